@@ -1,0 +1,17 @@
+// A parallel job over transforms on the engine's worker threads. Each call writes only its own
+// element; the frame waits for the job before drawing.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace engine::jobs {
+
+/// Runs `work(i, transform)` for every transform, spread over the worker threads, and waits.
+void ForEachTransform(const std::vector<Transform*>& transforms, const std::function<void(size_t, Transform&)>& work);
+/// Worker threads in use (at least one).
+int WorkerCount();
+
+}  // namespace engine::jobs

@@ -1,0 +1,180 @@
+// What scenes draw with: cameras, sprites, sprite masks and materials, and the draw list that
+// renderers fill each frame for the graphics device.
+//
+// Drawing is orthographic and sorted by sorting layer, then sorting order, then far to near (z),
+// then creation order. Colours are straight alpha here; the device works premultiplied.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace engine {
+
+/// Pixels in memory and, once uploaded, on the device. Created by resources or by code (text atlases).
+class Texture {
+ public:
+  Texture(int width, int height, std::vector<uint8_t> rgba, bool mipmaps = true);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  /// Straight RGBA8; emptied after upload unless `keepPixels`.
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  void SetPixels(std::vector<uint8_t> rgba, int width, int height);  // marks for re-upload
+  bool mipmaps() const { return mipmaps_; }
+  bool keepPixels = false;
+  // Device side, managed by the render system.
+  uint32_t deviceId = 0;
+  bool dirty = true;
+  std::string path;
+
+ private:
+  int width_, height_;
+  std::vector<uint8_t> pixels_;
+  bool mipmaps_;
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+/// A named picture: a rectangle of a texture with a pivot and a size in world units.
+struct Sprite {
+  std::string name;
+  TexturePtr texture;
+  Vec4 uv{0, 0, 1, 1};     // u0, v0, u1, v1; v0 is the bottom edge
+  Vec2 size{1, 1};         // world units at scale 1
+  Vec2 pivot{0.5f, 0.5f};  // fraction of the size from the bottom left
+  float pixelsPerUnit = 128;
+};
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+enum class BlendMode : uint8_t { Alpha, Additive, Multiply };
+enum class MaskInteraction : uint8_t { None, VisibleInsideMask, VisibleOutsideMask };
+
+/// Shared drawing settings of renderers. A renderer's own colour multiplies `color`.
+struct Material {
+  std::string name = "Default";
+  BlendMode blend = BlendMode::Alpha;
+  Color color{1, 1, 1, 1};
+  bool greyscale = false;
+};
+using MaterialPtr = std::shared_ptr<Material>;
+
+struct DrawVertex {
+  Vec3 position;  // world
+  Vec2 uv;
+  Color color;  // straight alpha, premultiplied by the device
+};
+
+/// Where a batch sits in the drawing order and how it is blended and masked.
+struct DrawKey {
+  const Texture* texture = nullptr;  // nullptr: plain colour
+  BlendMode blend = BlendMode::Alpha;
+  bool greyscale = false;
+  int sortingLayer = 0;
+  int sortingOrder = 0;
+  float depth = 0;      // world z; larger is farther
+  uint64_t serial = 0;  // creation order of the renderer
+  MaskInteraction mask = MaskInteraction::None;
+  bool writesMask = false;  // a sprite mask: writes the stencil, draws nothing
+  float alphaCutoff = 0.5f;
+  bool screenSpace = false;  // overlay and widgets: position in pixels, drawn after the scene
+};
+
+/// Filled by renderers each frame, sorted and batched by the render system.
+class DrawList {
+ public:
+  void Quad(const DrawKey& key, const DrawVertex (&v)[4]);
+  void Triangles(const DrawKey& key, std::span<const DrawVertex> vertices);
+  void Clear();
+  struct Item {
+    DrawKey key;
+    uint32_t first;
+    uint32_t count;  // vertices, a multiple of 3
+  };
+  const std::vector<Item>& items() const { return items_; }
+  const std::vector<DrawVertex>& vertices() const { return vertices_; }
+  /// Stable order: layer, order, far to near, serial.
+  void Sort();
+
+ private:
+  std::vector<Item> items_;
+  std::vector<DrawVertex> vertices_;
+};
+
+/// Base of everything that draws. Serial numbers give creation order among equals.
+class Renderer : public Component {
+ public:
+  Renderer();
+  Renderer(const Renderer& other);
+  int sortingLayer = 0;
+  int sortingOrder = 0;
+  MaterialPtr material;
+  uint64_t serial() const { return serial_; }
+  /// Adds this frame's geometry. Called only when active and enabled.
+  virtual void Collect(DrawList& list) = 0;
+  /// World-space bounds in x-y (min, max), for point queries; empty when nothing is drawn.
+  virtual bool Bounds(Vec2& min, Vec2& max) const { return false; }
+
+ protected:
+  DrawKey BaseKey(const Texture* texture) const;
+
+ private:
+  uint64_t serial_;
+};
+
+class SpriteRenderer : public Behaviour<SpriteRenderer, Renderer> {
+ public:
+  SpritePtr sprite;
+  Color color{1, 1, 1, 1};
+  bool flipX = false, flipY = false;
+  /// Drawn size in units; zero means the sprite's own size.
+  Vec2 size{0, 0};
+  MaskInteraction maskInteraction = MaskInteraction::None;
+  void Collect(DrawList& list) override;
+  bool Bounds(Vec2& min, Vec2& max) const override;
+};
+
+/// Shows or hides renderers with a mask interaction where its sprite is opaque.
+/// It affects renderers whose sorting order lies in [backOrder, frontOrder] when the custom range is on.
+class SpriteMask : public Behaviour<SpriteMask, Renderer> {
+ public:
+  SpritePtr sprite;
+  float alphaCutoff = 0.5f;
+  bool customRange = false;
+  int backOrder = 0, frontOrder = 0;
+  void Collect(DrawList& list) override;
+};
+
+/// An orthographic camera. The main camera is the first enabled one tagged "MainCamera".
+class Camera : public Behaviour<Camera> {
+ public:
+  float orthographicSize = 5;  // half the visible height in units
+  Color backgroundColor = Color::Hex(0x87c8f0);
+  int depth = 0;
+  bool antialiasing = false;  // multisampled edges
+  static Camera* main();
+  float aspect() const;
+  Vec2 pixelSize() const;
+  /// Screen pixels (origin bottom left, z ignored) to world, at z = 0.
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Mat4 ViewProjection() const;
+};
+
+/// The graphics port: textures and drawing. The GL ES device implements it; tests may read pixels back.
+class GraphicsDevice {
+ public:
+  virtual ~GraphicsDevice() = default;
+  virtual uint32_t Upload(const Texture& texture) = 0;  // returns the device id
+  virtual void Release(uint32_t deviceId) = 0;
+  virtual Vec2 DrawableSize() const = 0;
+  /// Draws a sorted list; world items with `viewProjection`, screen-space items in pixels.
+  virtual void Render(const DrawList& list, const Mat4& viewProjection, Color clear) = 0;
+  virtual void Present() = 0;
+  /// Straight RGBA8 of the last frame, bottom row first.
+  virtual std::vector<uint8_t> ReadPixels(int& width, int& height) = 0;
+};
+
+}  // namespace engine
