@@ -9,7 +9,8 @@
 
 namespace engine::jobs {
 
-/// Runs `work(i, transform)` for every transform, spread over the worker threads, and waits.
+/// Runs `work(i, transform)` for every transform, spread over the worker threads and the caller,
+/// and waits. Null entries are skipped. The first exception thrown by `work` is rethrown here.
 void ForEachTransform(const std::vector<Transform*>& transforms, const std::function<void(size_t, Transform&)>& work);
 /// Worker threads in use (at least one).
 int WorkerCount();

@@ -405,7 +405,7 @@ void World::ActivateScene(std::unique_ptr<Scene> scene) {
   auto old = std::move(active_);
   active_ = std::move(scene);
   active_->loaded_ = true;
-  for (auto& s : systems_) s->SceneSwitched(*this);
+  ForEachSystem([&](WorldSystem& s) { s.SceneSwitched(*this); });
   for (Object* root : active_->roots())
     if (root->activeInHierarchy()) WakeTree(*root);
   for (Object* root : persistent_->roots()) (void)root;  // persistent objects keep running untouched
@@ -441,6 +441,11 @@ void World::SwitchPending() {
 }
 
 // ---- frame ----
+
+void World::ForEachSystem(const std::function<void(WorldSystem&)>& fn) {
+  // By index: a system may be added while the others are stepped (the first tween or collider).
+  for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+}
 
 void World::ForEachLiveComponent(const std::function<void(Component&)>& fn) {
   std::vector<Ref<Component>> list;
@@ -482,7 +487,7 @@ void World::Frame(double realSeconds) {
     physicsAccumulator_ -= time.fixedDeltaTime;
     input.BeginPhysicsStep();
     ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
-    for (auto& s : systems_) Guard(nullptr, [&] { s->PhysicsStep(*this, time.fixedDeltaTime); });
+    ForEachSystem([&](WorldSystem& s) { Guard(nullptr, [&] { s.PhysicsStep(*this, time.fixedDeltaTime); }); });
   }
   input.EndPhysicsSteps();
   time.inFixedStep = false;
@@ -491,12 +496,12 @@ void World::Frame(double realSeconds) {
     if (c.started_) c.Update();
   });
   routines_->Step(false);
-  for (auto& s : systems_) Guard(nullptr, [&] { s->AnimationStep(*this); });
+  ForEachSystem([&](WorldSystem& s) { Guard(nullptr, [&] { s.AnimationStep(*this); }); });
   ForEachLiveComponent([](Component& c) {
     if (c.started_) c.LateUpdate();
   });
   routines_->Step(true);
-  for (auto& s : systems_) Guard(nullptr, [&] { s->Draw(*this); });
+  ForEachSystem([&](WorldSystem& s) { Guard(nullptr, [&] { s.Draw(*this); }); });
   ForEachLiveComponent([](Component& c) { c.OnOverlay(); });
 
   for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
@@ -508,7 +513,7 @@ void World::Frame(double realSeconds) {
     }
   }
   FlushDestroyed();
-  for (auto& s : systems_) Guard(nullptr, [&] { s->AfterFrame(*this); });
+  ForEachSystem([&](WorldSystem& s) { Guard(nullptr, [&] { s.AfterFrame(*this); }); });
   StepAsyncLoads();
   SwitchPending();
   inFrame_ = false;

@@ -200,6 +200,7 @@ class World {
   void RunPendingStarts();
   void ForEachLiveComponent(const std::function<void(Component&)>& fn);
   void StepAsyncLoads();
+  void ForEachSystem(const std::function<void(WorldSystem&)>& fn);
 
   std::map<int, std::pair<std::string, SceneBuilder>> builders_;
   std::unique_ptr<Scene> persistent_;
