@@ -1,0 +1,67 @@
+// The persistent sound service: effects by index into the current scene's clip list, the
+// scene's music with cross-fades, and ducking while a name or praise is spoken.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/handle.h"
+#include "engine/object.h"
+#include "shell/effect_player.h"
+
+namespace kivro {
+
+/// Effect indices shared by every caller: what each position of a scene's clip list means.
+namespace Effect {
+inline constexpr int Wrong = 0;   // a failed drop, a wrong tap
+inline constexpr int Appear = 1;  // an item shows up or is picked
+inline constexpr int Right = 2;   // a right drop
+inline constexpr int Win = 3;     // the game is won
+inline constexpr int Pop = 4;     // a bubble pops; rate limited
+}  // namespace Effect
+
+class AudioManager : public engine::Behaviour<AudioManager>, public EffectPlayer {
+ public:
+  /// The single service; the first one created wins.
+  static inline engine::Ref<AudioManager> instance;
+
+  /// Shortest game time between two pop effects, in seconds.
+  static constexpr float PopInterval = 0.05f;
+
+  engine::Ref<engine::AudioSource> audioSource;   // plays the music and every effect
+  engine::Ref<engine::AudioSource> audioSource1;  // the same source, kept across loads with the service
+  std::vector<engine::AudioClipPtr> audioClips;   // the current scene's effects by index
+  float lastSound = 0;                            // game time of the last pop that played
+  bool DontDestroy = false;
+
+  /// Plays effect `i` once over whatever plays. A right-drop sound gives way to a spoken name
+  /// unless `foce`; pops are rate limited; an index past the list plays nothing.
+  void PlayByIndex(int i, bool foce) override;
+  /// Plays `audioClip` once on the service's source; a null clip plays nothing.
+  void PlayClipShot(const engine::AudioClipPtr& audioClip);
+  /// Ducks to `scale`, calls `turned` once the volume is down, holds `time` real seconds and
+  /// comes back to full volume. A new ducking cuts an earlier one and any music switch.
+  void TurnVolumeLow(float time, float scale, std::function<void()> turned);
+  /// Takes the scene's effects, then switches to its music.
+  void SetSounds(std::vector<engine::AudioClipPtr> clips, engine::AudioClipPtr mainMusic);
+  /// Fades the current music out and `mainMusic` in; nothing when it already plays it.
+  void SetMainMusic(engine::AudioClipPtr mainMusic);
+  /// Starts the source's clip from its beginning.
+  void Play();
+
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+/// A scene's effects and music, handed to the sound service when the scene starts; also ties the
+/// game's end to the win sound when its object carries a game (IGam).
+class AudioController : public engine::Behaviour<AudioController> {
+ public:
+  std::vector<engine::AudioClipPtr> audioClips;
+  engine::AudioClipPtr mainMusic;
+
+  void Start() override;
+};
+
+}  // namespace kivro
