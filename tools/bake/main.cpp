@@ -1,0 +1,82 @@
+// kivro-bake: turns one content source into baked content. The content build runs it once a
+// source, so that Ninja bakes in parallel and only what changed.
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "error.h"
+#include "picture.h"
+#include "sheet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Escape(const fs::path& p) {
+  std::string out;
+  for (char c : p.string()) {
+    if (c == ' ' || c == '#' || c == '\\') out += '\\';
+    if (c == '$') out += '$';
+    out += c;
+  }
+  return out;
+}
+
+// Ninja's dependency file: the stamp depends on every file read while baking.
+void WriteDepfile(const fs::path& depfile, const fs::path& stamp, const bake::Context& context) {
+  std::ofstream out(depfile);
+  out << Escape(fs::absolute(stamp)) << ':';
+  for (const auto& input : context.inputs) out << " \\\n  " << Escape(input);
+  out << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Bakes Kivro's content sources (pictures, jigsaws, voice, music, effects, video)."};
+  app.require_subcommand(1);
+  bake::Context context;
+  std::string source;
+  fs::path stamp;
+  fs::path depfile;
+  std::string cache;
+  context.content = "content";
+  context.out = "build/content";
+  app.add_option("--content", context.content, "Source folder")->capture_default_str();
+  app.add_option("--out", context.out, "Baked folder")->capture_default_str();
+  app.add_option("--noto", context.noto, "The Noto picture set (icons.json)");
+  app.add_option("--stamp", stamp, "File to touch when the bake succeeded");
+  app.add_option("--depfile", depfile, "Dependency file to write (Ninja format)");
+  app.add_option("--cache", cache, "Folder for intermediate files");
+
+  auto* picture = app.add_subcommand("picture", "An SVG with its variants and extras");
+  picture->add_option("source", source, "Path below the source folder, such as pictures/animals/cat.svg")->required();
+
+  auto* sheet = app.add_subcommand("sheet", "A contact sheet (PNG) of baked WebP pictures");
+  fs::path sheet_png;
+  std::vector<fs::path> sheet_pictures;
+  sheet->add_option("png", sheet_png, "The sheet to write")->required();
+  sheet->add_option("pictures", sheet_pictures, "Baked .webp files")->required();
+
+  CLI11_PARSE(app, argc, argv);
+  if (context.noto.empty()) context.noto = context.content.parent_path() / "node_modules/@iconify-json/noto/icons.json";
+
+  try {
+    if (*picture) bake::BakePicture(context, source);
+    if (*sheet) bake::WriteSheet(sheet_png, sheet_pictures);
+    if (!depfile.empty()) WriteDepfile(depfile, stamp, context);
+    if (!stamp.empty()) {
+      fs::create_directories(fs::absolute(stamp).parent_path());
+      std::ofstream touch(stamp);
+      for (const auto& output : context.outputs) touch << output.string() << '\n';
+    }
+  } catch (const bake::BakeError& e) {
+    std::cerr << "kivro-bake: " << e.what() << '\n';
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "kivro-bake: " << (context.content / source).string() << ": " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
