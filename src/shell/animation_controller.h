@@ -114,8 +114,8 @@ class AnimationController {
   /// Jumps to the local point `endValue`. `snapping` is accepted and changes nothing.
   engine::RoutineHandle LocalJump(engine::Component& host, TransformRef target, engine::Vec3 endValue, float jumpPower,
                                   int numJumps, float duration, bool snapping = false, Action onComplete = {}) const;
-  /// One position shake in x and y of `time` seconds. `snapping`, `fadeOut` and `loop` are
-  /// accepted; the shake always runs once and always fades out.
+  /// One position shake in x and y of `time` seconds. `snapping` and `loop` are accepted; the
+  /// shake always runs once.
   engine::RoutineHandle ShakePos(engine::Component& host, TransformRef target, float time, float strength = 1,
                                  int vibrato = 10, float randomness = 90, bool snapping = false, bool fadeOut = true,
                                  Action onComplete = {}, bool loop = false) const;

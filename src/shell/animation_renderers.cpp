@@ -33,20 +33,17 @@ Routine MoveYRoutine(TransformRef target, std::vector<float> coordinateY, float 
 Routine JumpRoutine(TransformRef target, Vec3 endValue, float jumpPower, int numJumps, float duration,
                     Action onComplete) {
   if (target) {
-    // The tween works in world space; the end point is the local one seen from the parent now.
-    const engine::Transform* parent = target->parent();
-    const Vec3 world = parent != nullptr ? parent->TransformPoint(endValue) : endValue;
-    auto tween = engine::tween::Jump(*target, world, jumpPower, numJumps, duration);
+    auto tween = engine::tween::LocalJump(*target, endValue, jumpPower, numJumps, duration);
     if (onComplete) tween->OnComplete(std::move(onComplete));
   }
   co_await wait::Seconds{duration};
 }
 
-Routine ShakePosRoutine(TransformRef target, float time, float strength, int vibrato, float randomness,
+Routine ShakePosRoutine(TransformRef target, float time, float strength, int vibrato, float randomness, bool fadeOut,
                         Action onComplete) {
   if (target) {
     // x and y only: a shake in depth would change the drawing order, not the picture.
-    auto tween = engine::tween::ShakePosition(*target, time, {strength, strength, 0}, vibrato, randomness);
+    auto tween = engine::tween::ShakePosition(*target, time, {strength, strength, 0}, vibrato, randomness, fadeOut);
     if (onComplete) tween->OnComplete(std::move(onComplete));
   }
   co_await wait::Seconds{time};
@@ -83,7 +80,8 @@ RoutineHandle AnimationController::LocalJump(Component& host, TransformRef targe
 RoutineHandle AnimationController::ShakePos(Component& host, TransformRef target, float time, float strength,
                                             int vibrato, float randomness, bool snapping, bool fadeOut,
                                             Action onComplete, bool loop) const {
-  return host.StartRoutine(ShakePosRoutine(target, time, strength, vibrato, randomness, std::move(onComplete)));
+  return host.StartRoutine(
+      ShakePosRoutine(target, time, strength, vibrato, randomness, fadeOut, std::move(onComplete)));
 }
 
 void AnimationController::SpriteAlpha(Component& host, engine::Ref<engine::SpriteRenderer> spriteRenderer) const {

@@ -50,6 +50,9 @@ class AudioManager : public engine::Behaviour<AudioManager>, public EffectPlayer
   /// Starts the source's clip from its beginning.
   void Play();
 
+  /// Plays an effect when the service exists: the one helper for "play it if there is sound".
+  static void PlayEffect(int i, bool foce = false) { EffectPlayer::Play(i, foce); }
+
   void Awake() override;
   void OnDestroy() override;
 };
