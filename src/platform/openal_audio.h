@@ -1,0 +1,73 @@
+// The sound card through OpenAL Soft, and its loopback form that renders the mix into memory.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/audio.h"
+
+namespace platform {
+
+/// Plays voices on OpenAL sources, one buffer a clip. Every source is flat 2D: a mono clip sounds
+/// in the middle, a stereo clip as it was recorded. The output limiter is on, so that overlapping
+/// loud clips are pressed down instead of clipping. One device at a time in a process.
+class OpenAlAudioDevice final : public engine::AudioDevice {
+ public:
+  /// The default sound card; nullptr (and a debug line) when there is none.
+  static std::unique_ptr<OpenAlAudioDevice> Open();
+  /// A device that plays nothing aloud: Render() mixes into memory, float stereo at `sampleRate`.
+  static std::unique_ptr<OpenAlAudioDevice> OpenLoopback(int sampleRate = 44100);
+
+  struct Handles;
+  /// Lets only Open and OpenLoopback construct.
+  class Key {
+    friend class OpenAlAudioDevice;
+    Key() = default;
+  };
+  OpenAlAudioDevice(Key, std::unique_ptr<Handles> handles, void (*render)(void*, void*, int));
+  ~OpenAlAudioDevice() override;
+  OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
+  OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
+
+  uint32_t Start(const engine::AudioClipPtr& clip, float gain, float pitch, bool loop) override;
+  void Stop(uint32_t voice) override;
+  void SetPaused(uint32_t voice, bool paused) override;
+  void Set(uint32_t voice, float gain, float pitch) override;
+  bool Playing(uint32_t voice) const override;
+  float Position(uint32_t voice) const override;
+  void SetMasterGain(float gain) override;
+  void Update(float dt) override;
+
+  /// Loopback only: mixes the next `out.size() / 2` frames, interleaved left and right.
+  void Render(std::span<float> out);
+  bool loopback() const { return render_ != nullptr; }
+  /// Sources in use and clip buffers held, for tests.
+  size_t voiceCount() const { return voices_.size(); }
+  size_t bufferCount() const { return buffers_.size(); }
+
+ private:
+  uint32_t BufferFor(const engine::AudioClipPtr& clip);
+  uint32_t TakeSource();
+
+  struct Voice {
+    uint32_t source;
+    engine::AudioClipPtr clip;  // keeps the buffer's clip alive while it sounds
+  };
+  struct Buffer {
+    std::weak_ptr<const engine::AudioClip> clip;
+    uint32_t id;
+  };
+  std::unique_ptr<Handles> handles_;
+  void (*render_)(void* device, void* buffer, int frames);
+  bool spatializeSwitch_ = false;
+  std::map<uint32_t, Voice> voices_;
+  std::map<const engine::AudioClip*, Buffer> buffers_;
+  std::vector<uint32_t> idleSources_;
+  uint32_t next_ = 1;
+  int framesSincePrune_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,191 @@
+// Vorbis clips and the OpenAL mix, heard through the loopback device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ogg_fixtures.h"
+#include "platform/openal_audio.h"
+#include "platform/vorbis_clip.h"
+
+using namespace engine;
+using platform::OpenAlAudioDevice;
+
+namespace {
+
+constexpr int kRate = 44100;
+
+AudioClipPtr ToneClip(float amplitude, float seconds, int channels, float hertz = 440) {
+  const auto tone = fixtures::Tone(hertz, amplitude, seconds, channels, kRate);
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "tone";
+  clip->channels = channels;
+  clip->sampleRate = kRate;
+  for (float v : tone) clip->samples.push_back(static_cast<int16_t>(std::lround(v * 32767.0f)));
+  return clip;
+}
+
+struct Level {
+  double rmsLeft = 0, rmsRight = 0;
+  float peak = 0;
+};
+
+Level Measure(const std::vector<float>& stereo) {
+  Level l;
+  for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+    l.rmsLeft += double(stereo[i]) * stereo[i];
+    l.rmsRight += double(stereo[i + 1]) * stereo[i + 1];
+    l.peak = std::max({l.peak, std::abs(stereo[i]), std::abs(stereo[i + 1])});
+  }
+  const double frames = static_cast<double>(stereo.size() / 2);
+  l.rmsLeft = std::sqrt(l.rmsLeft / frames);
+  l.rmsRight = std::sqrt(l.rmsRight / frames);
+  return l;
+}
+
+class LoopbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device = OpenAlAudioDevice::OpenLoopback(kRate);
+    ASSERT_NE(device, nullptr) << "OpenAL Soft has no loopback device";
+  }
+  /// Mixes `seconds` of output.
+  std::vector<float> Render(float seconds) {
+    std::vector<float> out(static_cast<size_t>(seconds * kRate) * 2);
+    device->Render(out);
+    return out;
+  }
+  std::unique_ptr<OpenAlAudioDevice> device;
+};
+
+TEST(VorbisClip, DecodesWhatWasEncoded) {
+  const auto tone = fixtures::Tone(441, 0.5f, 0.5f, 2, kRate);
+  const auto file = fixtures::EncodeVorbis(tone, 2, kRate);
+  std::string error;
+  const AudioClipPtr clip = platform::DecodeVorbis(file, "tone", error);
+  ASSERT_NE(clip, nullptr) << error;
+  EXPECT_EQ(clip->channels, 2);
+  EXPECT_EQ(clip->sampleRate, kRate);
+  EXPECT_EQ(clip->frames(), static_cast<int64_t>(tone.size() / 2)) << "the exact length survives";
+  int peak = 0, crossings = 0;
+  for (size_t i = 0; i + 2 < clip->samples.size(); i += 2) {
+    peak = std::max(peak, std::abs(int(clip->samples[i])));
+    crossings += (clip->samples[i] < 0) != (clip->samples[i + 2] < 0);
+  }
+  EXPECT_NEAR(peak, 16384, 1600);
+  EXPECT_NEAR(crossings, 441, 4) << "the pitch survives";
+}
+
+TEST(VorbisClip, RefusesWhatIsNotASound) {
+  const auto good = fixtures::EncodeVorbis(fixtures::Tone(300, 0.3f, 0.3f, 1, 22050), 1, 22050);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> data;
+  };
+  std::vector<uint8_t> scrambled = good;
+  for (size_t i = 200; i < scrambled.size(); i += 7) scrambled[i] ^= 0x5a;
+  const Case cases[] = {
+      {"empty", {}},
+      {"a picture", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}},
+      {"headers cut short", std::vector<uint8_t>(good.begin(), good.begin() + 60)},
+      {"a scrambled body", scrambled},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const AudioClipPtr clip = platform::DecodeVorbis(c.data, "bad", error);
+    // A scrambled body may still yield a clip where the damage hit only sound data; it must not crash.
+    if (std::string(c.what) != "a scrambled body") {
+      EXPECT_EQ(clip, nullptr) << c.what;
+      EXPECT_FALSE(error.empty()) << c.what;
+    }
+  }
+  std::string error;
+  EXPECT_EQ(platform::DecodeVorbisFile("/nonexistent/clip.ogg", error), nullptr);
+  EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+TEST_F(LoopbackTest, AClipPlaysAtTheSetGain) {
+  // A stereo clip passes unchanged: its level is the clip's level times the gain.
+  const float clipRms = 0.5f / std::sqrt(2.0f);
+  for (float gain : {1.0f, 0.5f, 0.25f}) {
+    const uint32_t v = device->Start(ToneClip(0.5f, 1.0f, 2), gain, 1, false);
+    ASSERT_NE(v, 0u);
+    const Level l = Measure(Render(0.5f));
+    EXPECT_NEAR(l.rmsLeft, clipRms * gain, 0.02 * clipRms * gain) << "gain " << gain;
+    EXPECT_NEAR(l.rmsRight, clipRms * gain, 0.02 * clipRms * gain) << "gain " << gain;
+    device->Stop(v);
+  }
+  // A mono clip sounds in the middle, and a gain change scales it the same way.
+  const uint32_t mono = device->Start(ToneClip(0.5f, 2.0f, 1), 1, 1, false);
+  const Level full = Measure(Render(0.4f));
+  EXPECT_GT(full.rmsLeft, 0.1);
+  EXPECT_NEAR(full.rmsLeft, full.rmsRight, 1e-3);
+  device->Set(mono, 0.5f, 1);
+  Render(0.05f);  // the change glides in over a few milliseconds
+  const Level half = Measure(Render(0.4f));
+  EXPECT_NEAR(half.rmsLeft / full.rmsLeft, 0.5, 0.01);
+
+  device->SetMasterGain(0.5f);
+  Render(0.05f);
+  const Level master = Measure(Render(0.4f));
+  EXPECT_NEAR(master.rmsLeft / full.rmsLeft, 0.25, 0.01);
+}
+
+TEST_F(LoopbackTest, OverlappingLoudClipsDoNotClip) {
+  std::vector<uint32_t> voices;
+  for (int i = 0; i < 8; ++i) voices.push_back(device->Start(ToneClip(0.8f, 1.0f, 2, 220), 1, 1, false));
+  const Level l = Measure(Render(0.8f));
+  EXPECT_LE(l.peak, 1.0f) << "eight clips in phase add up to 6.4 times full scale";
+  EXPECT_GT(l.peak, 0.5f) << "pressed down, not silenced";
+}
+
+TEST_F(LoopbackTest, VoicesKeepTimeWithTheMixPitchPauseAndEnd) {
+  const uint32_t plain = device->Start(ToneClip(0.2f, 1.0f, 1), 1, 1, false);
+  const uint32_t fast = device->Start(ToneClip(0.2f, 1.0f, 1), 1, 2, false);
+  const uint32_t held = device->Start(ToneClip(0.2f, 1.0f, 1), 1, 1, true);
+  device->SetPaused(held, true);
+  Render(0.3f);
+  EXPECT_NEAR(device->Position(plain), 0.3f, 0.02f);
+  EXPECT_NEAR(device->Position(fast), 0.6f, 0.03f);
+  EXPECT_FALSE(device->Playing(held));
+  device->SetPaused(held, false);
+  Render(0.45f);
+  EXPECT_FALSE(device->Playing(fast));
+  EXPECT_TRUE(device->Playing(plain));
+  Render(0.3f);
+  EXPECT_FALSE(device->Playing(plain));
+  EXPECT_EQ(device->Position(plain), 0.0f);
+  EXPECT_TRUE(device->Playing(held)) << "a looped voice goes round";
+
+  // Stopped voices give their sources back; clips that nobody holds lose their buffers.
+  device->Stop(plain);
+  device->Stop(fast);
+  device->Stop(held);
+  EXPECT_EQ(device->voiceCount(), 0u);
+  for (int i = 0; i < 60; ++i) device->Update(1.0f / 30);
+  EXPECT_EQ(device->bufferCount(), 0u);
+  EXPECT_EQ(device->Start(nullptr, 1, 1, false), 0u);
+}
+
+TEST_F(LoopbackTest, SourcesOnTheDevicePlayThroughTheWorld) {
+  AudioDevice::Install(std::move(device));
+  auto& mix = static_cast<OpenAlAudioDevice&>(AudioDevice::Current());
+  {
+    World world;
+    world.AddSystem<AudioSystem>();
+    auto& source = world.CreateObject("music").Add<AudioSource>();
+    source.clip = ToneClip(0.5f, 1.0f, 2);
+    source.volume = 0.5f;
+    source.Play();
+    source.PlayOneShot(ToneClip(0.5f, 1.0f, 2), 0.5f);  // 0.25 on the same source
+    std::vector<float> out(static_cast<size_t>(0.3f * kRate) * 2);
+    mix.Render(out);
+    EXPECT_NEAR(Measure(out).rmsLeft, 0.75 * 0.5 / std::sqrt(2.0), 0.02);
+    world.Frame(1.0 / 30);
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 0.3f, 0.02f);
+  }
+  AudioDevice::Install(nullptr);
+}
+
+}  // namespace
