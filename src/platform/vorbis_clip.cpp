@@ -21,7 +21,7 @@ size_t ReadBytes(void* out, size_t size, size_t count, void* source) {
   auto* r = static_cast<Reader*>(source);
   const size_t want = size * count;
   const size_t n = std::min(want, r->data.size() - r->at);
-  std::memcpy(out, r->data.data() + r->at, n);
+  if (n > 0) std::memcpy(out, r->data.data() + r->at, n);
   r->at += n;
   return size == 0 ? 0 : n / size;
 }
