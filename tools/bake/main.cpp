@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "error.h"
+#include "jigsaw.h"
 #include "picture.h"
 #include "sheet.h"
 
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
   auto* picture = app.add_subcommand("picture", "An SVG with its variants and extras");
   picture->add_option("source", source, "Path below the source folder, such as pictures/animals/cat.svg")->required();
 
+  auto* jigsaw = app.add_subcommand("jigsaw", "Interlocking pieces from a jigsaw description");
+  jigsaw->add_option("source", source, "Path below the source folder, such as jigsaw/farm.json")->required();
   auto* sheet = app.add_subcommand("sheet", "A contact sheet (PNG) of baked WebP pictures");
   fs::path sheet_png;
   std::vector<fs::path> sheet_pictures;
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
 
   try {
     if (*picture) bake::BakePicture(context, source);
+    if (*jigsaw) bake::BakeJigsaw(context, source);
     if (*sheet) bake::WriteSheet(sheet_png, sheet_pictures);
     if (!depfile.empty()) WriteDepfile(depfile, stamp, context);
     if (!stamp.empty()) {
