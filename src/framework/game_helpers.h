@@ -1,0 +1,40 @@
+// What many games repeat, in one place: the usual hint set-up, the grow-in of a round's items,
+// the coin toss and the shuffle of item places, and the end of a game.
+#pragma once
+
+#include <vector>
+
+#include "engine/object.h"
+#include "framework/draggable.h"
+#include "framework/hint_hand.h"
+#include "framework/services.h"
+
+namespace kivro {
+
+/// Idle seconds before the hand shows a step, in every game.
+inline constexpr float HintIdleSeconds = 3;
+/// An item farther than this from its place still needs its move.
+inline constexpr float HintOpenDistance = 0.2f;
+
+/// The hand demonstrates each item that `test` accepts on a place, while the item is still more
+/// than 0.2 units from that place. `test` is the game's drop test, (place, item).
+void UsualHintSetup(HowToPlayControl& hand, const std::vector<DraggablePtr>& items,
+                    const std::vector<PlacePtr>& places, const DragebleObject::ConditionTo& test,
+                    RemoveType removeType = RemoveType::CompareConditionAll);
+
+/// Grows a round's items in one after another, from scale zero to `finalScale`, with the appear
+/// sound; each item's bounce then ends at that size even when it is grabbed while growing.
+void GrowIn(engine::Component& host, const std::vector<DraggablePtr>& items, engine::Vec3 finalScale,
+            float speed = 5, float interval = 0.15f, float wait = 0, int audio = 1);
+
+/// True or false with equal chance, from the engine's random numbers.
+bool CoinToss();
+
+/// Exchanges the places of draggables at random (the toolbox's coin-toss shuffle) and renews
+/// their start positions.
+void ShuffleDraggables(std::vector<DraggablePtr>& items);
+
+/// The end of a game: the statistics hear of it and the celebration object comes on.
+void EndGame(const engine::Ref<engine::Transform>& celebration);
+
+}  // namespace kivro

@@ -1,0 +1,33 @@
+// The app services as the framework and the games use them: each call does nothing when its
+// service is absent, so a game reads only what is its own.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/world.h"
+#include "shell/animation_controller.h"
+#include "shell/effect_player.h"
+
+namespace kivro {
+
+/// Sound effect `index` of the scene's list (0 wrong, 1 appear, 2 right, 3 end, 4 pop), not forced.
+void PlayEffect(int index);
+/// Speaks a name through the scene's pronunciation player, which is silent while pronunciation is off.
+void SpeakName(const std::string& name);
+/// Usage statistics: a game started; a game was won.
+void ReportGameStart();
+void ReportGameEnd();
+/// A short buzz where the device has it.
+void Vibrate(int milliseconds = 20);
+/// Loads a scene by its main-edition number, mapped to the running edition.
+void LoadMappedScene(int sceneNumber);
+/// Preloads a build index with activation held (no edition mapping).
+std::shared_ptr<engine::AsyncLoad> PreloadScene(int buildIndex);
+
+/// The number after the first "_" in the name of the scene's object tagged "SceneType" (the
+/// first found, or with `last` the last): the scene to preload, the game's menu or 0.
+/// A scene without one, or a name without a number, gives 0 and a debug line.
+int SceneTypeNumber(bool last = false);
+
+}  // namespace kivro
