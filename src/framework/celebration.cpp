@@ -16,13 +16,13 @@ namespace {
 
 constexpr float kShadeAlpha = 0.5f;
 constexpr int kShadeOrder = 25;
-constexpr float kSpawnSeconds = 7;   // bubbles come for this long when the menu follows
-constexpr float kMenuSeconds = 10;   // the menu takes over after this long
+constexpr float kSpawnSeconds = 7;  // bubbles come for this long when the menu follows
+constexpr float kMenuSeconds = 10;  // the menu takes over after this long
 constexpr float kBelowScreenNear = 1.5f;
 constexpr float kBelowScreenFar = 4.5f;
-constexpr float kRowGap = 2;         // consecutive row bubbles are at least this far apart
-constexpr int kMaxDraws = 64;        // a real screen always has room; this bounds a tiny one
-constexpr int kAutoPopTouches = 3;   // bubbles pop by themselves until the child has popped more
+constexpr float kRowGap = 2;        // consecutive row bubbles are at least this far apart
+constexpr int kMaxDraws = 64;       // a real screen always has room; this bounds a tiny one
+constexpr int kAutoPopTouches = 3;  // bubbles pop by themselves until the child has popped more
 constexpr float kConfettiSeconds = 2;
 constexpr const char* kShadeSprite = "GM05";
 

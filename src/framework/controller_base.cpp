@@ -201,8 +201,7 @@ void SceneControllerBase::CycleStep() {
   FindRightAnswer1();
   HowToPlayController* hand = howToPlayController.Get();
   if (hand != nullptr && !animStarts && hand->target1 && hand->target2 && hand->target2->localScale.x > 0.1f) {
-    if (!sameTarget && glm::distance(hand->target1->position(), hand->target2->position()) <= 0.5f)
-      FindRightAnswer1();
+    if (!sameTarget && glm::distance(hand->target1->position(), hand->target2->position()) <= 0.5f) FindRightAnswer1();
     hand->StartPlay();
   }
   animStarts = true;

@@ -48,8 +48,8 @@ DragebleObject::DragebleObject(Ref<engine::Transform> t, Vec3 start, ConditionTo
   Construct(t, start, std::move(test), std::move(places), host, std::move(action));
 }
 
-DragebleObject::DragebleObject(Ref<engine::Transform> t, Vec3 start, ConditionTo test, PlaceList places,
-                               float radius, ConditionAction action, Ref<engine::Component> host) {
+DragebleObject::DragebleObject(Ref<engine::Transform> t, Vec3 start, ConditionTo test, PlaceList places, float radius,
+                               ConditionAction action, Ref<engine::Component> host) {
   gridSize = radius;
   Construct(t, start, std::move(test), std::move(places), host, std::move(action));
   if (auto* r = Renderer()) sortPos = r->sortingOrder;

@@ -73,7 +73,7 @@ void OutlineScript::Scale() {
 }
 
 void OutlineScript::MaskPos() {
-  const engine::Vec2 offsets[kMaskCount] = {{pos, 0},     {-pos, 0},   {0, -pos},    {0, pos},
+  const engine::Vec2 offsets[kMaskCount] = {{pos, 0},    {-pos, 0},   {0, -pos},    {0, pos},
                                             {pos, -pos}, {-pos, pos}, {-pos, -pos}, {pos, pos}};
   for (size_t i = 0; i < outline_masks.size() && i < kMaskCount; ++i)
     if (outline_masks[i]) outline_masks[i]->transform().localPosition = {offsets[i], 0};

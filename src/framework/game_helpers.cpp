@@ -7,9 +7,8 @@ namespace kivro {
 using engine::Ref;
 using engine::Transform;
 
-void UsualHintSetup(HowToPlayControl& hand, const std::vector<DraggablePtr>& items,
-                    const std::vector<PlacePtr>& places, const DragebleObject::ConditionTo& test,
-                    RemoveType removeType) {
+void UsualHintSetup(HowToPlayControl& hand, const std::vector<DraggablePtr>& items, const std::vector<PlacePtr>& places,
+                    const DragebleObject::ConditionTo& test, RemoveType removeType) {
   std::function<bool(DragebleObject&, IPlaceObject&)> pairs = [test](DragebleObject& item, IPlaceObject& place) {
     const Ref<Transform> i = item.Transform(), p = place.Transform();
     return test && i && p && test(*p, *i);

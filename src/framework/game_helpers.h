@@ -18,14 +18,13 @@ inline constexpr float HintOpenDistance = 0.2f;
 
 /// The hand demonstrates each item that `test` accepts on a place, while the item is still more
 /// than 0.2 units from that place. `test` is the game's drop test, (place, item).
-void UsualHintSetup(HowToPlayControl& hand, const std::vector<DraggablePtr>& items,
-                    const std::vector<PlacePtr>& places, const DragebleObject::ConditionTo& test,
-                    RemoveType removeType = RemoveType::CompareConditionAll);
+void UsualHintSetup(HowToPlayControl& hand, const std::vector<DraggablePtr>& items, const std::vector<PlacePtr>& places,
+                    const DragebleObject::ConditionTo& test, RemoveType removeType = RemoveType::CompareConditionAll);
 
 /// Grows a round's items in one after another, from scale zero to `finalScale`, with the appear
 /// sound; each item's bounce then ends at that size even when it is grabbed while growing.
-void GrowIn(engine::Component& host, const std::vector<DraggablePtr>& items, engine::Vec3 finalScale,
-            float speed = 5, float interval = 0.15f, float wait = 0, int audio = 1);
+void GrowIn(engine::Component& host, const std::vector<DraggablePtr>& items, engine::Vec3 finalScale, float speed = 5,
+            float interval = 0.15f, float wait = 0, int audio = 1);
 
 /// True or false with equal chance, from the engine's random numbers.
 bool CoinToss();

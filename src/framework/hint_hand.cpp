@@ -1,6 +1,5 @@
 #include "framework/hint_hand.h"
 
-
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/tween.h"
@@ -15,10 +14,10 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kShowSpeed = 5;      // fades, presses and releases take 1/5 s
-constexpr float kGlideRate = 3;      // fraction of the remaining way per second
-constexpr float kArrived = 0.1f;     // the hand is at its target
-constexpr float kPressFactor = 0.7f; // the hand's scale while pressing
+constexpr float kShowSpeed = 5;       // fades, presses and releases take 1/5 s
+constexpr float kGlideRate = 3;       // fraction of the remaining way per second
+constexpr float kArrived = 0.1f;      // the hand is at its target
+constexpr float kPressFactor = 0.7f;  // the hand's scale while pressing
 constexpr float kHideSeconds = 1;
 constexpr float kClickGap = 0.1f;
 constexpr int kMovingPass = 4;  // glide to the end, release, glide back, press
@@ -33,13 +32,12 @@ uint64_t NextActionId() {
 
 }  // namespace
 
-ShowingItem::ShowingItem(Ref<Transform> s, Ref<Transform> e, float interval, ShowType type,
-                         std::function<bool()> test)
+ShowingItem::ShowingItem(Ref<Transform> s, Ref<Transform> e, float interval, ShowType type, std::function<bool()> test)
     : start(s), end(e), timeInterval(interval), showType(type), action(std::move(test)), actionId_(NextActionId()) {}
 
 bool ShowingItem::operator==(const ShowingItem& other) const {
-  return start == other.start && end == other.end && timeInterval == other.timeInterval &&
-         showType == other.showType && actionId_ == other.actionId_;
+  return start == other.start && end == other.end && timeInterval == other.timeInterval && showType == other.showType &&
+         actionId_ == other.actionId_;
 }
 
 void InputManager::init(PointerEvent down, PointerEvent pressed, PointerEvent up, std::shared_ptr<CameraPointer> p) {

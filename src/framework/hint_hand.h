@@ -89,13 +89,12 @@ class HowToPlayControl : public engine::Behaviour<HowToPlayControl> {
   /// other places, asked for their transforms anew at every test.
   template <class S, class E>
   void Setup(const std::vector<std::shared_ptr<S>>& starts, const std::vector<std::shared_ptr<E>>& ends,
-             std::function<bool(S&, E&)> condition, std::function<bool(S&, E&)> removeCondition,
-             RemoveType remove, float timeInterval, ShowType showType, bool place);
+             std::function<bool(S&, E&)> condition, std::function<bool(S&, E&)> removeCondition, RemoveType remove,
+             float timeInterval, ShowType showType, bool place);
   /// The same over components, each paired by its own transform.
   template <class S, class E>
   void Setup(const std::vector<S*>& starts, const std::vector<E*>& ends, std::function<bool(S&, E&)> condition,
-             std::function<bool(S&, E&)> removeCondition, RemoveType remove, float timeInterval,
-             ShowType showType);
+             std::function<bool(S&, E&)> removeCondition, RemoveType remove, float timeInterval, ShowType showType);
   /// Installs a ready step list.
   void Setup(std::vector<ShowingItem> items, bool setTime);
 
@@ -130,10 +129,9 @@ class HowToPlayControl : public engine::Behaviour<HowToPlayControl> {
 };
 
 template <class S, class E>
-void HowToPlayControl::Setup(const std::vector<std::shared_ptr<S>>& starts,
-                             const std::vector<std::shared_ptr<E>>& ends, std::function<bool(S&, E&)> condition,
-                             std::function<bool(S&, E&)> removeCondition, RemoveType remove, float timeInterval,
-                             ShowType showType, bool place) {
+void HowToPlayControl::Setup(const std::vector<std::shared_ptr<S>>& starts, const std::vector<std::shared_ptr<E>>& ends,
+                             std::function<bool(S&, E&)> condition, std::function<bool(S&, E&)> removeCondition,
+                             RemoveType remove, float timeInterval, ShowType showType, bool place) {
   std::vector<ShowingItem> steps;
   for (const auto& s : starts) {
     for (const auto& e : ends) {

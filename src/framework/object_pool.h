@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "framework/services.h"
+#include "shell/small_components.h"
 
 namespace kivro {
 
@@ -53,7 +54,7 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
   void AddPrefab(const std::string& name, engine::Object* object) {
     if (object == nullptr) return;
     engine::Component* first = object->components().empty() ? nullptr : object->components().front().get();
-    if (first == nullptr) first = &object->Add<engine::EmptyComponent>();
+    if (first == nullptr) first = &object->Add<EmptyMono>();
     T* typed = dynamic_cast<T*>(first);
     if (typed == nullptr) throw std::invalid_argument("pool: template's first component has the wrong type: " + name);
     AddPrefab(name, Item(typed));

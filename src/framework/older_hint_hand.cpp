@@ -12,12 +12,12 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kOnPlace = 0.5f;        // an item this near its place needs no showing
-constexpr float kArrived = 0.1f;        // the hand is at its target
-constexpr float kClickGap = 0.1f;       // seconds between the two click circles
-constexpr float kPressFactor = 0.5f;    // the hand's scale while pressing
-constexpr float kShowSpeed = 5;         // fades and presses take 1/5 s
-constexpr float kToItemRate = 5;        // glide rates towards the item and towards its place
+constexpr float kOnPlace = 0.5f;      // an item this near its place needs no showing
+constexpr float kArrived = 0.1f;      // the hand is at its target
+constexpr float kClickGap = 0.1f;     // seconds between the two click circles
+constexpr float kPressFactor = 0.5f;  // the hand's scale while pressing
+constexpr float kShowSpeed = 5;       // fades and presses take 1/5 s
+constexpr float kToItemRate = 5;      // glide rates towards the item and towards its place
 constexpr float kToPlaceRate = 3;
 
 engine::World& world() { return engine::World::Current(); }
@@ -96,8 +96,7 @@ engine::Routine HowToPlayController::Cicle(std::string steps) {
 
 engine::Routine HowToPlayController::Reader(std::string steps) {
   for (const char c : steps) {
-    if (!howtosamePos && target1 && target2 &&
-        glm::distance(target1->position(), target2->position()) < kOnPlace) {
+    if (!howtosamePos && target1 && target2 && glm::distance(target1->position(), target2->position()) < kOnPlace) {
       if (hand) hand->object().SetActive(false);
       co_return;
     }

@@ -4,14 +4,14 @@
 
 #include "engine/app.h"
 #include "engine/log.h"
+#include "shell/audio_spell.h"
 
 namespace kivro {
 
 void PlayEffect(int index) { EffectPlayer::Play(index, false); }
 
 void SpeakName(const std::string& name) {
-  // PENDING: the pronunciation player of the shell.
-  (void)name;
+  if (auto* player = AudioSpellController::audioSpell.Get()) player->PlayByName(name);
 }
 
 void ReportGameStart() {
