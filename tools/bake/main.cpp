@@ -9,6 +9,7 @@
 #include "jigsaw.h"
 #include "picture.h"
 #include "sheet.h"
+#include "sound.h"
 
 namespace {
 
@@ -56,6 +57,12 @@ int main(int argc, char** argv) {
 
   auto* jigsaw = app.add_subcommand("jigsaw", "Interlocking pieces from a jigsaw description");
   jigsaw->add_option("source", source, "Path below the source folder, such as jigsaw/farm.json")->required();
+  auto* words = app.add_subcommand("words", "A word list, spoken");
+  words->add_option("source", source, "Path below the source folder, such as words/animals.txt")->required();
+  auto* music = app.add_subcommand("music", "An ABC tune, looping");
+  music->add_option("source", source, "Path below the source folder, such as music/menu.abc")->required();
+  auto* effect = app.add_subcommand("effect", "An ABC effect, or a list of sox synth lines");
+  effect->add_option("source", source, "effects/<name>.abc or effects/synth.txt")->required();
   auto* sheet = app.add_subcommand("sheet", "A contact sheet (PNG) of baked WebP pictures");
   fs::path sheet_png;
   std::vector<fs::path> sheet_pictures;
@@ -65,9 +72,14 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   if (context.noto.empty()) context.noto = context.content.parent_path() / "node_modules/@iconify-json/noto/icons.json";
 
+  const fs::path cache_dir = cache.empty() ? context.out.parent_path() / "bake-cache" : fs::path(cache);
+
   try {
     if (*picture) bake::BakePicture(context, source);
     if (*jigsaw) bake::BakeJigsaw(context, source);
+    if (*words) bake::BakeWords(context, source, cache_dir);
+    if (*music) bake::BakeMusic(context, source, cache_dir);
+    if (*effect) bake::BakeEffects(context, source, cache_dir);
     if (*sheet) bake::WriteSheet(sheet_png, sheet_pictures);
     if (!depfile.empty()) WriteDepfile(depfile, stamp, context);
     if (!stamp.empty()) {

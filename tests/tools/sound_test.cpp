@@ -1,0 +1,152 @@
+#include "sound.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "error.h"
+#include "fixture.h"
+#include "process.h"
+
+namespace bake {
+namespace {
+
+using SoundTest = testing::ContentFolder;
+
+Audio Sine(double amplitude, double hz, double seconds, int rate = 48000) {
+  Audio audio;
+  audio.rate = rate;
+  audio.samples.resize(static_cast<size_t>(seconds * rate));
+  for (size_t i = 0; i < audio.samples.size(); ++i) {
+    audio.samples[i] = static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * hz * i / rate));
+  }
+  return audio;
+}
+
+TEST(Loudness, MeasuresReferenceTonesAndGatesSilence) {
+  // A full-scale 1 kHz sine on one channel reads -3.01 LUFS; half scale 6 dB less.
+  EXPECT_NEAR(IntegratedLoudness(Sine(1.0, 997, 3)), -3.01, 0.1);
+  EXPECT_NEAR(IntegratedLoudness(Sine(0.5, 997, 3, 44100)), -9.03, 0.1);
+  // Silence around a tone is gated out: the tone's loudness is what counts (the blocks that
+  // straddle its start pass the gate and pull it down a little).
+  Audio padded = Sine(0.5, 997, 2);
+  padded.samples.insert(padded.samples.begin(), 48000 * 4, 0.0f);
+  EXPECT_NEAR(IntegratedLoudness(padded), -9.03, 0.5);
+  // The K-weighting lowers deep bass.
+  EXPECT_LT(IntegratedLoudness(Sine(0.5, 30, 3)), -9.03 - 3);
+  EXPECT_TRUE(std::isinf(IntegratedLoudness(Sine(0, 997, 1))));
+}
+
+TEST(Loudness, LevelsToTheTargetAndLimitsPeaks) {
+  Audio quiet = Sine(0.01, 440, 1);
+  EXPECT_NEAR(Level(quiet, -18), -18, 0.1);
+  // A spiky clip would need peaks above full scale to reach the target; the limiter holds them.
+  Audio spiky = Sine(0.02, 440, 2);
+  for (size_t i = 0; i < spiky.samples.size(); i += 4800) spiky.samples[i] = 0.9f;
+  Level(spiky, -10);
+  EXPECT_LE(Peak(spiky), 0.89 + 1e-6);
+}
+
+TEST_F(SoundTest, SpokenWordsAreTrimmedAndNearTheVoiceLevel) {
+  Write("words/colours.txt", "# colours\nyellow | yellow\nbig | big  # a short one\ntwo | two | t uw\n");
+  BakeWords(context_, "words/colours.txt", root_ / "cache");
+  for (const char* name : {"yellow", "big", "two"}) {
+    SCOPED_TRACE(name);
+    const auto file = context_.out / "voice" / (std::string(name) + ".ogg");
+    const Audio audio = ReadAudio(file, file, kVoiceRate, 1);
+    EXPECT_NEAR(IntegratedLoudness(audio), kVoiceLufs, 1.0);
+    EXPECT_GT(audio.Seconds(), 0.15);
+    EXPECT_LT(audio.Seconds(), 1.2);  // flite pads a word with silence; the trim takes it off
+  }
+}
+
+TEST_F(SoundTest, ARecordingTakesThePlaceOfTheSynthesisedWord) {
+  Write("words/list.txt", "cow | cow\n");
+  std::filesystem::create_directories(context_.content / "words/recorded");
+  const auto recording = context_.content / "words/recorded/cow.wav";
+  ASSERT_EQ(
+      bake::Run({"sox", "-n", "-r", "22050", "-c", "1", recording.string(), "synth", "1.5", "sine", "300"}).status, 0);
+  BakeWords(context_, "words/list.txt", root_ / "cache");
+  const auto file = context_.out / "voice/cow.ogg";
+  const Audio audio = ReadAudio(file, file, kVoiceRate, 1);
+  EXPECT_NEAR(audio.Seconds(), 1.5 + 0.03 + 0.08, 0.05);
+  EXPECT_NEAR(IntegratedLoudness(audio), kVoiceLufs, 0.5);
+}
+
+TEST_F(SoundTest, MusicLoopsAtTheTunesLengthWithItsTailFoldedOn) {
+  // Three bars at 120 beats a minute end on a rest: exactly 6 seconds.
+  Write("music/menu.abc",
+        "X:1\nT:Menu\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\n%%MIDI program 10\nCDEF GABc | c2 B2 A2 G2 | z8 |\n");
+  BakeMusic(context_, "music/menu.abc", root_ / "cache");
+  const auto file = context_.out / "music/menu.ogg";
+  const Audio audio = ReadAudio(file, file, kMusicRate, 2);
+  EXPECT_EQ(audio.Frames(), static_cast<size_t>(6 * kMusicRate));
+  EXPECT_NEAR(IntegratedLoudness(audio), kMusicLufs, 1.0);
+  // The last bar is a rest, yet it rings with the reverb of the bar before (heard when it loops),
+  // and the tail after the tune's end has landed on the start.
+  Audio rest = audio;
+  rest.samples.assign(audio.samples.begin() + 4 * kMusicRate * 2, audio.samples.begin() + 4.2 * kMusicRate * 2);
+  EXPECT_GT(Peak(rest), 1e-3);
+}
+
+TEST_F(SoundTest, SynthEffectsAreLevelledAlike) {
+  Write("effects/synth.txt", "pop | 0.08 sine 900-300 fade 0 0.08 0.05\nboing | 0.5 sine 200 fade 0 0.5 0.3\n");
+  BakeEffects(context_, "effects/synth.txt", root_ / "cache");
+  for (const char* name : {"pop", "boing"}) {
+    const auto file = context_.out / "effects" / (std::string(name) + ".ogg");
+    EXPECT_NEAR(IntegratedLoudness(ReadAudio(file, file, kMusicRate, 1)), kEffectLufs, 1.0) << name;
+  }
+}
+
+struct BadSound {
+  const char* what;
+  const char* kind;
+  const char* rel;
+  const char* text;
+  const char* message;
+};
+
+void PrintTo(const BadSound& bad, std::ostream* os) { *os << bad.what; }
+
+class BadSoundTest : public testing::ContentFolder, public ::testing::WithParamInterface<BadSound> {};
+
+TEST_P(BadSoundTest, StopsTheBakeWithTheFileName) {
+  const BadSound& bad = GetParam();
+  Write(bad.rel, bad.text);
+  const auto result = RunCapture({KIVRO_BAKE_PROGRAM, "--content", context_.content.string(), "--out",
+                                  context_.out.string(), "--cache", (root_ / "cache").string(), bad.kind, bad.rel});
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.output.find((context_.content / bad.rel).string()), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find(bad.message), std::string::npos) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, BadSoundTest,
+    ::testing::Values(BadSound{"silent tune", "music", "music/quiet.abc", "X:1\nT:Q\nM:4/4\nL:1/4\nK:C\nz4|z4|\n",
+                               "silent"},
+                      BadSound{"broken tune", "music", "music/broken.abc", "T:No\nK:C\nCDE|\n", "abc2midi"},
+                      BadSound{"unknown synth", "effect", "effects/synth.txt", "buzz | 0.3 noisy 200\n", "buzz"},
+                      BadSound{"word without text", "words", "words/a.txt", "cat |\n", "line 1"},
+                      BadSound{"name that leaves the folder", "words", "words/b.txt", "../../x | hello\n", "bad name"},
+                      BadSound{"name twice", "words", "words/c.txt", "cat | cat\ncat | kitty\n", "listed twice"}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& c : name) {
+        if (c == ' ') c = '_';
+      }
+      return name;
+    });
+
+TEST(Words, ParsesNamesTextAndPhonemes) {
+  const auto words = ParseWords("w.txt", "# header\n\nCloud_1 | big\n two|t w o | t uw \n");
+  ASSERT_EQ(words.size(), 2U);
+  EXPECT_EQ(words[0].name, "Cloud_1");
+  EXPECT_EQ(words[0].text, "big");
+  EXPECT_EQ(words[0].phonemes, "");
+  EXPECT_EQ(words[1].text, "t w o");
+  EXPECT_EQ(words[1].phonemes, "t uw");
+}
+
+}  // namespace
+}  // namespace bake

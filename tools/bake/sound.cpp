@@ -1,0 +1,384 @@
+#include "sound.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <regex>
+#include <sstream>
+
+#include "error.h"
+#include "process.h"
+
+namespace bake {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Below this peak a render counts as silent: the tools exit 0 on a wrong voice, tune or font.
+constexpr double kSilentPeak = 1e-3;
+constexpr int kVoiceJobs = 4;
+constexpr const char* kTrim[] = {"silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse"};
+// A recipe for the cache key: changing how words are made rebakes them.
+constexpr const char* kVoiceRecipe = "rms|trim|highpass 80|treble +6 3000|pad|-18|v1";
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail(path, "cannot read");
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Trimmed(const std::string& s) {
+  const auto begin = s.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return "";
+  const auto end = s.find_last_not_of(" \t\r");
+  return s.substr(begin, end - begin + 1);
+}
+
+std::vector<std::string> Split(const std::string& line, char separator) {
+  std::vector<std::string> out;
+  std::string part;
+  std::istringstream in(line);
+  while (std::getline(in, part, separator)) out.push_back(Trimmed(part));
+  return out;
+}
+
+bool IsSafeName(const std::string& name) {
+  static const std::regex kName("[A-Za-z0-9_][A-Za-z0-9_.-]*");
+  return std::regex_match(name, kName) && name.find("..") == std::string::npos;
+}
+
+// A scratch file name unique to this process and purpose.
+fs::path Scratch(const fs::path& dir, const std::string& name) {
+  fs::create_directories(dir);
+  return dir / (std::to_string(getpid()) + "-" + name);
+}
+
+void CheckNotSilent(const fs::path& source, const Audio& audio, const std::string& what) {
+  if (audio.Frames() == 0 || Peak(audio) < kSilentPeak) Fail(source, what + " is silent");
+}
+
+// flite exits 0 and falls back to another voice when the one asked for is missing.
+void CheckVoice(const fs::path& source) {
+  static std::once_flag once;
+  static bool present = false;
+  std::call_once(once, [] {
+    const auto listed = Run({"flite", "-lv"});
+    std::istringstream words(listed.output);
+    for (std::string w; words >> w;) present |= w == "rms";
+  });
+  if (!present) Fail(source, "flite has no 'rms' voice (flite -lv)");
+}
+
+uint32_t ReadBig(const std::string& data, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<uint8_t>(data.at(at + i));
+  return v;
+}
+
+}  // namespace
+
+Audio ReadAudio(const fs::path& source, const fs::path& file, int rate, int channels,
+                const std::vector<std::string>& effects) {
+  std::vector<std::string> argv{
+      "sox", "-R", "-V1", file.string(), "-t", "f32", "-r", std::to_string(rate), "-c", std::to_string(channels), "-"};
+  argv.insert(argv.end(), effects.begin(), effects.end());
+  const auto result = RunCapture(argv);
+  if (result.status != 0) Fail(source, "sox cannot read " + file.string() + ": " + result.output);
+  Audio audio;
+  audio.rate = rate;
+  audio.channels = channels;
+  audio.samples.resize(result.output.size() / sizeof(float));
+  std::memcpy(audio.samples.data(), result.output.data(), audio.samples.size() * sizeof(float));
+  return audio;
+}
+
+void WriteOgg(const fs::path& source, const Audio& audio, const fs::path& path, const fs::path& scratch) {
+  const fs::path raw = Scratch(scratch, path.filename().string() + ".f32");
+  {
+    std::ofstream out(raw, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(audio.samples.data()),
+              static_cast<std::streamsize>(audio.samples.size() * sizeof(float)));
+    if (!out) Fail(source, "cannot write " + raw.string());
+  }
+  fs::create_directories(path.parent_path());
+  const auto result = Run({"sox", "-R", "-V1", "-t", "f32", "-r", std::to_string(audio.rate), "-c",
+                           std::to_string(audio.channels), raw.string(), "-C", "4", path.string()});
+  fs::remove(raw);
+  if (result.status != 0) Fail(source, "sox cannot write " + path.string() + ": " + result.output);
+}
+
+double MidiSeconds(const fs::path& midi) {
+  const std::string data = ReadText(midi);
+  if (data.size() < 14 || data.compare(0, 4, "MThd") != 0) Fail(midi, "not a MIDI file");
+  const uint32_t division = ReadBig(data, 12, 2);
+  if ((division & 0x8000U) != 0 || division == 0) Fail(midi, "SMPTE time is not supported");
+  // (tick, tempo in microseconds a quarter) changes, from every track, and the last tick.
+  std::vector<std::pair<uint64_t, uint32_t>> tempi;
+  uint64_t last_tick = 0;
+  uint64_t bar = 0;
+  size_t at = 8 + ReadBig(data, 4, 4);
+  while (at + 8 <= data.size()) {
+    const uint32_t length = ReadBig(data, at + 4, 4);
+    const bool track = data.compare(at, 4, "MTrk") == 0;
+    size_t p = at + 8;
+    const size_t end = std::min(data.size(), p + length);
+    at = p + length;
+    if (!track) continue;
+    uint64_t tick = 0;
+    uint8_t status = 0;
+    auto varint = [&]() {
+      uint32_t v = 0;
+      for (int i = 0; i < 4 && p < end; ++i) {
+        const auto b = static_cast<uint8_t>(data[p++]);
+        v = (v << 7) | (b & 0x7fU);
+        if ((b & 0x80U) == 0) break;
+      }
+      return v;
+    };
+    while (p < end) {
+      tick += varint();
+      if (p >= end) break;
+      auto b = static_cast<uint8_t>(data[p]);
+      if (b == 0xff) {
+        const auto type = static_cast<uint8_t>(data.at(p + 1));
+        p += 2;
+        const uint32_t n = varint();
+        if (type == 0x51 && n == 3) tempi.emplace_back(tick, ReadBig(data, p, 3));
+        if (type == 0x58 && n >= 2 && bar == 0) {
+          bar = uint64_t{ReadBig(data, p, 1)} * division * 4 >> ReadBig(data, p + 1, 1);
+        }
+        p += n;
+      } else if (b == 0xf0 || b == 0xf7) {
+        ++p;
+        p += varint();
+      } else {
+        if ((b & 0x80U) != 0) {
+          status = b;
+          ++p;
+        }
+        const int high = status >> 4;
+        p += (high == 0xc || high == 0xd) ? 1 : 2;
+      }
+    }
+    last_tick = std::max(last_tick, tick);
+  }
+  // abc2midi ends a track a few ticks after the last bar line: round to whole bars.
+  if (bar > 0) last_tick = std::max<uint64_t>(1, (last_tick + bar / 2) / bar) * bar;
+  std::sort(tempi.begin(), tempi.end());
+  double seconds = 0;
+  uint64_t tick = 0;
+  uint32_t tempo = 500000;
+  for (const auto& [at_tick, value] : tempi) {
+    if (at_tick > last_tick) break;
+    seconds += static_cast<double>(at_tick - tick) * tempo / 1e6 / division;
+    tick = at_tick;
+    tempo = value;
+  }
+  seconds += static_cast<double>(last_tick - tick) * tempo / 1e6 / division;
+  return seconds;
+}
+
+fs::path FindSoundFont() {
+  for (const char* dir : {"/usr/share/sounds/sf2", "/usr/share/sounds/sf3"}) {
+    std::error_code ec;
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("MuseScore_General", 0) == 0) found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    if (!found.empty()) return found.front();
+  }
+  return {};
+}
+
+std::vector<Word> ParseWords(const fs::path& source, const std::string& text) {
+  std::vector<Word> words;
+  std::istringstream in(text);
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    if (Trimmed(line).empty()) continue;
+    const auto parts = Split(line, '|');
+    const std::string at = "line " + std::to_string(number) + ": ";
+    if (parts.size() < 2 || parts.size() > 3) Fail(source, at + "expected 'name | spoken text | phonemes'");
+    Word word{parts[0], parts[1], parts.size() == 3 ? parts[2] : ""};
+    if (!IsSafeName(word.name)) Fail(source, at + "bad name '" + word.name + "'");
+    if (word.text.empty() && word.phonemes.empty()) Fail(source, at + "'" + word.name + "' has nothing to say");
+    for (const Word& other : words) {
+      if (other.name == word.name) Fail(source, at + "'" + word.name + "' is listed twice");
+    }
+    words.push_back(word);
+  }
+  return words;
+}
+
+Audio SpeakWord(const fs::path& source, const Word& word, const fs::path& recordings, const fs::path& scratch) {
+  std::vector<std::string> effects(std::begin(kTrim), std::end(kTrim));
+  for (const char* e : {"highpass", "80", "treble", "+6", "3000", "pad", "0.03", "0.08"}) effects.emplace_back(e);
+  for (const char* extension : {".ogg", ".wav"}) {
+    const fs::path recorded = recordings / (word.name + extension);
+    if (!fs::exists(recorded)) continue;
+    Audio audio = ReadAudio(recorded, recorded, kVoiceRate, 1, effects);
+    CheckNotSilent(recorded, audio, "the recording");
+    Level(audio, kVoiceLufs);
+    return audio;
+  }
+  CheckVoice(source);
+  const fs::path wav = Scratch(scratch, word.name + ".wav");
+  std::vector<std::string> argv{"flite", "-voice", "rms"};
+  if (word.phonemes.empty()) {
+    argv.insert(argv.end(), {"-t", word.text});
+  } else {
+    argv.insert(argv.end(), {"-p", word.phonemes});
+  }
+  argv.insert(argv.end(), {"-o", wav.string()});
+  const auto spoken = Run(argv);
+  if (spoken.status != 0 || !fs::exists(wav)) Fail(source, "flite cannot say '" + word.name + "': " + spoken.output);
+  Audio audio = ReadAudio(source, wav, kVoiceRate, 1, effects);
+  fs::remove(wav);
+  CheckNotSilent(source, audio, "'" + word.name + "'");
+  Level(audio, kVoiceLufs);
+  return audio;
+}
+
+Audio RenderAbc(const fs::path& abc, bool loop, const fs::path& scratch) {
+  const fs::path font = FindSoundFont();
+  if (font.empty()) Fail(abc, "no MuseScore_General sound font in /usr/share/sounds");
+  const fs::path midi = Scratch(scratch, abc.stem().string() + ".mid");
+  const fs::path wav = Scratch(scratch, abc.stem().string() + ".wav");
+  fs::remove(midi);
+  const auto made = Run({"abc2midi", abc.string(), "-o", midi.string()});
+  // abc2midi says "Error" and still exits 0.
+  if (made.status != 0 || !fs::exists(midi) || made.output.find("Error") != std::string::npos) {
+    Fail(abc, "abc2midi: " + made.output);
+  }
+  const double seconds = MidiSeconds(midi);
+  if (seconds <= 0) Fail(abc, "the tune has no length");
+  const auto synth = Run({"fluidsynth", "-n", "-i", "-q", "-F", wav.string(), "-r", std::to_string(kMusicRate), "-g",
+                          "0.6", font.string(), midi.string()});
+  fs::remove(midi);
+  if (synth.status != 0 || !fs::exists(wav)) Fail(abc, "fluidsynth: " + synth.output);
+  std::vector<std::string> trim;
+  if (!loop) trim = {"reverse", "silence", "1", "0.01", "0.1%", "reverse"};
+  Audio audio = ReadAudio(abc, wav, kMusicRate, 2, trim);
+  fs::remove(wav);
+  CheckNotSilent(abc, audio, "the render");
+  if (loop) {
+    // The reverb and release after the tune's end belong to its start when it plays again.
+    const auto length = static_cast<size_t>(std::lround(seconds * kMusicRate)) * 2;
+    for (size_t i = length; i < audio.samples.size(); ++i) audio.samples[i % length] += audio.samples[i];
+    audio.samples.resize(length, 0.0f);
+  }
+  return audio;
+}
+
+void BakeWords(Context& context, const std::string& source, const fs::path& cache) {
+  const fs::path path = context.content / source;
+  context.inputs.insert(fs::absolute(path));
+  const auto words = ParseWords(path, ReadText(path));
+  const fs::path recordings = context.content / "words/recorded";
+  const fs::path keys = cache / "voice";
+  fs::create_directories(keys);
+  // Words that have not changed since the last bake (same line, same recording) are kept.
+  auto key_of = [&](const Word& word) {
+    std::string key = std::string(kVoiceRecipe) + "|" + word.text + "|" + word.phonemes;
+    for (const char* extension : {".ogg", ".wav"}) {
+      const fs::path recorded = recordings / (word.name + extension);
+      std::error_code ec;
+      if (fs::exists(recorded)) {
+        key += "|" + recorded.string() + "|" + std::to_string(fs::file_size(recorded, ec)) + "|" +
+               std::to_string(fs::last_write_time(recorded, ec).time_since_epoch().count());
+      }
+    }
+    return key;
+  };
+  std::vector<const Word*> todo;
+  for (const Word& word : words) {
+    const fs::path out = context.out / "voice" / (word.name + ".ogg");
+    context.outputs.push_back(out);
+    for (const char* extension : {".ogg", ".wav"}) {
+      if (fs::exists(recordings / (word.name + extension)))
+        context.inputs.insert(fs::absolute(recordings / (word.name + extension)));
+    }
+    std::ifstream old(keys / (word.name + ".key"));
+    std::string previous((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    if (!fs::exists(out) || previous != key_of(word)) todo.push_back(&word);
+  }
+  // A few at a time: Ninja runs other bakes beside this one.
+  for (size_t start = 0; start < todo.size(); start += kVoiceJobs) {
+    std::vector<std::future<void>> jobs;
+    for (size_t i = start; i < std::min(todo.size(), start + kVoiceJobs); ++i) {
+      jobs.push_back(std::async(std::launch::async, [&, word = todo[i]] {
+        const Audio audio = SpeakWord(path, *word, recordings, cache / "scratch");
+        WriteOgg(path, audio, context.out / "voice" / (word->name + ".ogg"), cache / "scratch");
+        std::ofstream(keys / (word->name + ".key")) << key_of(*word);
+      }));
+    }
+    for (auto& job : jobs) job.get();
+  }
+}
+
+void BakeMusic(Context& context, const std::string& source, const fs::path& cache) {
+  const fs::path path = context.content / source;
+  context.inputs.insert(fs::absolute(path));
+  Audio audio = RenderAbc(path, true, cache / "scratch");
+  Level(audio, kMusicLufs);
+  const fs::path out = context.out / "music" / (path.stem().string() + ".ogg");
+  WriteOgg(path, audio, out, cache / "scratch");
+  context.outputs.push_back(out);
+}
+
+void BakeEffects(Context& context, const std::string& source, const fs::path& cache) {
+  const fs::path path = context.content / source;
+  context.inputs.insert(fs::absolute(path));
+  if (path.extension() == ".abc") {
+    Audio audio = RenderAbc(path, false, cache / "scratch");
+    Level(audio, kEffectLufs);
+    const fs::path out = context.out / "effects" / (path.stem().string() + ".ogg");
+    WriteOgg(path, audio, out, cache / "scratch");
+    context.outputs.push_back(out);
+    return;
+  }
+  std::istringstream in(ReadText(path));
+  int number = 0;
+  std::vector<std::string> names;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    if (Trimmed(line).empty()) continue;
+    const auto parts = Split(line, '|');
+    const std::string at = "line " + std::to_string(number) + ": ";
+    if (parts.size() != 2 || !IsSafeName(parts[0]) || parts[1].empty()) {
+      Fail(path, at + "expected 'name | sox synth arguments'");
+    }
+    if (std::find(names.begin(), names.end(), parts[0]) != names.end()) Fail(path, at + parts[0] + " is listed twice");
+    names.push_back(parts[0]);
+    std::vector<std::string> argv{"sox", "-R", "-V1", "-n",  "-r", std::to_string(kMusicRate),
+                                  "-c",  "1",  "-t",  "f32", "-",  "synth"};
+    std::istringstream args(parts[1]);
+    for (std::string a; args >> a;) argv.push_back(a);
+    const auto made = RunCapture(argv);
+    if (made.status != 0) Fail(path, at + parts[0] + ": sox: " + made.output);
+    Audio audio;
+    audio.rate = kMusicRate;
+    audio.channels = 1;
+    audio.samples.resize(made.output.size() / sizeof(float));
+    std::memcpy(audio.samples.data(), made.output.data(), audio.samples.size() * sizeof(float));
+    CheckNotSilent(path, audio, parts[0]);
+    Level(audio, kEffectLufs);
+    const fs::path out = context.out / "effects" / (parts[0] + ".ogg");
+    WriteOgg(path, audio, out, cache / "scratch");
+    context.outputs.push_back(out);
+  }
+}
+
+}  // namespace bake

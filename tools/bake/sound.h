@@ -1,0 +1,59 @@
+// Baking sound: spoken words (flite), looping music and effects (ABC or sox synth), all
+// levelled by measured loudness and written as Ogg Vorbis.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "loudness.h"
+#include "picture.h"
+
+namespace bake {
+
+inline constexpr double kVoiceLufs = -18;
+inline constexpr double kEffectLufs = -20;
+inline constexpr double kMusicLufs = -26;
+inline constexpr int kVoiceRate = 22050;
+inline constexpr int kMusicRate = 44100;
+
+/// Decodes any file sox reads into floats at `rate` and `channels`, through sox `effects` (such
+/// as trimming). A failing sox is a BakeError naming `source`.
+Audio ReadAudio(const std::filesystem::path& source, const std::filesystem::path& file, int rate, int channels,
+                const std::vector<std::string>& effects = {});
+
+/// Encodes to Ogg Vorbis at `path` (through a raw file in `scratch`).
+void WriteOgg(const std::filesystem::path& source, const Audio& audio, const std::filesystem::path& path,
+              const std::filesystem::path& scratch);
+
+/// Length of a standard MIDI file in seconds, to its last event (end-of-track included, so
+/// that closing rests count), rounded to whole bars when the file has a time signature.
+double MidiSeconds(const std::filesystem::path& midi);
+
+/// The sound font for music: MuseScore General (sf2, or its sf3 form); empty when none.
+std::filesystem::path FindSoundFont();
+
+/// One line of a word list.
+struct Word {
+  std::string name;
+  std::string text;
+  std::string phonemes;  // empty: flite reads `text`
+};
+
+/// Parses `name | spoken text | phonemes`, `#` comments and blank lines. Names are letters,
+/// digits, `_`, `-` and `.` (they become file names) and unique in the list.
+std::vector<Word> ParseWords(const std::filesystem::path& source, const std::string& text);
+
+/// Speaks one word into a levelled clip (or levels its recording when one exists).
+Audio SpeakWord(const std::filesystem::path& source, const Word& word, const std::filesystem::path& recordings,
+                const std::filesystem::path& scratch);
+
+/// Renders an ABC tune to audio; `loop` folds the tail after the tune's length onto its start.
+Audio RenderAbc(const std::filesystem::path& abc, bool loop, const std::filesystem::path& scratch);
+
+void BakeWords(Context& context, const std::string& source, const std::filesystem::path& cache);
+void BakeMusic(Context& context, const std::string& source, const std::filesystem::path& cache);
+/// `effects/<name>.abc`, or `effects/synth.txt` with lines `name | sox synth arguments`.
+void BakeEffects(Context& context, const std::string& source, const std::filesystem::path& cache);
+
+}  // namespace bake
