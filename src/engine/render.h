@@ -12,16 +12,23 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/world.h"
 
 namespace engine {
 
+class GraphicsDevice;
+
 /// Pixels in memory and, once uploaded, on the device. Created by resources or by code (text atlases).
+/// Device memory is released with the texture.
 class Texture {
  public:
   Texture(int width, int height, std::vector<uint8_t> rgba, bool mipmaps = true);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
   int width() const { return width_; }
   int height() const { return height_; }
-  /// Straight RGBA8; emptied after upload unless `keepPixels`.
+  /// Straight RGBA8, bottom row first; emptied after upload unless `keepPixels`.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   void SetPixels(std::vector<uint8_t> rgba, int width, int height);  // marks for re-upload
   bool mipmaps() const { return mipmaps_; }
@@ -69,7 +76,7 @@ struct DrawVertex {
 
 /// Where a batch sits in the drawing order and how it is blended and masked.
 struct DrawKey {
-  const Texture* texture = nullptr;  // nullptr: plain colour
+  Texture* texture = nullptr;  // nullptr: plain colour
   BlendMode blend = BlendMode::Alpha;
   bool greyscale = false;
   int sortingLayer = 0;
@@ -78,6 +85,7 @@ struct DrawKey {
   uint64_t serial = 0;  // creation order of the renderer
   MaskInteraction mask = MaskInteraction::None;
   bool writesMask = false;  // a sprite mask: writes the stencil, draws nothing
+  bool erasesMask = false;  // with writesMask: takes the mask out again at the end of its range
   float alphaCutoff = 0.5f;
   bool screenSpace = false;  // overlay and widgets: position in pixels, drawn after the scene
 };
@@ -87,7 +95,10 @@ class DrawList {
  public:
   void Quad(const DrawKey& key, const DrawVertex (&v)[4]);
   void Triangles(const DrawKey& key, std::span<const DrawVertex> vertices);
+  /// Appends another list's items, keeping their keys.
+  void Append(const DrawList& other);
   void Clear();
+  bool empty() const { return items_.empty(); }
   struct Item {
     DrawKey key;
     uint32_t first;
@@ -95,7 +106,8 @@ class DrawList {
   };
   const std::vector<Item>& items() const { return items_; }
   const std::vector<DrawVertex>& vertices() const { return vertices_; }
-  /// Stable order: layer, order, far to near, serial.
+  /// Stable order: world before screen space, then layer, order, far to near, serial.
+  /// A mask's write comes first among equals of its back order, its erase last of its front order.
   void Sort();
 
  private:
@@ -118,7 +130,7 @@ class Renderer : public Component {
   virtual bool Bounds(Vec2& min, Vec2& max) const { return false; }
 
  protected:
-  DrawKey BaseKey(const Texture* texture) const;
+  DrawKey BaseKey(Texture* texture) const;
 
  private:
   uint64_t serial_;
@@ -163,6 +175,11 @@ class Camera : public Behaviour<Camera> {
   Mat4 ViewProjection() const;
 };
 
+/// Four corners of a sprite drawn by `transform`: bottom left, bottom right, top right, top left.
+/// `size` zero means the sprite's own size.
+void SpriteCorners(const Sprite& sprite, const Transform& transform, Vec2 size, bool flipX, bool flipY, Color color,
+                   DrawVertex (&out)[4]);
+
 /// The graphics port: textures and drawing. The GL ES device implements it; tests may read pixels back.
 class GraphicsDevice {
  public:
@@ -171,10 +188,45 @@ class GraphicsDevice {
   virtual void Release(uint32_t deviceId) = 0;
   virtual Vec2 DrawableSize() const = 0;
   /// Draws a sorted list; world items with `viewProjection`, screen-space items in pixels.
-  virtual void Render(const DrawList& list, const Mat4& viewProjection, Color clear) = 0;
+  /// `antialias` asks for 4x multisampling.
+  virtual void Render(const DrawList& list, const Mat4& viewProjection, Color clear, bool antialias) = 0;
   virtual void Present() = 0;
   /// Straight RGBA8 of the last frame, bottom row first.
   virtual std::vector<uint8_t> ReadPixels(int& width, int& height) = 0;
+
+  /// The device textures release themselves from; set by the render system.
+  static GraphicsDevice*& Current();
+};
+
+/// Collects the active renderers of the live scenes each frame, sorts them and draws them with
+/// the main camera, then adds the overlay: screen-space items and what `OnOverlay` callbacks put
+/// into `overlay()`. Uploads textures that are new or changed before drawing.
+class RenderSystem final : public WorldSystem {
+ public:
+  explicit RenderSystem(GraphicsDevice& device);
+  ~RenderSystem() override;
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  void Draw(World& world) override;
+  void Present(World& world) override;
+  void AfterFrame(World& world) override;
+  void SceneSwitched(World& world) override;
+
+  /// Screen-space items in pixels (origin bottom left), filled during the overlay pass.
+  DrawList& overlay() { return overlay_; }
+  /// The list drawn last frame, sorted; for tests and the benchmark.
+  const DrawList& lastList() const { return list_; }
+  GraphicsDevice& device() { return device_; }
+  /// Ensures a texture is on the device; false when it has no pixels yet.
+  bool Prepare(Texture& texture);
+  /// Preloaded pictures go to the device a little each frame, so that a frame never stalls long.
+  static constexpr size_t kUploadBytesPerFrame = 4u << 20;
+
+ private:
+  GraphicsDevice& device_;
+  DrawList list_;
+  DrawList overlay_;
 };
 
 }  // namespace engine

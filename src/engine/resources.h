@@ -1,36 +1,79 @@
 // Resources by path: pictures, text, sounds and fonts from the baked content folder.
 //
 // Paths are relative to the content root and have no extension ("pictures/meadow/flower").
-// Pictures decode on a worker thread; what a scene asks for while it is built is what its preload
-// waits for. Anything no scene uses is freed at a scene switch.
+// A picture is a `.webp` (or `.png`) with a `.json` sidecar giving its size in units, pivot and
+// pixels per unit. Pictures decode on a worker thread and go to the device a little each frame;
+// what a scene asks for while it is built is what its preload waits for, and a picture that is
+// drawn before it has arrived is finished at once. Anything no scene uses is freed at a scene switch.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render.h"
+#include "engine/world.h"
 
 namespace engine {
 
 struct AudioClip;
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
+/// Straight RGBA8 pixels, top row first as picture files store them.
+struct DecodedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+/// The picture decoding port. Decode is called from the loading thread as well as the main thread.
+class ImageDecoder {
+ public:
+  virtual ~ImageDecoder() = default;
+  /// False, with a reason in `error`, when the file is missing or damaged.
+  virtual bool Decode(const std::filesystem::path& file, DecodedImage& out, std::string& error) = 0;
+};
+
+/// The sound decoding port: a whole clip from a file, or nullptr with a reason in `error`.
+using ClipDecoder = std::function<AudioClipPtr(const std::filesystem::path& file, std::string& error)>;
+
 class Resources {
  public:
   static void SetRoot(std::filesystem::path root);
+  /// Defaults to $KIVRO_CONTENT_DIR, else the build's content folder.
   static const std::filesystem::path& Root();
+  static void SetDecoder(std::shared_ptr<ImageDecoder> decoder);
+  static void SetClipDecoder(ClipDecoder decoder);
+
   /// A picture with its pivot and size in units; a missing or damaged one logs an error and
-  /// yields a small placeholder, never nullptr.
+  /// yields a small placeholder, never nullptr. Pixels may arrive later (see Pump).
   static SpritePtr LoadSprite(const std::string& path);
   static bool Exists(const std::string& path);
-  /// A text resource (edition tables, language tables); nullopt when missing.
+  /// A text resource (edition tables, language tables); nullopt when missing. The path may
+  /// name the file exactly or leave out `.txt` or `.json`.
   static std::optional<std::string> LoadText(const std::string& path);
-  /// A sound; nullptr (and a logged error) when missing or damaged.
+  /// A sound (`.ogg` or `.wav`); nullptr (and a logged error) when missing or damaged.
   static AudioClipPtr LoadClip(const std::string& path);
   /// Absolute path of a content file, such as a font or video.
   static std::filesystem::path PathOf(const std::string& relative);
+
+  /// Gives decoded pictures their pixels and passes them to `upload` until about `byteBudget`
+  /// bytes went up this call. The render system calls it once a frame.
+  static void Pump(const std::function<void(Texture&)>& upload, size_t byteBudget);
+  /// Waits for (or does) the decoding of a loaded picture's texture; no-op for other textures.
+  static void FinishNow(Texture& texture);
+  /// Drops every cached resource that nothing else holds.
+  static void FreeUnused();
+  /// Drops the whole cache and waits for the loading thread; for tests and shutdown.
+  static void Reset();
+  /// Pictures and sounds held in the cache.
+  static size_t cachedCount();
+  /// How much of what a scene asked for while it was built has arrived; give it to the world.
+  static LoadTracker& Tracker();
 };
 
 }  // namespace engine

@@ -87,6 +87,7 @@ class WorldSystem {
   virtual void PhysicsStep(World&, float dt) {}
   virtual void AnimationStep(World&) {}  // with routines, after the frame steps
   virtual void Draw(World&) {}
+  virtual void Present(World&) {}     // after the overlay pass
   virtual void AfterFrame(World&) {}  // after destruction, before a scene switch
   virtual void SceneSwitched(World&) {}
 };

@@ -1,0 +1,268 @@
+#include "engine/render.h"
+
+#include <algorithm>
+#include <climits>
+#include <tuple>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t& NextSerial() {
+  static uint64_t serial = 1;
+  return serial;
+}
+
+Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// -1: a mask that starts here, 0: drawing, 1: a mask that ends here.
+int MaskSlot(const DrawKey& k) {
+  if (!k.writesMask) return 0;
+  return k.erasesMask ? 1 : -1;
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba, bool mipmaps)
+    : width_(width), height_(height), pixels_(std::move(rgba)), mipmaps_(mipmaps) {}
+
+Texture::~Texture() {
+  if (deviceId != 0) {
+    if (GraphicsDevice* device = GraphicsDevice::Current()) device->Release(deviceId);
+  }
+}
+
+void Texture::SetPixels(std::vector<uint8_t> rgba, int width, int height) {
+  pixels_ = std::move(rgba);
+  width_ = width;
+  height_ = height;
+  dirty = true;
+}
+
+void DrawList::Quad(const DrawKey& key, const DrawVertex (&v)[4]) {
+  const auto first = static_cast<uint32_t>(vertices_.size());
+  for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(v[i]);
+  items_.push_back({key, first, 6});
+}
+
+void DrawList::Triangles(const DrawKey& key, std::span<const DrawVertex> vertices) {
+  const size_t count = vertices.size() - vertices.size() % 3;
+  if (count == 0) return;
+  const auto first = static_cast<uint32_t>(vertices_.size());
+  vertices_.insert(vertices_.end(), vertices.begin(), vertices.begin() + static_cast<long>(count));
+  items_.push_back({key, first, static_cast<uint32_t>(count)});
+}
+
+void DrawList::Append(const DrawList& other) {
+  const auto offset = static_cast<uint32_t>(vertices_.size());
+  vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+  for (Item item : other.items_) {
+    item.first += offset;
+    items_.push_back(item);
+  }
+}
+
+void DrawList::Clear() {
+  items_.clear();
+  vertices_.clear();
+}
+
+void DrawList::Sort() {
+  // Vertex offsets grow in the order items were added, so they make the sort stable.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    const DrawKey& x = a.key;
+    const DrawKey& y = b.key;
+    // Far to near: a larger z draws first.
+    return std::make_tuple(x.screenSpace, x.sortingLayer, x.sortingOrder, MaskSlot(x), -x.depth, x.serial, a.first) <
+           std::make_tuple(y.screenSpace, y.sortingLayer, y.sortingOrder, MaskSlot(y), -y.depth, y.serial, b.first);
+  });
+}
+
+Renderer::Renderer() : serial_(NextSerial()++) {}
+
+Renderer::Renderer(const Renderer& other)
+    : Component(other),
+      sortingLayer(other.sortingLayer),
+      sortingOrder(other.sortingOrder),
+      material(other.material),
+      serial_(NextSerial()++) {}
+
+DrawKey Renderer::BaseKey(Texture* texture) const {
+  DrawKey key;
+  key.texture = texture;
+  if (material) {
+    key.blend = material->blend;
+    key.greyscale = material->greyscale;
+  }
+  key.sortingLayer = sortingLayer;
+  key.sortingOrder = sortingOrder;
+  key.depth = transform().position().z;
+  key.serial = serial_;
+  return key;
+}
+
+void SpriteCorners(const Sprite& sprite, const Transform& transform, Vec2 size, bool flipX, bool flipY, Color color,
+                   DrawVertex (&out)[4]) {
+  const Vec2 s = (size.x == 0 && size.y == 0) ? sprite.size : size;
+  const Vec2 lo = -sprite.pivot * s;
+  const Vec2 hi = (Vec2(1.0f) - sprite.pivot) * s;
+  const Vec2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+  const Vec2 uvs[4] = {
+      {sprite.uv.x, sprite.uv.y}, {sprite.uv.z, sprite.uv.y}, {sprite.uv.z, sprite.uv.w}, {sprite.uv.x, sprite.uv.w}};
+  const Mat4 m = transform.LocalToWorld();
+  for (int i = 0; i < 4; ++i) {
+    // Flipping mirrors the picture about its pivot.
+    const Vec2 c{flipX ? -corners[i].x : corners[i].x, flipY ? -corners[i].y : corners[i].y};
+    out[i].position = Vec3(m * Vec4(c, 0.0f, 1.0f));
+    out[i].uv = uvs[i];
+    out[i].color = color;
+  }
+}
+
+void SpriteRenderer::Collect(DrawList& list) {
+  if (!sprite) return;
+  const Color tint = material ? Multiply(color, material->color) : color;
+  if (tint.a <= 0 && (!material || material->blend != BlendMode::Multiply)) return;
+  DrawVertex v[4];
+  SpriteCorners(*sprite, transform(), size, flipX, flipY, tint, v);
+  DrawKey key = BaseKey(sprite->texture.get());
+  key.mask = maskInteraction;
+  list.Quad(key, v);
+}
+
+bool SpriteRenderer::Bounds(Vec2& min, Vec2& max) const {
+  if (!sprite) return false;
+  DrawVertex v[4];
+  SpriteCorners(*sprite, transform(), size, flipX, flipY, color, v);
+  min = max = Vec2(v[0].position);
+  for (const auto& c : v) {
+    min = glm::min(min, Vec2(c.position));
+    max = glm::max(max, Vec2(c.position));
+  }
+  return true;
+}
+
+void SpriteMask::Collect(DrawList& list) {
+  if (!sprite) return;
+  DrawVertex v[4];
+  SpriteCorners(*sprite, transform(), Vec2(0), false, false, Color{1, 1, 1, 1}, v);
+  DrawKey key = BaseKey(sprite->texture.get());
+  key.blend = BlendMode::Alpha;
+  key.greyscale = false;
+  key.writesMask = true;
+  key.alphaCutoff = alphaCutoff;
+  if (!customRange) {
+    // Without a range a mask shows through for everything drawn in the frame.
+    key.sortingLayer = INT_MIN;
+    key.sortingOrder = INT_MIN;
+    list.Quad(key, v);
+    return;
+  }
+  key.sortingOrder = backOrder;
+  list.Quad(key, v);
+  key.sortingOrder = frontOrder;
+  key.erasesMask = true;
+  list.Quad(key, v);
+}
+
+Camera* Camera::main() {
+  if (!World::Exists()) return nullptr;
+  for (Object* o : World::Current().FindAllWithTag("MainCamera")) {
+    for (Camera* c : o->GetAll<Camera>())
+      if (c->isActiveAndEnabled()) return c;
+  }
+  return nullptr;
+}
+
+Vec2 Camera::pixelSize() const {
+  const Vec2 size = World::Exists() ? World::Current().input.screenSize : Vec2(1280, 720);
+  return glm::max(size, Vec2(1.0f));
+}
+
+float Camera::aspect() const {
+  const Vec2 size = pixelSize();
+  return size.x / size.y;
+}
+
+Mat4 Camera::ViewProjection() const {
+  const float h = std::max(orthographicSize, 1e-4f);
+  const float w = h * aspect();
+  const Transform& t = transform();
+  // The view ignores the camera's scale.
+  const Mat4 placement = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  return glm::ortho(-w, w, -h, h, -1000.0f, 1000.0f) * glm::inverse(placement);
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  const Vec2 ndc = Vec2(screen) / pixelSize() * 2.0f - Vec2(1.0f);
+  Vec4 world = glm::inverse(ViewProjection()) * Vec4(ndc, 0.0f, 1.0f);
+  return {world.x / world.w, world.y / world.w, 0.0f};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  const Vec4 clip = ViewProjection() * Vec4(world, 1.0f);
+  const Vec2 ndc = Vec2(clip) / clip.w;
+  const Vec2 screen = (ndc + Vec2(1.0f)) * 0.5f * pixelSize();
+  return {screen.x, screen.y, world.z - transform().position().z};
+}
+
+GraphicsDevice*& GraphicsDevice::Current() {
+  static GraphicsDevice* device = nullptr;
+  return device;
+}
+
+RenderSystem::RenderSystem(GraphicsDevice& device) : device_(device) { GraphicsDevice::Current() = &device; }
+
+RenderSystem::~RenderSystem() {
+  if (GraphicsDevice::Current() == &device_) GraphicsDevice::Current() = nullptr;
+}
+
+bool RenderSystem::Prepare(Texture& texture) {
+  if (texture.deviceId != 0 && !texture.dirty) return true;
+  if (texture.pixels().empty()) Resources::FinishNow(texture);
+  if (texture.pixels().empty()) return texture.deviceId != 0;
+  texture.deviceId = device_.Upload(texture);
+  texture.dirty = false;
+  if (!texture.keepPixels) {
+    texture.SetPixels({}, texture.width(), texture.height());
+    texture.dirty = false;
+  }
+  return texture.deviceId != 0;
+}
+
+void RenderSystem::Draw(World& world) {
+  list_.Clear();
+  overlay_.Clear();
+  for (Scene* scene : world.LiveScenes())
+    for (Object* root : scene->roots())
+      for (Renderer* r : root->GetAllInChildren<Renderer>())
+        if (r->isActiveAndEnabled()) World::Guard(r, [&] { r->Collect(list_); });
+}
+
+void RenderSystem::Present(World& world) {
+  list_.Append(overlay_);
+  list_.Sort();
+  for (const auto& item : list_.items())
+    if (item.key.texture) Prepare(*item.key.texture);
+  Camera* camera = Camera::main();
+  if (!camera) {
+    const auto cameras = world.FindObjectsOfType<Camera>();
+    for (Camera* c : cameras)
+      if (c->isActiveAndEnabled() && (!camera || c->depth < camera->depth)) camera = c;
+  }
+  const Mat4 vp = camera ? camera->ViewProjection() : Mat4(1.0f);
+  const Color clear = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+  device_.Render(list_, vp, clear, camera && camera->antialiasing);
+  device_.Present();
+}
+
+void RenderSystem::AfterFrame(World&) {
+  Resources::Pump([this](Texture& t) { Prepare(t); }, kUploadBytesPerFrame);
+}
+
+void RenderSystem::SceneSwitched(World&) { Resources::FreeUnused(); }
+
+}  // namespace engine

@@ -1,0 +1,445 @@
+#include "engine/resources.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "engine/audio.h"
+#include "engine/log.h"
+
+#ifndef KIVRO_CONTENT_DIR
+#define KIVRO_CONTENT_DIR "build/content"
+#endif
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPictureExtensions[] = {".webp", ".png"};
+constexpr int kPlaceholderPixels = 8;
+
+// Soft pink and cream squares: plainly not a picture, but nothing alarming on a child's screen.
+std::vector<uint8_t> PlaceholderPixels(int width, int height) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const bool light =
+          ((x * kPlaceholderPixels / std::max(width, 1)) + (y * kPlaceholderPixels / std::max(height, 1))) % 2;
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+      p[0] = light ? 0xff : 0xff;
+      p[1] = light ? 0xf8 : 0x8a;
+      p[2] = light ? 0xe7 : 0xb8;
+      p[3] = 0xff;
+    }
+  return rgba;
+}
+
+std::vector<uint8_t> FlipRows(const DecodedImage& image) {
+  const size_t row = static_cast<size_t>(image.width) * 4;
+  std::vector<uint8_t> out(image.rgba.size());
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(image.rgba.begin() + static_cast<long>(row * y), row,
+                out.begin() + static_cast<long>(row * (image.height - 1 - y)));
+  return out;
+}
+
+bool ValidImage(const DecodedImage& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4;
+}
+
+struct Picture {
+  std::shared_ptr<Sprite> sprite;
+  std::shared_ptr<Texture> texture;
+  fs::path file;         // empty: nothing to decode (placeholder)
+  bool arrived = false;  // pixels applied (decoded or placeholder)
+};
+
+struct Job {
+  std::string path;
+  fs::path file;
+};
+
+struct Result {
+  std::string path;
+  DecodedImage image;
+  bool ok = false;
+  std::string error;
+};
+
+// The loading thread and its queues. Pictures are decoded in the order asked for.
+class Loader {
+ public:
+  ~Loader() { Stop(); }
+
+  void Queue(Job job) {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    jobs_.push_back(std::move(job));
+    wake_.notify_all();
+  }
+
+  std::vector<Result> TakeResults() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(results_, {});
+  }
+
+  /// The result for `path`: taken from the finished ones, awaited if in work, or decoded here.
+  std::optional<Result> Take(const std::string& path, ImageDecoder* decoder) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (auto it = std::find_if(results_.begin(), results_.end(), [&](const Result& r) { return r.path == path; });
+          it != results_.end()) {
+        Result r = std::move(*it);
+        results_.erase(it);
+        return r;
+      }
+      if (auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.path == path; });
+          it != jobs_.end()) {
+        Job job = std::move(*it);
+        jobs_.erase(it);
+        lock.unlock();
+        return Decode(job, decoder);
+      }
+      if (busy_ != path) return std::nullopt;
+      done_.wait(lock);
+    }
+  }
+
+  void Forget(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(jobs_, [&](const Job& j) { return j.path == path; });
+    std::erase_if(results_, [&](const Result& r) { return r.path == path; });
+  }
+
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      jobs_.clear();
+      wake_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+    results_.clear();
+  }
+
+  std::shared_ptr<ImageDecoder> decoder;
+
+ private:
+  static Result Decode(const Job& job, ImageDecoder* decoder) {
+    Result r;
+    r.path = job.path;
+    if (!decoder) {
+      r.error = "no picture decoder";
+      return r;
+    }
+    try {
+      r.ok = decoder->Decode(job.file, r.image, r.error) && ValidImage(r.image);
+      if (!r.ok && r.error.empty()) r.error = "decoder gave no pixels";
+    } catch (const std::exception& e) {
+      r.ok = false;
+      r.error = e.what();
+    }
+    return r;
+  }
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      busy_ = job.path;
+      std::shared_ptr<ImageDecoder> d = decoder;
+      lock.unlock();
+      Result r = Decode(job, d.get());
+      lock.lock();
+      busy_.clear();
+      results_.push_back(std::move(r));
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::deque<Job> jobs_;
+  std::vector<Result> results_;
+  std::string busy_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+class SceneTracker final : public LoadTracker {
+ public:
+  float Progress(const Scene& scene) override;
+  std::map<const Scene*, std::vector<std::weak_ptr<Texture>>> asked;
+};
+
+struct State {
+  fs::path root;
+  bool rootSet = false;
+  std::map<std::string, Picture> pictures;
+  std::map<std::string, AudioClipPtr> clips;
+  ClipDecoder clipDecoder;
+  SceneTracker tracker;
+  Loader loader;  // last: joined first on exit
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+Picture* FindByTexture(const Texture& texture) {
+  auto it = S().pictures.find(texture.path);
+  if (it == S().pictures.end() || it->second.texture.get() != &texture) return nullptr;
+  return &it->second;
+}
+
+void Arrive(const std::string& path, Picture& p, Result& r) {
+  if (p.arrived) return;
+  p.arrived = true;
+  if (!r.ok) {
+    log::Error("picture {} could not be decoded: {}", path, r.error);
+    p.texture->SetPixels(PlaceholderPixels(p.texture->width(), p.texture->height()), p.texture->width(),
+                         p.texture->height());
+    return;
+  }
+  p.texture->SetPixels(FlipRows(r.image), r.image.width, r.image.height);
+}
+
+std::optional<fs::path> PictureFile(const std::string& path) {
+  for (const char* ext : kPictureExtensions) {
+    fs::path f = Resources::PathOf(path + ext);
+    std::error_code ec;
+    if (fs::is_regular_file(f, ec)) return f;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadFile(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool ArrivedOnDevice(const Picture& p) {
+  return p.arrived && (GraphicsDevice::Current() == nullptr || p.texture->deviceId != 0);
+}
+
+SpritePtr Placeholder(const std::string& path) {
+  auto texture = std::make_shared<Texture>(kPlaceholderPixels, kPlaceholderPixels,
+                                           PlaceholderPixels(kPlaceholderPixels, kPlaceholderPixels), false);
+  texture->path = path;
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = path;
+  sprite->texture = texture;
+  S().pictures[path] = Picture{sprite, texture, {}, true};
+  return sprite;
+}
+
+}  // namespace
+
+float SceneTracker::Progress(const Scene& scene) {
+  auto it = asked.find(&scene);
+  if (it == asked.end() || it->second.empty()) return 1.0f;
+  size_t done = 0;
+  for (const auto& weak : it->second) {
+    auto texture = weak.lock();
+    const Picture* p = texture ? FindByTexture(*texture) : nullptr;
+    if (!p || ArrivedOnDevice(*p)) ++done;
+  }
+  return static_cast<float>(done) / static_cast<float>(it->second.size());
+}
+
+void Resources::SetRoot(fs::path root) {
+  S().root = std::move(root);
+  S().rootSet = true;
+}
+
+const fs::path& Resources::Root() {
+  State& s = S();
+  if (!s.rootSet) {
+    const char* env = std::getenv("KIVRO_CONTENT_DIR");
+    s.root = (env && *env) ? fs::path(env) : fs::path(KIVRO_CONTENT_DIR);
+    s.rootSet = true;
+  }
+  return s.root;
+}
+
+void Resources::SetDecoder(std::shared_ptr<ImageDecoder> decoder) { S().loader.decoder = std::move(decoder); }
+
+void Resources::SetClipDecoder(ClipDecoder decoder) { S().clipDecoder = std::move(decoder); }
+
+fs::path Resources::PathOf(const std::string& relative) { return Root() / relative; }
+
+SpritePtr Resources::LoadSprite(const std::string& path) {
+  State& s = S();
+  SpritePtr sprite;
+  if (auto it = s.pictures.find(path); it != s.pictures.end()) {
+    sprite = it->second.sprite;
+  } else {
+    const auto file = PictureFile(path);
+    if (!file) {
+      log::Error("picture {} is missing from {}", path, Root().string());
+      return Placeholder(path);
+    }
+    auto sprite0 = std::make_shared<Sprite>();
+    sprite0->name = path;
+    int pixelsW = 0, pixelsH = 0;
+    bool sized = false;
+    if (auto text = ReadFile(PathOf(path + ".json"))) {
+      try {
+        const auto j = nlohmann::json::parse(*text);
+        sprite0->size = {j.at("size").at(0).get<float>(), j.at("size").at(1).get<float>()};
+        if (j.contains("pivot")) sprite0->pivot = {j["pivot"].at(0).get<float>(), j["pivot"].at(1).get<float>()};
+        sprite0->pixelsPerUnit = j.value("ppu", 128.0f);
+        if (j.contains("pixels")) {
+          pixelsW = j["pixels"].at(0).get<int>();
+          pixelsH = j["pixels"].at(1).get<int>();
+        }
+        sized = sprite0->size.x > 0 && sprite0->size.y > 0;
+      } catch (const std::exception& e) {
+        log::Error("picture {} has a damaged sidecar: {}", path, e.what());
+      }
+    }
+    auto texture = std::make_shared<Texture>(std::max(pixelsW, 1), std::max(pixelsH, 1), std::vector<uint8_t>{});
+    texture->path = path;
+    sprite0->texture = texture;
+    Picture& p = s.pictures[path] = Picture{sprite0, texture, *file, false};
+    if (!sized) {
+      // Without a sidecar the size comes from the pixels, so decode now.
+      s.loader.Queue({path, *file});
+      FinishNow(*texture);
+      sprite0->size = Vec2(texture->width(), texture->height()) / sprite0->pixelsPerUnit;
+    } else {
+      s.loader.Queue({path, p.file});
+    }
+    sprite = sprite0;
+  }
+  if (World::Exists() && World::Current().building()) {
+    auto& list = s.tracker.asked[&World::Current().activeScene()];
+    list.push_back(sprite->texture);
+  }
+  return sprite;
+}
+
+bool Resources::Exists(const std::string& path) {
+  if (PictureFile(path)) return true;
+  std::error_code ec;
+  for (const char* ext : {"", ".txt", ".json", ".ogg", ".wav", ".ogv", ".ttf"})
+    if (fs::is_regular_file(PathOf(path + ext), ec)) return true;
+  return false;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+  for (const char* ext : {"", ".txt", ".json"})
+    if (auto text = ReadFile(PathOf(path + ext))) return text;
+  return std::nullopt;
+}
+
+AudioClipPtr Resources::LoadClip(const std::string& path) {
+  State& s = S();
+  if (auto it = s.clips.find(path); it != s.clips.end()) return it->second;
+  std::optional<fs::path> file;
+  std::error_code ec;
+  for (const char* ext : {".ogg", ".wav", ""})
+    if (fs::is_regular_file(PathOf(path + ext), ec)) {
+      file = PathOf(path + ext);
+      break;
+    }
+  if (!file) {
+    log::Error("sound {} is missing from {}", path, Root().string());
+    return nullptr;
+  }
+  if (!s.clipDecoder) {
+    log::Error("sound {} cannot be decoded: no sound decoder", path);
+    return nullptr;
+  }
+  std::string error;
+  AudioClipPtr clip = s.clipDecoder(*file, error);
+  if (!clip) {
+    log::Error("sound {} could not be decoded: {}", path, error);
+    return nullptr;
+  }
+  s.clips[path] = clip;
+  return clip;
+}
+
+void Resources::Pump(const std::function<void(Texture&)>& upload, size_t byteBudget) {
+  State& s = S();
+  for (Result& r : s.loader.TakeResults()) {
+    auto it = s.pictures.find(r.path);
+    if (it != s.pictures.end()) Arrive(r.path, it->second, r);
+  }
+  if (!upload) return;
+  size_t sent = 0;
+  for (auto& [path, p] : s.pictures) {
+    if (sent >= byteBudget) break;
+    if (!p.arrived || p.texture->deviceId != 0 || p.texture->pixels().empty()) continue;
+    sent += p.texture->pixels().size();
+    upload(*p.texture);
+  }
+}
+
+void Resources::FinishNow(Texture& texture) {
+  Picture* p = FindByTexture(texture);
+  if (!p || p->arrived) return;
+  State& s = S();
+  if (auto r = s.loader.Take(texture.path, s.loader.decoder.get())) {
+    Arrive(texture.path, *p, *r);
+  } else {
+    // Neither queued nor in work nor finished: decode it again.
+    s.loader.Queue({texture.path, p->file});
+    if (auto again = s.loader.Take(texture.path, s.loader.decoder.get())) Arrive(texture.path, *p, *again);
+  }
+}
+
+void Resources::FreeUnused() {
+  State& s = S();
+  for (auto it = s.pictures.begin(); it != s.pictures.end();) {
+    // Held only by the cache: the sprite by the entry, the texture by the entry and the sprite.
+    if (it->second.sprite.use_count() == 1 && it->second.texture.use_count() <= 2) {
+      s.loader.Forget(it->first);
+      it = s.pictures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(s.clips, [](const auto& c) { return c.second.use_count() == 1; });
+  for (auto it = s.tracker.asked.begin(); it != s.tracker.asked.end();) {
+    std::erase_if(it->second, [](const auto& w) { return w.expired(); });
+    it = it->second.empty() ? s.tracker.asked.erase(it) : std::next(it);
+  }
+  if (World::Exists()) s.tracker.asked.erase(&World::Current().activeScene());
+}
+
+void Resources::Reset() {
+  State& s = S();
+  s.loader.Stop();
+  s.pictures.clear();
+  s.clips.clear();
+  s.tracker.asked.clear();
+}
+
+size_t Resources::cachedCount() { return S().pictures.size() + S().clips.size(); }
+
+LoadTracker& Resources::Tracker() { return S().tracker; }
+
+}  // namespace engine

@@ -1,0 +1,206 @@
+#include "platform/display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/log.h"
+#include "platform/gl_device.h"
+
+namespace platform {
+
+namespace {
+
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct ContextDeleter {
+  void operator()(void* c) const { SDL_GL_DeleteContext(c); }
+};
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Keeps SDL's video subsystem for as long as a display lives.
+struct VideoSubsystem {
+  VideoSubsystem() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      throw DisplayError(std::string("no display available: ") + SDL_GetError());
+  }
+  ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  VideoSubsystem(const VideoSubsystem&) = delete;
+  VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+};
+
+}  // namespace
+
+struct Display::Impl {
+  std::unique_ptr<VideoSubsystem> video;
+  std::unique_ptr<SDL_Window, WindowDeleter> window;
+  std::unique_ptr<void, ContextDeleter> context;
+  std::unique_ptr<GlDevice> device;
+  engine::Vec2 windowSize{0, 0};
+  engine::Vec2 drawable{0, 0};
+
+  void Measure() {
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window.get(), &w, &h);
+    SDL_GL_GetDrawableSize(window.get(), &dw, &dh);
+    windowSize = {w, h};
+    drawable = {dw, dh};
+  }
+  // Window points (origin top left) to drawable pixels (origin bottom left).
+  engine::Vec2 FromWindow(int x, int y) const {
+    const engine::Vec2 scale = windowSize.x > 0 ? drawable / windowSize : engine::Vec2(1);
+    return {x * scale.x, drawable.y - y * scale.y};
+  }
+  engine::Vec2 FromFinger(float x, float y) const { return {x * drawable.x, (1.0f - y) * drawable.y}; }
+};
+
+Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()), headless_(options.headless) {
+  if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Touches and mice stay apart; the engine's input joins them as it wants.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  impl_->video = std::make_unique<VideoSubsystem>();
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+  impl_->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags));
+  if (!impl_->window) throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
+  impl_->context.reset(SDL_GL_CreateContext(impl_->window.get()));
+  if (!impl_->context) throw DisplayError(std::string("no OpenGL ES 3 context: ") + SDL_GetError());
+  if (!options.headless) SDL_GL_SetSwapInterval(1);
+  impl_->Measure();
+  if (options.headless) impl_->drawable = {options.width, options.height};
+
+  Impl* impl = impl_.get();
+  std::function<void()> swap;
+  if (!options.headless) swap = [impl] { SDL_GL_SwapWindow(impl->window.get()); };
+  try {
+    impl_->device = std::make_unique<GlDevice>([impl] { return impl->drawable; }, std::move(swap));
+  } catch (const std::exception& e) {
+    throw DisplayError(e.what());
+  }
+  SDL_StopTextInput();
+}
+
+Display::~Display() {
+  impl_->device.reset();
+  impl_->context.reset();
+  impl_->window.reset();
+}
+
+engine::GraphicsDevice& Display::device() { return *impl_->device; }
+
+engine::Vec2 Display::size() const { return impl_->drawable; }
+
+void Display::SetTextInput(bool on) {
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+bool Display::Pump(engine::Input& input) {
+  bool keepRunning = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        keepRunning = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.FocusLost();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !headless_) impl_->Measure();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          input.MouseDown(impl_->FromWindow(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          input.MouseUp(impl_->FromWindow(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) input.MouseMove(impl_->FromWindow(e.motion.x, e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+        if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)
+          input.TouchDown(static_cast<int64_t>(e.tfinger.fingerId), impl_->FromFinger(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERMOTION:
+        if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)
+          input.TouchMove(static_cast<int64_t>(e.tfinger.fingerId), impl_->FromFinger(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERUP:
+        if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)
+          input.TouchUp(static_cast<int64_t>(e.tfinger.fingerId), impl_->FromFinger(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_TEXTINPUT:
+        if (onTextInput) onTextInput(e.text.text);
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE) keepRunning = false;
+        if (onKeyDown) onKeyDown(SDL_GetKeyName(e.key.keysym.sym));
+        break;
+      default:
+        break;
+    }
+  }
+  input.screenSize = impl_->drawable;
+  return keepRunning;
+}
+
+bool WritePng(const std::string& file, int width, int height, const std::vector<uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+    engine::log::Error("cannot write {}: {}x{} pixels do not match {} bytes", file, width, height, rgba.size());
+    return false;
+  }
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888));
+  if (!surface) {
+    engine::log::Error("cannot write {}: {}", file, SDL_GetError());
+    return false;
+  }
+  const size_t row = static_cast<size_t>(width) * 4;
+  auto* dst = static_cast<uint8_t*>(surface->pixels);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(dst + static_cast<size_t>(y) * surface->pitch, rgba.data() + row * (height - 1 - y), row);
+  if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
+    engine::log::Error("cannot write {}: {}", file, IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool SdlImageDecoder::Decode(const std::filesystem::path& file, engine::DecodedImage& out, std::string& error) {
+  SurfacePtr loaded(IMG_Load(file.string().c_str()));
+  if (!loaded) {
+    error = IMG_GetError();
+    return false;
+  }
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ABGR8888, 0));
+  if (!rgba) {
+    error = SDL_GetError();
+    return false;
+  }
+  out.width = rgba->w;
+  out.height = rgba->h;
+  const size_t row = static_cast<size_t>(out.width) * 4;
+  out.rgba.resize(row * out.height);
+  const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(out.rgba.data() + row * y, src + static_cast<size_t>(y) * rgba->pitch, row);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// The graphics port on OpenGL ES 3: premultiplied, batched drawing into an offscreen target
+// (multisampled on request) that is copied to the window on Present.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/render.h"
+
+namespace platform {
+
+class GlDevice final : public engine::GraphicsDevice {
+ public:
+  /// Needs a current GL ES 3 context. `drawableSize` gives the window's size in pixels;
+  /// `swap` shows the finished frame (empty when there is no window).
+  GlDevice(std::function<engine::Vec2()> drawableSize, std::function<void()> swap);
+  ~GlDevice() override;
+  GlDevice(const GlDevice&) = delete;
+  GlDevice& operator=(const GlDevice&) = delete;
+
+  uint32_t Upload(const engine::Texture& texture) override;
+  void Release(uint32_t deviceId) override;
+  engine::Vec2 DrawableSize() const override { return drawableSize_(); }
+  void Render(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear,
+              bool antialias) override;
+  void Present() override;
+  std::vector<uint8_t> ReadPixels(int& width, int& height) override;
+
+  /// Draw calls of the last frame, for the benchmark.
+  int lastDrawCalls() const { return drawCalls_; }
+
+ private:
+  struct Target {
+    uint32_t framebuffer = 0, color = 0, depthStencil = 0;
+    int width = 0, height = 0, samples = 0;
+  };
+  void EnsureTarget(Target& target, int width, int height, int samples);
+  static void FreeTarget(Target& target);
+
+  std::function<engine::Vec2()> drawableSize_;
+  std::function<void()> swap_;
+  uint32_t program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+  int uViewProjection_ = -1, uTexture_ = -1, uGreyscale_ = -1, uCutoff_ = -1;
+  Target multisampled_, resolved_;
+  std::vector<float> staging_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace platform
