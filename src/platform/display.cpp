@@ -23,21 +23,18 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// Keeps SDL's video subsystem for as long as a display lives.
-struct VideoSubsystem {
-  VideoSubsystem() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      throw DisplayError(std::string("no display available: ") + SDL_GetError());
-  }
-  ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-  VideoSubsystem(const VideoSubsystem&) = delete;
-  VideoSubsystem& operator=(const VideoSubsystem&) = delete;
-};
+// SDL's video subsystem and GL driver stay loaded once started: unloading the driver with the
+// last window would make a later display load it again, and leak checkers lose its symbols.
+void StartVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw DisplayError(std::string("no display available: ") + SDL_GetError());
+  if (SDL_GL_LoadLibrary(nullptr) != 0) throw DisplayError(std::string("no OpenGL ES driver: ") + SDL_GetError());
+}
 
 }  // namespace
 
 struct Display::Impl {
-  std::unique_ptr<VideoSubsystem> video;
   std::unique_ptr<SDL_Window, WindowDeleter> window;
   std::unique_ptr<void, ContextDeleter> context;
   std::unique_ptr<GlDevice> device;
@@ -65,7 +62,7 @@ Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-  impl_->video = std::make_unique<VideoSubsystem>();
+  StartVideo();
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
