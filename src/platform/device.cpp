@@ -7,7 +7,11 @@
 #include "engine/app.h"
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/video.h"
 #include "platform/openal_audio.h"
+#include "platform/theora_video.h"
+#include "platform/vorbis_clip.h"
 
 namespace platform {
 namespace {
@@ -79,6 +83,11 @@ bool InstallSound(bool silent) {
   const bool heard = card != nullptr;
   engine::AudioDevice::Install(std::move(card));
   return heard;
+}
+
+void InstallMediaDecoders() {
+  engine::Resources::SetClipDecoder(DecodeVorbisFile);
+  engine::VideoPlayer::SetOpener(OpenTheoraFile);
 }
 
 }  // namespace platform

@@ -15,5 +15,7 @@ void InstallDeviceServices();
 /// Installs the sound card as the audio device, or the null mixer when `silent` or when there is
 /// none. Returns whether sound is heard.
 bool InstallSound(bool silent);
+/// Gives Resources the Vorbis clip decoder and VideoPlayer the Theora opener.
+void InstallMediaDecoders();
 
 }  // namespace platform
