@@ -503,7 +503,7 @@ void World::Frame(double realSeconds) {
   routines_->Step(true);
   ForEachSystem([&](WorldSystem& s) { Guard(nullptr, [&] { s.Draw(*this); }); });
   ForEachLiveComponent([](Component& c) { c.OnOverlay(); });
-  for (auto& s : systems_) Guard(nullptr, [&] { s->Present(*this); });
+  ForEachSystem([&](WorldSystem& s) { Guard(nullptr, [&] { s.Present(*this); }); });
 
   for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
     if (time.time >= it->first) {

@@ -1,0 +1,26 @@
+#include "scenes/all_scenes.h"
+
+#include "scenes/families.h"
+
+namespace scenes {
+
+const std::vector<SceneEntry>& AllScenes() {
+  static const std::vector<SceneEntry> all = [] {
+    std::vector<SceneEntry> list;
+    for (auto family : {TitleScenes, ClassicScenes, MenuScenes, PuzzleAndCardScenes, UnderwaterScenes, ColourScenes,
+                        ShapeAndSizeScenes}) {
+      auto scenes = family();
+      list.insert(list.end(), scenes.begin(), scenes.end());
+    }
+    return list;
+  }();
+  return all;
+}
+
+const SceneEntry* FindScene(int number) {
+  for (const SceneEntry& e : AllScenes())
+    if (Number(e.id) == number) return &e;
+  return nullptr;
+}
+
+}  // namespace scenes

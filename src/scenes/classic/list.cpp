@@ -1,0 +1,11 @@
+// The scenes of this family, in scene-number order.
+#include "scenes/families.h"
+
+namespace scenes {
+
+std::vector<SceneEntry> ClassicScenes() {
+  return {
+  };
+}
+
+}  // namespace scenes

@@ -1,0 +1,69 @@
+#include "scenes/kit/stage.h"
+
+#include <algorithm>
+
+#include "engine/resources.h"
+
+namespace scenes {
+
+engine::SpritePtr Stage::Sprite(const std::string& path) { return engine::Resources::LoadSprite("pictures/" + path); }
+
+void Arrange(engine::Object& object, const Place& place) {
+  auto& t = object.transform();
+  if (place.parent) t.SetParent(place.parent, false);
+  t.localPosition = {place.at, place.z};
+  t.localScale = {place.scale, place.scale, 1};
+  t.SetLocalEulerAngles({0, 0, place.rotation});
+  if (auto* r = object.Get<engine::SpriteRenderer>()) {
+    r->sortingOrder = place.order;
+    if (place.color) r->color = *place.color;
+    r->flipX = place.flipX;
+  }
+  if (!place.active) object.SetActive(false);
+}
+
+void AddPick(engine::Object& object, Pick pick) {
+  const auto* r = object.Get<engine::SpriteRenderer>();
+  const engine::Vec2 size = r && r->sprite ? r->sprite->size : engine::Vec2(1, 1);
+  const engine::Vec2 centre =
+      r && r->sprite ? (engine::Vec2(0.5f, 0.5f) - r->sprite->pivot) * r->sprite->size : engine::Vec2(0, 0);
+  switch (pick) {
+    case Pick::None:
+      break;
+    case Pick::Box: {
+      auto& box = object.Add<engine::BoxCollider2D>();
+      box.size = size;
+      box.offset = centre;
+      break;
+    }
+    case Pick::Circle: {
+      auto& circle = object.Add<engine::CircleCollider2D>();
+      circle.radius = 0.5f * std::max(size.x, size.y);
+      circle.offset = centre;
+      break;
+    }
+  }
+}
+
+engine::Object& Stage::Picture(const std::string& path, const Place& place) {
+  engine::Object& o = scene_.Create(place.name.empty() ? path : place.name);
+  o.Add<engine::SpriteRenderer>().sprite = Sprite(path);
+  Arrange(o, place);
+  AddPick(o, place.pick);
+  return o;
+}
+
+engine::Object& Stage::Empty(const std::string& name, const Place& place) {
+  engine::Object& o = scene_.Create(name);
+  Arrange(o, place);
+  return o;
+}
+
+engine::Object& Stage::Template(const std::string& name, const std::string& path, Pick pick) {
+  engine::Object& o = scene_.CreateTemplate(name);
+  if (!path.empty()) o.Add<engine::SpriteRenderer>().sprite = Sprite(path);
+  AddPick(o, pick);
+  return o;
+}
+
+}  // namespace scenes

@@ -1,0 +1,67 @@
+#include "fingers.h"
+
+#include <algorithm>
+
+namespace playtest {
+
+void Finger::Press(engine::Vec2 p) {
+  if (down_) Release();
+  at_ = p;
+  down_ = true;
+  if (touch_) input_.TouchDown(id_, p);
+  else input_.MouseDown(p);
+}
+
+void Finger::Move(engine::Vec2 p) {
+  at_ = p;
+  if (touch_) {
+    if (down_) input_.TouchMove(id_, p);
+  } else {
+    input_.MouseMove(p);
+  }
+}
+
+void Finger::Release() {
+  if (!down_) return;
+  down_ = false;
+  if (touch_) input_.TouchUp(id_, at_);
+  else input_.MouseUp(at_);
+}
+
+void GesturePlayer::Begin(const Gesture& g) {
+  g_ = g;
+  frame_ = 0;
+  active_ = true;
+  finger_.Move(g.from);
+  finger_.Press(g.from);
+}
+
+bool GesturePlayer::Step() {
+  if (!active_) return false;
+  ++frame_;
+  const int glideStart = g_.pressFrames;
+  const int glideEnd = glideStart + g_.glideFrames;
+  const int end = glideEnd + g_.holdFrames;
+  if (frame_ > glideStart && frame_ <= glideEnd) {
+    float t = static_cast<float>(frame_ - glideStart) / static_cast<float>(std::max(1, g_.glideFrames));
+    if (g_.liftEarly && t >= 0.5f) {
+      Cancel();
+      return false;
+    }
+    t = t * t * (3 - 2 * t);
+    finger_.Move(g_.from + (g_.to - g_.from) * t);
+  }
+  if (frame_ >= end) {
+    finger_.Move(g_.to);
+    Cancel();
+    return false;
+  }
+  return true;
+}
+
+void GesturePlayer::Cancel() {
+  finger_.Release();
+  active_ = false;
+}
+
+}  // namespace playtest
