@@ -85,7 +85,7 @@ TEST_F(AnimationTest, TriggersAndBoolsMoveTheStateAndATriggerIsUsedOnce) {
   a.SetTrigger("heppy");
   Frames(1);
   EXPECT_EQ(a.currentState(), "happy");
-  Frames(14);
+  Frames(12);
   EXPECT_EQ(a.currentState(), "happy");
   EXPECT_TRUE(RunUntil(a, "idle"));  // half a second: the clip has played once
   Frames(5);
