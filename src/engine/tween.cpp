@@ -121,14 +121,19 @@ class TweenSystem final : public WorldSystem {
   Random random{0x5eed};
 
  private:
-  Tween* Replaced(const Tween& t) const {
+  /// Kills the tweens of the same kind on the same target that were started before the one at
+  /// `index` (the list is in starting order), running or still waiting; returns the last running one.
+  Tween* Replace(size_t index) const {
+    const Tween& t = *tweens_[index];
     if (t.kind == TweenKind::Value || t.targetKey == nullptr) return nullptr;
-    Tween* found = nullptr;
-    for (const auto& other : tweens_)
-      if (other.get() != &t && other->active() && other->begun && other->kind == t.kind &&
-          other->targetKey == t.targetKey && other->TargetAlive())
-        found = other.get();
-    return found;
+    Tween* running = nullptr;
+    for (size_t i = 0; i < index; ++i) {
+      Tween& other = *tweens_[i];
+      if (!other.active() || other.kind != t.kind || other.targetKey != t.targetKey || !other.TargetAlive()) continue;
+      if (other.begun) running = &other;
+      other.killed_ = true;
+    }
+    return running;
   }
 
   std::vector<TweenPtr> tweens_;
@@ -151,10 +156,9 @@ void TweenSystem::AnimationStep(World& world) {
         if (t->elapsed < t->delay) return;
         run = t->elapsed - t->delay;
         t->elapsed = 0;
-        Tween* replaced = Replaced(*t);
+        Tween* replaced = Replace(i);
         t->begun = true;
         t->Begin(replaced);
-        if (replaced) replaced->killed_ = true;
       }
       t->Step(run);
     });
@@ -373,6 +377,23 @@ class ShakeTween final : public TransformTween {
   std::vector<Vec3> offsets;
 };
 
+class ColorTween final : public Tween {
+ public:
+  ColorTween(SpriteRenderer& r, engine::Color to, bool alphaOnly) : target(&r), to(to), alphaOnly(alphaOnly) {}
+  bool TargetAlive() const override { return target.Alive() && !target->object().destroyPending(); }
+  const Tracked* Target() const override { return target.Get(); }
+  void Begin(Tween*) override { from = target->color; }
+  void Apply(float eased, float) override {
+    if (alphaOnly)
+      target->color.a = from.a + (to.a - from.a) * eased;
+    else
+      target->color = Lerp(from, to, eased);
+  }
+  Ref<SpriteRenderer> target;
+  engine::Color from, to;
+  bool alphaOnly;
+};
+
 class ValueTween final : public Tween {
  public:
   ValueTween(float from, float to, std::function<void(float)> set, const Tracked* owner)
@@ -415,6 +436,14 @@ TweenPtr LocalRotate(Transform& t, Vec3 eulerTo, float duration, RotateMode mode
 }
 TweenPtr Scale(Transform& t, Vec3 to, float duration) {
   return Start(std::make_shared<ScaleTween>(t, to), &t, TweenKind::Scale, duration);
+}
+TweenPtr Color(SpriteRenderer& r, engine::Color to, float duration) {
+  return Start(std::make_shared<ColorTween>(r, to, false), &r, TweenKind::Color, duration);
+}
+TweenPtr Fade(SpriteRenderer& r, float alpha, float duration) {
+  engine::Color to = r.color;
+  to.a = alpha;
+  return Start(std::make_shared<ColorTween>(r, to, true), &r, TweenKind::Color, duration);
 }
 TweenPtr Jump(Transform& t, Vec3 to, float power, int jumps, float duration) {
   return Start(std::make_shared<JumpTween>(t, false, to, power, jumps), &t, TweenKind::Position, duration);

@@ -1,9 +1,9 @@
 // Tweens: property animations on transforms, colours and plain values.
 //
 // A tween eases out by default, outlives the routine that began it and ends, quietly, with its
-// target. When a tween begins (after its delay) it replaces a running tween of the same kind on
-// the same target: the later one wins. Tweens are stepped once a frame with the routines; a tween
-// started during a frame takes its first step in the next one.
+// target. When a tween begins (after its delay) it ends the tweens of the same kind on the same
+// target that were started before it, running or still waiting: the later one wins. Tweens are stepped once a frame
+// with the routines; a tween started during a frame takes its first step in the next one.
 #pragma once
 
 #include <cstdint>
@@ -77,7 +77,7 @@ class Tween {
   /// `eased` and `linear` progress of the current run, both 0 to 1.
   virtual void Apply(float eased, float linear) = 0;
   /// Reads start values; called at the first step after the delay. `replaced` is the running
-  /// tween of the same kind on the same target that this one replaces, if any.
+  /// tween of the same kind on the same target that this one ends, if any.
   virtual void Begin(Tween* replaced) {}
   /// The tween system steps it by `seconds`; true while it goes on.
   bool Step(float seconds);

@@ -165,4 +165,26 @@ TEST_F(AnimationTest, SkeletonCurvesDriveTheBonesBelowThePlayer) {
   EXPECT_TRUE(hat.activeSelf());
 }
 
+TEST_F(AnimationTest, SpriteCurvesSwapPicturesAndColourCurvesTint) {
+  Object& o = world.CreateObject("flower");
+  Object& petal = world.CreateObject("petal", &o.transform());
+  auto& r = petal.Add<SpriteRenderer>();
+  auto bud = std::make_shared<Sprite>();
+  bud->name = "bud";
+  auto bloom = std::make_shared<Sprite>();
+  bloom->name = "bloom";
+  Curve swap{.path = "petal", .channel = Channel::Sprite, .keys = {{0, 0}, {0.5f, 1}}, .sprites = {bud, bloom}};
+  Curve fade{.path = "petal", .channel = Channel::ColorA, .keys = {{0, 1}, {1, 0}}};
+  auto& player = o.Add<ClipPlayer>();
+  player.clip = MakeClip("open", 1, false, {swap, fade});
+  Frames(9);
+  EXPECT_EQ(r.sprite, bud);
+  EXPECT_NEAR(r.color.a, 0.7f, 1e-4f);
+  Frames(9);
+  EXPECT_EQ(r.sprite, bloom);
+  Frames(30);
+  EXPECT_EQ(r.color.a, 0.0f);  // held at the end
+  EXPECT_FALSE(player.playing);
+}
+
 }  // namespace

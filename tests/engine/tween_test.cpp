@@ -63,6 +63,7 @@ TEST_F(TweenTest, LaterTweenOfTheSameKindWinsOthersKeepRunning) {
   bool firstDone = false, secondDone = false, scaleDone = false;
   tween::Move(t, {5, 0, 0}, 1.0f)->OnComplete([&] { firstDone = true; });
   tween::Scale(t, {2, 2, 2}, 1.0f)->OnComplete([&] { scaleDone = true; });
+  tween::Move(t, {9, 9, 9}, 0.1f)->SetDelay(0.5f);  // still waiting when the next one begins
   Frames(5);
   tween::LocalMove(t, {0, -4, 0}, 0.5f)->OnComplete([&] { secondDone = true; });
   Frames(40);
@@ -192,6 +193,19 @@ TEST_F(TweenTest, CompletionMayStartTheNextTweenAndKillAllStopsATarget) {
   EXPECT_EQ(t.localScale, Vec3(0, 0, 0));
   EXPECT_EQ(t.localPosition, Vec3(5, 5, 5));
   EXPECT_EQ(tween::Count(), 0);
+}
+
+TEST_F(TweenTest, ColourReachesItsTargetAndFadeTouchesOnlyAlpha) {
+  Object& o = world.CreateObject("o");
+  auto& a = o.Add<SpriteRenderer>();
+  auto& b = world.CreateObject("p").Add<SpriteRenderer>();
+  const engine::Color red = Color::Hex(0xf0483e);
+  tween::Color(a, red, 0.5f);
+  b.color = {0.2f, 0.4f, 0.6f, 1};
+  tween::Fade(b, 0, 0.5f);
+  Frames(20);
+  EXPECT_EQ(a.color, red);
+  EXPECT_EQ(b.color, (engine::Color{0.2f, 0.4f, 0.6f, 0}));
 }
 
 TEST(EaseTest, EveryEaseStartsAtZeroAndEndsAtOne) {
