@@ -10,7 +10,8 @@
 namespace engine {
 
 float Evaluate(Ease ease, float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
   constexpr float pi = std::numbers::pi_v<float>;
   switch (ease) {
     case Ease::Linear:
@@ -175,6 +176,12 @@ TweenSystem& System() {
 
 // ---- kinds ----
 
+/// From `a` to `b` by `t`; exactly `b` at the end.
+template <class T>
+T Mix(T a, T b, float t) {
+  return t == 1 ? b : a + (b - a) * t;
+}
+
 /// A tween on a transform.
 class TransformTween : public Tween {
  public:
@@ -204,7 +211,7 @@ class MoveTween final : public TransformTween {
  public:
   MoveTween(Transform& t, bool local, Vec3 to) : TransformTween(t, local), to(to) {}
   void Begin(Tween*) override { from = Position(); }
-  void Apply(float eased, float) override { SetPosition(from + (to - from) * eased); }
+  void Apply(float eased, float) override { SetPosition(Mix(from, to, eased)); }
   Vec3 from{0.0f}, to;
 };
 
@@ -216,7 +223,7 @@ class JumpTween final : public TransformTween {
   void Apply(float eased, float linear) override {
     const float hops = linear * static_cast<float>(jumps);
     const float f = linear >= 1 ? 0.0f : hops - std::floor(hops);
-    Vec3 p = from + (to - from) * eased;
+    Vec3 p = Mix(from, to, eased);
     p.y += power * 4 * f * (1 - f);
     SetPosition(p);
   }
@@ -289,9 +296,9 @@ class RotateTween final : public TransformTween {
   }
   void Apply(float eased, float) override {
     if (mode == RotateMode::Euler)
-      SetRotation(EulerToQuat(fromEuler + (to - fromEuler) * eased));
+      SetRotation(EulerToQuat(Mix(fromEuler, to, eased)));
     else
-      SetRotation(glm::normalize(glm::slerp(from, toQuat, eased)));
+      SetRotation(eased == 1 ? toQuat : glm::normalize(glm::slerp(from, toQuat, eased)));
   }
   Vec3 to;
   RotateMode mode;
@@ -303,7 +310,7 @@ class ScaleTween final : public TransformTween {
  public:
   ScaleTween(Transform& t, Vec3 to) : TransformTween(t, true), to(to) {}
   void Begin(Tween*) override { from = target->localScale; }
-  void Apply(float eased, float) override { target->localScale = from + (to - from) * eased; }
+  void Apply(float eased, float) override { target->localScale = Mix(from, to, eased); }
   Vec3 from{1.0f}, to;
 };
 
@@ -385,9 +392,9 @@ class ColorTween final : public Tween {
   void Begin(Tween*) override { from = target->color; }
   void Apply(float eased, float) override {
     if (alphaOnly)
-      target->color.a = from.a + (to.a - from.a) * eased;
+      target->color.a = Mix(from.a, to.a, eased);
     else
-      target->color = Lerp(from, to, eased);
+      target->color = eased == 1 ? to : Lerp(from, to, eased);
   }
   Ref<SpriteRenderer> target;
   engine::Color from, to;
@@ -401,7 +408,7 @@ class ValueTween final : public Tween {
   bool TargetAlive() const override { return !owned || owner.Alive(); }
   const Tracked* Target() const override { return owner.Get(); }
   void Apply(float eased, float) override {
-    if (set) set(from + (to - from) * eased);
+    if (set) set(Mix(from, to, eased));
   }
   float from, to;
   std::function<void(float)> set;
