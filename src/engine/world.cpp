@@ -69,6 +69,7 @@ World::~World() {
   active_.reset();
   persistent_.reset();
   systems_.clear();
+  addedSystems_.clear();
   routines_.reset();
   g_world = nullptr;
 }
@@ -479,6 +480,7 @@ void World::Frame(double realSeconds) {
   time.time += time.deltaTime;
 
   input.BeginFrame();
+  for (auto& s : systems_) Guard(nullptr, [&] { s->InputStep(*this); });
   RunPendingStarts();
 
   physicsAccumulator_ += time.deltaTime;
@@ -518,6 +520,8 @@ void World::Frame(double realSeconds) {
   StepAsyncLoads();
   SwitchPending();
   inFrame_ = false;
+  for (auto& s : addedSystems_) systems_.push_back(std::move(s));
+  addedSystems_.clear();
 }
 
 }  // namespace engine

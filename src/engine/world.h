@@ -84,6 +84,7 @@ struct AsyncLoad {
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
+  virtual void InputStep(World&) {}  // after the input is read, before pending starts (widget events)
   virtual void PhysicsStep(World&, float dt) {}
   virtual void AnimationStep(World&) {}  // with routines, after the frame steps
   virtual void Draw(World&) {}
@@ -162,17 +163,19 @@ class World {
   std::vector<Scene*> LiveScenes() const;  // persistent first, then the active scene
 
   // Systems.
+  /// One added during a frame (by a callback) takes part from the next frame on.
   template <class T, class... Args>
   T& AddSystem(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    systems_.push_back(std::move(owned));
+    (inFrame_ ? addedSystems_ : systems_).push_back(std::move(owned));
     return ref;
   }
   template <class T>
   T* GetSystem() const {
-    for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    for (const auto* list : {&systems_, &addedSystems_})
+      for (const auto& s : *list)
+        if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
   void SetLoadTracker(LoadTracker* tracker) { loadTracker_ = tracker; }
@@ -219,6 +222,7 @@ class World {
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<std::pair<double, Ref<Object>>> delayedDestroy_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::vector<std::unique_ptr<WorldSystem>> addedSystems_;  // during the frame, joining after it
   std::unique_ptr<RoutineScheduler> routines_;
   LoadTracker* loadTracker_ = nullptr;
   double physicsAccumulator_ = 0;

@@ -1,0 +1,521 @@
+#include "engine/widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+Ref<InputField>& FocusedField() {
+  static Ref<InputField> field;
+  return field;
+}
+
+std::unique_ptr<TextInputPort>& TextInputSlot() {
+  static std::unique_ptr<TextInputPort> port;
+  return port;
+}
+
+constexpr double kCaretBlinkSeconds = 0.5;  // on, then off: one blink a second
+constexpr float kCaretWidth = 3;            // canvas pixels
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void PlainQuad(DrawList& list, const DrawKey& key, Vec2 min, Vec2 max, Vec4 uv, Color c) {
+  const DrawVertex v[4] = {{{min.x, min.y, 0}, {uv.x, uv.y}, c},
+                           {{max.x, min.y, 0}, {uv.z, uv.y}, c},
+                           {{max.x, max.y, 0}, {uv.z, uv.w}, c},
+                           {{min.x, max.y, 0}, {uv.x, uv.w}, c}};
+  list.Quad(key, v);
+}
+
+bool InSubtree(const Object& o, const Object& root) {
+  for (const Object* p = &o; p != nullptr; p = p->parentObject())
+    if (p == &root) return true;
+  return false;
+}
+
+/// The first component of type T on the hit object or above it, within its canvas.
+template <class T>
+T* Above(const Widget* hit) {
+  if (hit == nullptr) return nullptr;
+  for (Object* o = &hit->object(); o != nullptr; o = o->parentObject()) {
+    if (T* t = o->Get<T>(); t != nullptr && t->isActiveAndEnabled()) return t;
+    if (o->Get<Canvas>() != nullptr) break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Canvas.
+
+Vec2 Canvas::ScreenSize() { return World::Exists() ? World::Current().input.screenSize : Vec2(1280, 720); }
+
+float Canvas::scaleFactor() const {
+  const Vec2 screen = ScreenSize();
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  const float w = std::log2(screen.x / referenceResolution.x), h = std::log2(screen.y / referenceResolution.y);
+  return std::exp2(w + (h - w) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
+}
+
+void Canvas::Awake() {
+  if (world().GetSystem<WidgetEvents>() == nullptr) world().AddSystem<WidgetEvents>();
+}
+
+void Canvas::Rebuild() {
+  order_.clear();
+  index_.clear();
+  // Depth first; a nested canvas draws its own tree.
+  auto visit = [this](auto& self, Object& o) -> void {
+    if (!o.activeInHierarchy()) return;
+    if (&o != &object() && o.Get<Canvas>() != nullptr) return;
+    for (Widget* w : o.GetAll<Widget>()) {
+      index_[w] = static_cast<uint32_t>(order_.size());
+      order_.emplace_back(w);
+    }
+    for (const auto& child : o.children()) self(self, *child);
+  };
+  visit(visit, object());
+  builtFrame_ = World::Current().time.frameCount;
+}
+
+uint32_t Canvas::DrawIndex(const Widget& widget) {
+  if (builtFrame_ != World::Current().time.frameCount || !index_.contains(&widget)) Rebuild();
+  auto it = index_.find(&widget);
+  return it == index_.end() ? 0 : it->second;
+}
+
+const std::vector<Ref<Widget>>& Canvas::Widgets() {
+  if (builtFrame_ != World::Current().time.frameCount) Rebuild();
+  return order_;
+}
+
+// Rectangles.
+
+WidgetFrame FrameOf(const Object& object) {
+  if (Canvas* canvas = object.Get<Canvas>()) {
+    const float s = canvas->scaleFactor();
+    return {{0, 0}, Canvas::ScreenSize(), {s, s}, {0.5f, 0.5f}, canvas};
+  }
+  WidgetFrame parent;
+  if (const Object* p = object.parentObject()) {
+    parent = FrameOf(*p);
+  } else {
+    parent = {{0, 0}, Canvas::ScreenSize(), {1, 1}, {0.5f, 0.5f}, nullptr};
+  }
+  const RectTransform* rt = object.Get<RectTransform>();
+  if (rt == nullptr) return parent;
+  const Vec2 span = parent.max - parent.min;
+  const Vec2 aMin = parent.min + span * rt->anchorMin, aMax = parent.min + span * rt->anchorMax;
+  const Vec3 localScale = object.transform().localScale;
+  const Vec2 own{std::abs(localScale.x), std::abs(localScale.y)};
+  const Vec2 local{object.transform().localPosition};
+  const Vec2 size = ((aMax - aMin) + rt->sizeDelta * parent.scale) * own;
+  const Vec2 pivotAt = aMin + (aMax - aMin) * rt->pivot + (rt->anchoredPosition + local) * parent.scale;
+  WidgetFrame f;
+  f.min = pivotAt - size * rt->pivot;
+  f.max = f.min + size;
+  f.scale = parent.scale * own;
+  f.pivot = rt->pivot;
+  f.canvas = parent.canvas;
+  return f;
+}
+
+void RectTransform::ScreenRect(Vec2& min, Vec2& max) const {
+  const WidgetFrame f = FrameOf(object());
+  min = f.min;
+  max = f.max;
+}
+
+bool RectTransform::Contains(Vec2 screen) const {
+  Vec2 min, max;
+  ScreenRect(min, max);
+  return screen.x >= min.x && screen.x <= max.x && screen.y >= min.y && screen.y <= max.y;
+}
+
+void RectTransform::Fill() {
+  anchorMin = {0, 0};
+  anchorMax = {1, 1};
+  sizeDelta = {0, 0};
+  anchoredPosition = {0, 0};
+}
+
+// Widgets.
+
+Canvas* Widget::canvas() const { return object().GetInParent<Canvas>(); }
+
+bool Widget::Contains(Vec2 screen) const {
+  const WidgetFrame f = FrameOf(object());
+  return screen.x >= f.min.x && screen.x <= f.max.x && screen.y >= f.min.y && screen.y <= f.max.y;
+}
+
+Color Widget::DrawColor() const {
+  Color c = color;
+  if (material) c = Multiply(c, material->color);
+  if (const Button* b = object().Get<Button>()) {
+    if (!b->interactable)
+      c = Multiply(c, b->disabledTint);
+    else if (b->pressed())
+      c = Multiply(c, b->pressedTint);
+  }
+  return c;
+}
+
+DrawKey Widget::WidgetKey(Texture* texture) {
+  DrawKey key = BaseKey(texture);
+  key.screenSpace = true;
+  key.depth = 0;
+  if (Canvas* c = canvas()) {
+    key.sortingOrder = c->sortingOrder;
+    key.serial = (static_cast<uint64_t>(c->HandleId().slot) << 32) | c->DrawIndex(*this);
+  }
+  return key;
+}
+
+void Image::Collect(DrawList& list) {
+  const WidgetFrame f = FrameOf(object());
+  if (f.canvas == nullptr) return;
+  Vec2 min = f.min, max = f.max;
+  if (sprite && preserveAspect && sprite->size.x > 0 && sprite->size.y > 0) {
+    const Vec2 size = max - min;
+    const float aspect = sprite->size.x / sprite->size.y;
+    Vec2 fit = size;
+    if (size.x / std::max(size.y, 1e-6f) > aspect)
+      fit.x = size.y * aspect;
+    else
+      fit.y = size.x / aspect;
+    const Vec2 pivotAt = min + size * f.pivot;
+    min = pivotAt - fit * f.pivot;
+    max = min + fit;
+  }
+  const DrawKey key = WidgetKey(sprite ? sprite->texture.get() : nullptr);
+  PlainQuad(list, key, min, max, sprite ? sprite->uv : Vec4(0, 0, 1, 1), DrawColor());
+}
+
+// Widget text.
+
+Font& UiText::ActiveFont() {
+  if (!font) font = Font::Default();
+  return *font;
+}
+
+TextLayoutSettings UiText::Settings(const WidgetFrame& frame) const {
+  TextLayoutSettings s = layout;
+  const Vec2 scale = glm::max(frame.scale, Vec2(1e-6f));
+  s.box = (frame.max - frame.min) / scale;
+  return s;
+}
+
+int UiText::SizeClass(const WidgetFrame& frame) const {
+  const float em =
+      cache_.version() > 0 ? cache_.layout().fontSize : (layout.autoSize ? layout.maxSize : layout.fontSize);
+  return Font::SizeClassFor(em * frame.scale.y);
+}
+
+const TextLayout& UiText::Layout() {
+  const WidgetFrame f = FrameOf(object());
+  cache_.Update(ActiveFont(), text, Settings(f), SizeClass(f));
+  return cache_.layout();
+}
+
+void UiText::ForceUpdate() {
+  cache_.Invalidate();
+  Layout();
+}
+
+void UiText::Draw(DrawList& list, const TextLayout& laid, Font& f, Color tint, const WidgetFrame& frame,
+                  const std::function<bool(const GlyphQuad&)>& keep) {
+  TexturePtr atlas = f.atlas(laid.sizeClass);
+  const DrawKey key = WidgetKey(atlas.get());
+  const Vec2 centre = (frame.min + frame.max) * 0.5f;
+  for (const GlyphQuad& g : laid.glyphs) {
+    if (g.size.x <= 0 || g.size.y <= 0) continue;
+    if (keep && !keep(g)) continue;
+    Vec2 corners[4];
+    GlyphCorners(g, corners);
+    const Color c = GlyphColor(g, tint);
+    const Vec2 uv[4] = {{g.uv.x, g.uv.y}, {g.uv.z, g.uv.y}, {g.uv.z, g.uv.w}, {g.uv.x, g.uv.w}};
+    DrawVertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {Vec3(centre + corners[i] * frame.scale, 0), uv[i], c};
+    list.Quad(key, v);
+  }
+}
+
+void UiText::Collect(DrawList& list) {
+  const WidgetFrame f = FrameOf(object());
+  if (f.canvas == nullptr) return;
+  Font& fnt = ActiveFont();
+  cache_.Update(fnt, text, Settings(f), SizeClass(f));
+  Draw(list, cache_.layout(), fnt, DrawColor(), f);
+}
+
+// Buttons.
+
+void Button::Click() {
+  const auto listeners = onClick;  // a listener may change the list
+  for (const auto& f : listeners)
+    if (f) World::Guard(this, f);
+}
+
+void Button::OnDisable() {
+  pressed_ = false;
+  over_ = false;
+}
+
+// Input fields.
+
+bool InputField::focused() const { return FocusedField().Get() == this; }
+
+InputField* InputField::Focused() { return FocusedField().Get(); }
+
+void InputField::Focus() {
+  if (focused()) return;
+  if (InputField* other = Focused()) other->Blur();
+  FocusedField() = Ref<InputField>(this);
+  focusTime_ = World::Exists() ? World::Current().time.unscaledTime : 0;
+  caret = Utf8Length(text);
+  if (TextInputPort* port = TextInputPort::Get()) port->SetActive(true);
+}
+
+void InputField::Blur() {
+  if (!focused()) return;
+  FocusedField() = Ref<InputField>();
+  if (TextInputPort* port = TextInputPort::Get()) port->SetActive(false);
+  if (onEndEdit) World::Guard(this, [this] { onEndEdit(text); });
+}
+
+void InputField::OnDisable() { Blur(); }
+void InputField::OnDestroy() {
+  if (focused()) {
+    FocusedField() = Ref<InputField>();
+    if (TextInputPort* port = TextInputPort::Get()) port->SetActive(false);
+  }
+}
+
+void InputField::Type(const std::string& utf8) { WidgetEvents::Queue().push_back({false, EditKey::Backspace, utf8}); }
+void InputField::Key(EditKey key) { WidgetEvents::Queue().push_back({true, key, {}}); }
+
+void InputField::Changed() {
+  focusTime_ = World::Exists() ? World::Current().time.unscaledTime : 0;  // the caret shows while typing
+  if (onValueChanged) World::Guard(this, [this] { onValueChanged(text); });
+}
+
+void InputField::Insert(const std::string& utf8) {
+  std::u32string chars = DecodeUtf8(text);
+  caret = std::min(caret, chars.size());
+  bool changed = false;
+  for (char32_t c : DecodeUtf8(utf8)) {
+    if (c == U'\r') c = U'\n';
+    if (c == U'\n' ? !multiLine : (c < 0x20 || c == 0x7f)) continue;
+    if (characterLimit > 0 && chars.size() >= characterLimit) break;
+    chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(caret), c);
+    ++caret;
+    changed = true;
+  }
+  if (!changed) return;
+  text = EncodeUtf8(chars);
+  Changed();
+}
+
+void InputField::Press(EditKey key) {
+  std::u32string chars = DecodeUtf8(text);
+  caret = std::min(caret, chars.size());
+  focusTime_ = World::Exists() ? World::Current().time.unscaledTime : 0;
+  switch (key) {
+    case EditKey::Backspace:
+      if (caret == 0) return;
+      chars.erase(--caret, 1);
+      break;
+    case EditKey::Delete:
+      if (caret >= chars.size()) return;
+      chars.erase(caret, 1);
+      break;
+    case EditKey::Left:
+      if (caret > 0) --caret;
+      return;
+    case EditKey::Right:
+      if (caret < chars.size()) ++caret;
+      return;
+    case EditKey::Home:
+      caret = 0;
+      return;
+    case EditKey::End:
+      caret = chars.size();
+      return;
+    case EditKey::Return:
+      if (multiLine)
+        Insert("\n");
+      else
+        Blur();
+      return;
+  }
+  text = EncodeUtf8(chars);
+  Changed();
+}
+
+void InputField::Collect(DrawList& list) {
+  const WidgetFrame f = FrameOf(object());
+  if (f.canvas == nullptr) return;
+  if (!font) font = Font::Default();
+  const bool empty = text.empty();
+  const Vec2 scale = glm::max(f.scale, Vec2(1e-6f));
+  TextLayoutSettings s = layout;
+  s.rich = false;
+  s.wrap = multiLine;
+  s.verticalAlign = multiLine ? TextVerticalAlign::Top : TextVerticalAlign::Middle;
+  s.box = glm::max((f.max - f.min) / scale - 2.0f * padding, Vec2(1, 1));
+  const float em = layout.autoSize ? layout.maxSize : layout.fontSize;
+  cache_.Update(*font, empty ? placeholder : text, s, Font::SizeClassFor(em * scale.y));
+  TextLayout& laid = cache_.layout();
+
+  // A single line scrolls so that the caret stays inside; glyphs outside the box are left out.
+  const Vec2 half = s.box * 0.5f;
+  float shift = 0;
+  const size_t at = std::min(caret, laid.carets.empty() ? size_t{0} : laid.carets.size() - 1);
+  if (!empty && !multiLine && !laid.carets.empty()) shift = std::max(0.0f, laid.carets[at].position.x - half.x);
+
+  TexturePtr atlas = font->atlas(laid.sizeClass);
+  const DrawKey key = WidgetKey(atlas.get());
+  const Vec2 centre = (f.min + f.max) * 0.5f;
+  const Color tint = Multiply(empty ? placeholderColor : textColor, DrawColor());
+  for (const GlyphQuad& g : laid.glyphs) {
+    if (g.size.x <= 0 || g.size.y <= 0) continue;
+    Vec2 corners[4];
+    GlyphCorners(g, corners);
+    bool inside = true;
+    for (Vec2& c : corners) {
+      c.x -= shift;
+      inside = inside && c.x >= -half.x - 2 && c.x <= half.x + 2 && c.y >= -half.y - 4 && c.y <= half.y + 4;
+    }
+    if (!inside) continue;
+    const Color c = GlyphColor(g, tint);
+    const Vec2 uv[4] = {{g.uv.x, g.uv.y}, {g.uv.z, g.uv.y}, {g.uv.z, g.uv.w}, {g.uv.x, g.uv.w}};
+    DrawVertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {Vec3(centre + corners[i] * f.scale, 0), uv[i], c};
+    list.Quad(key, v);
+  }
+
+  if (!focused() || !World::Exists()) return;
+  const double since = World::Current().time.unscaledTime - focusTime_;
+  if (std::fmod(since, 2 * kCaretBlinkSeconds) >= kCaretBlinkSeconds) return;
+  CaretStop stop;
+  if (empty) {
+    // The caret of an empty field stands where its first character would.
+    const TextLayout none = LayoutText(*font, "", s, textColor, laid.sizeClass);
+    stop = none.carets.front();
+  } else {
+    stop = laid.carets[at];
+  }
+  const Vec2 lo{stop.position.x - shift - kCaretWidth / 2, stop.position.y};
+  const Vec2 hi{lo.x + kCaretWidth, stop.position.y + stop.height};
+  PlainQuad(list, WidgetKey(nullptr), centre + lo * f.scale, centre + hi * f.scale, {0, 0, 1, 1},
+            Multiply(textColor, DrawColor()));
+}
+
+void TextInputPort::Set(std::unique_ptr<TextInputPort> port) { TextInputSlot() = std::move(port); }
+TextInputPort* TextInputPort::Get() { return TextInputSlot().get(); }
+
+// Raycast and events.
+
+Widget* RaycastWidgets(Vec2 screen) {
+  if (!World::Exists()) return nullptr;
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : World::Current().FindObjectsOfType<Canvas>())
+    if (c->isActiveAndEnabled()) canvases.push_back(c);
+  // Front first: higher sorting order, and among equals the one drawn later.
+  std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
+    return a->HandleId().slot > b->HandleId().slot;
+  });
+  for (Canvas* c : canvases) {
+    const auto& widgets = c->Widgets();
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+      Widget* w = it->Get();
+      if (w != nullptr && w->raycastTarget && w->isActiveAndEnabled() && w->Contains(screen)) return w;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<WidgetEvents::Typed>& WidgetEvents::Queue() {
+  static std::vector<Typed> queue;
+  return queue;
+}
+
+bool WidgetEvents::PointerOnWidget(int fingerId) const {
+  auto it = holds_.find(fingerId);
+  return it != holds_.end() && it->second.onWidget;
+}
+
+void WidgetEvents::InputStep(World& world) {
+  const auto& touches = world.input.touches();
+  auto overButton = [](Vec2 at, const Button& b) {
+    const Widget* hit = RaycastWidgets(at);
+    return hit != nullptr && InSubtree(hit->object(), b.object());
+  };
+  // Releases first, so that a finger id that ends and begins again in one frame is both.
+  for (const Touch& t : touches) {
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) continue;
+    auto it = holds_.find(t.fingerId);
+    if (it == holds_.end()) continue;
+    Ref<Button> ref = it->second.button;
+    holds_.erase(it);
+    Button* b = ref.Get();
+    if (b == nullptr || !b->pressed_) continue;
+    b->pressed_ = false;
+    b->over_ = false;
+    if (t.phase == TouchPhase::Ended && b->interactable && b->isActiveAndEnabled() && overButton(t.position, *b))
+      b->Click();
+  }
+  // A hold whose pointer vanished without a release ends without a click.
+  std::erase_if(holds_, [&](const auto& entry) {
+    const bool live = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) {
+      return t.fingerId == entry.first && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    });
+    if (!live)
+      if (Button* b = entry.second.button.Get()) b->pressed_ = b->over_ = false;
+    return !live;
+  });
+  for (const Touch& t : touches) {
+    if (t.phase == TouchPhase::Began) {
+      if (holds_.contains(t.fingerId)) continue;
+      Widget* hit = RaycastWidgets(t.position);
+      Hold hold;
+      hold.onWidget = hit != nullptr;
+      InputField* field = Above<InputField>(hit);
+      if (field != nullptr)
+        field->Focus();
+      else if (InputField* other = InputField::Focused())
+        other->Blur();
+      if (Button* b = Above<Button>(hit); b != nullptr && b->interactable && !b->pressed_) {
+        b->pressed_ = true;
+        b->over_ = true;
+        hold.button = b;
+      }
+      holds_[t.fingerId] = hold;
+    } else if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
+      auto it = holds_.find(t.fingerId);
+      if (it == holds_.end()) continue;
+      if (Button* b = it->second.button.Get()) b->over_ = overButton(t.position, *b);
+    }
+  }
+  // Typing goes to the focused field.
+  std::vector<Typed> typed;
+  typed.swap(Queue());
+  for (const Typed& e : typed) {
+    InputField* field = InputField::Focused();
+    if (field == nullptr || !field->isActiveAndEnabled()) continue;
+    World::Guard(field, [&] {
+      if (e.isKey)
+        field->Press(e.key);
+      else
+        field->Insert(e.text);
+    });
+  }
+}
+
+}  // namespace engine
