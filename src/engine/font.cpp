@@ -36,17 +36,21 @@ Font::Font(std::string name, std::vector<std::shared_ptr<FontFace>> faces)
     descent_ = faces_[0]->Descent();
     lineHeight_ = faces_[0]->LineHeight();
   }
-  for (size_t c = 0; c < atlases_.size(); ++c) {
-    Atlas& a = atlases_[c];
-    a.width = kClassPixels[c] * 16;
-    a.height = kClassPixels[c] * 4;
-    a.rgba.assign(static_cast<size_t>(a.width) * a.height * 4, 0);
-    // White with zero alpha, so that filtering at glyph edges does not darken them.
-    for (size_t i = 0; i < a.rgba.size(); i += 4) a.rgba[i] = a.rgba[i + 1] = a.rgba[i + 2] = 255;
-    a.texture = std::make_shared<Texture>(a.width, a.height, a.rgba, true);
-    a.texture->keepPixels = true;
-    a.texture->path = "font:" + name_ + "/" + std::to_string(kClassPixels[c]);
-  }
+}
+
+Font::Atlas& Font::AtlasOf(int sizeClass) {
+  Atlas& a = atlases_[static_cast<size_t>(sizeClass)];
+  if (a.texture) return a;
+  const int px = kClassPixels[static_cast<size_t>(sizeClass)];
+  a.width = px * 12;
+  a.height = px * 3;
+  a.rgba.assign(static_cast<size_t>(a.width) * a.height * 4, 0);
+  // White with zero alpha, so that filtering at glyph edges does not darken them.
+  for (size_t i = 0; i < a.rgba.size(); i += 4) a.rgba[i] = a.rgba[i + 1] = a.rgba[i + 2] = 255;
+  a.texture = std::make_shared<Texture>(a.width, a.height, a.rgba, true);
+  a.texture->keepPixels = true;
+  a.texture->path = "font:" + name_ + "/" + std::to_string(px);
+  return a;
 }
 
 FontFace* Font::FaceFor(char32_t codepoint) {
@@ -121,7 +125,7 @@ const Font::Glyph* Font::Get(char32_t codepoint, int sizeClass, bool bold) {
   GlyphBitmap bitmap = face->Render(codepoint, px, bold);
   if (bitmap.width > 0 && bitmap.height > 0 &&
       bitmap.alpha.size() >= static_cast<size_t>(bitmap.width) * bitmap.height) {
-    Atlas& a = atlases_[static_cast<size_t>(sizeClass)];
+    Atlas& a = AtlasOf(sizeClass);
     const int w = bitmap.width + 2 * kPadding, h = bitmap.height + 2 * kPadding;
     int x = 0, y = 0;
     while (!Place(a, w, h, x, y)) {
@@ -151,7 +155,7 @@ const Font::Glyph* Font::Get(char32_t codepoint, int sizeClass, bool bold) {
 }
 
 TexturePtr Font::atlas(int sizeClass) {
-  Atlas& a = atlases_[static_cast<size_t>(std::clamp(sizeClass, 0, kLargestClass))];
+  Atlas& a = AtlasOf(std::clamp(sizeClass, 0, kLargestClass));
   if (a.dirty) {
     a.texture->SetPixels(a.rgba, a.width, a.height);
     a.dirty = false;

@@ -52,7 +52,7 @@ class FontLoader {
 class Font {
  public:
   /// Em sizes in pixels that glyphs are rasterised at; mipmaps serve everything smaller.
-  static constexpr std::array<int, 3> kClassPixels{24, 48, 96};
+  static constexpr std::array<int, 4> kClassPixels{24, 48, 96, 160};
   static constexpr int kLargestClass = static_cast<int>(kClassPixels.size()) - 1;
   /// The smallest class that draws `pixelsPerEm` on screen without magnifying it much.
   static int SizeClassFor(float pixelsPerEm);
@@ -105,6 +105,7 @@ class Font {
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
   };
   FontFace* FaceFor(char32_t codepoint);
+  Atlas& AtlasOf(int sizeClass);  // allocated at its first glyph
   bool Place(Atlas& atlas, int w, int h, int& x, int& y);
   void Grow(int sizeClass);
 

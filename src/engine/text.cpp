@@ -47,16 +47,9 @@ void TextMesh::Collect(DrawList& list) {
     tint = {tint.r * material->color.r, tint.g * material->color.g, tint.b * material->color.b,
             tint.a * material->color.a};
   const Mat4 m = transform().LocalToWorld();
-  for (const GlyphQuad& g : laid.glyphs) {
-    if (g.size.x <= 0 || g.size.y <= 0) continue;
-    Vec2 corners[4];
-    GlyphCorners(g, corners);
-    const Color c = GlyphColor(g, tint);
-    const Vec2 uv[4] = {{g.uv.x, g.uv.y}, {g.uv.z, g.uv.y}, {g.uv.z, g.uv.w}, {g.uv.x, g.uv.w}};
-    DrawVertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {Vec3(m * Vec4(corners[i], 0, 1)), uv[i], c};
-    list.Quad(key, v);
-  }
+  EmitGlyphs(
+      list, key, laid.glyphs, tint, [&m](Vec2 p) { return Vec3(m * Vec4(p, 0, 1)); },
+      [](const Vec2(&)[4]) { return true; });
 }
 
 bool TextMesh::Bounds(Vec2& min, Vec2& max) const {

@@ -46,6 +46,9 @@ char32_t ToLower(char32_t c);
 /// The text without rich tags, as it is shown.
 std::string StripRichTags(std::string_view s);
 
+/// World text sizes given in points, as scene data often gives them, are a tenth of a unit each.
+inline constexpr float kUnitsPerPoint = 0.1f;
+
 /// Layout shared by all text kinds.
 struct TextLayoutSettings {
   float fontSize = 1;  // em height in units (world) or canvas pixels (widgets)
@@ -113,6 +116,24 @@ class TextCache {
 Color GlyphColor(const GlyphQuad& g, Color textColor);
 /// The four corners of a glyph quad (bottom left, bottom right, top right, top left), turned by its angle.
 void GlyphCorners(const GlyphQuad& g, Vec2 (&out)[4]);
+
+/// Adds a quad for each visible glyph. `place` maps a local point to a vertex position;
+/// `keep` sees the local corners and may leave a glyph out.
+template <class Place, class Keep>
+void EmitGlyphs(DrawList& list, const DrawKey& key, const std::vector<GlyphQuad>& glyphs, Color tint, Place place,
+                Keep keep) {
+  for (const GlyphQuad& g : glyphs) {
+    if (g.size.x <= 0 || g.size.y <= 0) continue;
+    Vec2 corners[4];
+    GlyphCorners(g, corners);
+    if (!keep(corners)) continue;
+    const Color c = GlyphColor(g, tint);
+    const Vec2 uv[4] = {{g.uv.x, g.uv.y}, {g.uv.z, g.uv.y}, {g.uv.z, g.uv.w}, {g.uv.x, g.uv.w}};
+    DrawVertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {place(corners[i]), uv[i], c};
+    list.Quad(key, v);
+  }
+}
 
 /// World text, in units.
 class TextMesh : public Behaviour<TextMesh, Renderer> {

@@ -227,22 +227,9 @@ void UiText::ForceUpdate() {
   Layout();
 }
 
-void UiText::Draw(DrawList& list, const TextLayout& laid, Font& f, Color tint, const WidgetFrame& frame,
-                  const std::function<bool(const GlyphQuad&)>& keep) {
-  TexturePtr atlas = f.atlas(laid.sizeClass);
-  const DrawKey key = WidgetKey(atlas.get());
-  const Vec2 centre = (frame.min + frame.max) * 0.5f;
-  for (const GlyphQuad& g : laid.glyphs) {
-    if (g.size.x <= 0 || g.size.y <= 0) continue;
-    if (keep && !keep(g)) continue;
-    Vec2 corners[4];
-    GlyphCorners(g, corners);
-    const Color c = GlyphColor(g, tint);
-    const Vec2 uv[4] = {{g.uv.x, g.uv.y}, {g.uv.z, g.uv.y}, {g.uv.z, g.uv.w}, {g.uv.x, g.uv.w}};
-    DrawVertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {Vec3(centre + corners[i] * frame.scale, 0), uv[i], c};
-    list.Quad(key, v);
-  }
+std::vector<GlyphQuad>& UiText::glyphs() {
+  Layout();
+  return cache_.layout().glyphs;
 }
 
 void UiText::Collect(DrawList& list) {
@@ -250,7 +237,12 @@ void UiText::Collect(DrawList& list) {
   if (f.canvas == nullptr) return;
   Font& fnt = ActiveFont();
   cache_.Update(fnt, text, Settings(f), SizeClass(f));
-  Draw(list, cache_.layout(), fnt, DrawColor(), f);
+  const TextLayout& laid = cache_.layout();
+  TexturePtr atlas = fnt.atlas(laid.sizeClass);
+  const Vec2 centre = (f.min + f.max) * 0.5f, scale = f.scale;
+  EmitGlyphs(
+      list, WidgetKey(atlas.get()), laid.glyphs, DrawColor(),
+      [centre, scale](Vec2 p) { return Vec3(centre + p * scale, 0); }, [](const Vec2(&)[4]) { return true; });
 }
 
 // Buttons.
@@ -294,6 +286,17 @@ void InputField::OnDestroy() {
     FocusedField() = Ref<InputField>();
     if (TextInputPort* port = TextInputPort::Get()) port->SetActive(false);
   }
+}
+
+std::optional<EditKey> EditKeyNamed(std::string_view name) {
+  if (name == "Backspace") return EditKey::Backspace;
+  if (name == "Delete") return EditKey::Delete;
+  if (name == "Left") return EditKey::Left;
+  if (name == "Right") return EditKey::Right;
+  if (name == "Return" || name == "Keypad Enter") return EditKey::Return;
+  if (name == "Home") return EditKey::Home;
+  if (name == "End") return EditKey::End;
+  return std::nullopt;
 }
 
 void InputField::Type(const std::string& utf8) { WidgetEvents::Queue().push_back({false, EditKey::Backspace, utf8}); }
@@ -382,22 +385,15 @@ void InputField::Collect(DrawList& list) {
   const DrawKey key = WidgetKey(atlas.get());
   const Vec2 centre = (f.min + f.max) * 0.5f;
   const Color tint = Multiply(empty ? placeholderColor : textColor, DrawColor());
-  for (const GlyphQuad& g : laid.glyphs) {
-    if (g.size.x <= 0 || g.size.y <= 0) continue;
-    Vec2 corners[4];
-    GlyphCorners(g, corners);
-    bool inside = true;
-    for (Vec2& c : corners) {
-      c.x -= shift;
-      inside = inside && c.x >= -half.x - 2 && c.x <= half.x + 2 && c.y >= -half.y - 4 && c.y <= half.y + 4;
-    }
-    if (!inside) continue;
-    const Color c = GlyphColor(g, tint);
-    const Vec2 uv[4] = {{g.uv.x, g.uv.y}, {g.uv.z, g.uv.y}, {g.uv.z, g.uv.w}, {g.uv.x, g.uv.w}};
-    DrawVertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {Vec3(centre + corners[i] * f.scale, 0), uv[i], c};
-    list.Quad(key, v);
-  }
+  EmitGlyphs(
+      list, key, laid.glyphs, tint,
+      [centre, scale, shift](Vec2 p) { return Vec3(centre + (p - Vec2(shift, 0)) * scale, 0); },
+      [half, shift](const Vec2(&corners)[4]) {
+        for (const Vec2& c : corners)
+          if (c.x - shift < -half.x - 2 || c.x - shift > half.x + 2 || c.y < -half.y - 4 || c.y > half.y + 4)
+            return false;
+        return true;
+      });
 
   if (!focused() || !World::Exists()) return;
   const double since = World::Current().time.unscaledTime - focusTime_;

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -91,21 +93,19 @@ class Image : public Behaviour<Image, Widget> {
 /// Widget text. `layout.box` is taken from the rectangle; sizes are in canvas pixels.
 class UiText : public Behaviour<UiText, Widget> {
  public:
-  UiText() { raycastTarget = false; }
   std::string text;
   std::shared_ptr<Font> font;  // nullptr: the default font
   TextLayoutSettings layout{.fontSize = 36, .minSize = 10, .maxSize = 72};
   void Collect(DrawList& list) override;
   /// The layout in canvas pixels, about the rectangle's centre.
   const TextLayout& Layout();
-  std::vector<GlyphQuad>& glyphs() { return const_cast<std::vector<GlyphQuad>&>(Layout().glyphs); }
+  /// The current glyphs; code may move them (curved text) until the text changes.
+  std::vector<GlyphQuad>& glyphs();
   void ForceUpdate();
   Vec2 Measure() { return Layout().size; }
   uint64_t layoutVersion() const { return cache_.version(); }
 
  protected:
-  void Draw(DrawList& list, const TextLayout& laid, Font& f, Color tint, const WidgetFrame& frame,
-            const std::function<bool(const GlyphQuad&)>& keep = {});
   Font& ActiveFont();
   TextLayoutSettings Settings(const WidgetFrame& frame) const;
   int SizeClass(const WidgetFrame& frame) const;
@@ -139,6 +139,8 @@ class Button : public Behaviour<Button> {
 };
 
 enum class EditKey : uint8_t { Backspace = 1, Delete, Left, Right, Return, Home, End };
+/// The editing key of a platform key name ("Backspace", "Return", "Keypad Enter" ...), if it is one.
+std::optional<EditKey> EditKeyNamed(std::string_view name);
 
 /// A text entry with a caret; takes UTF-8 typing from the platform. It draws its own text (or
 /// the placeholder while empty) inside its rectangle less `padding`, and the caret while focused.
