@@ -23,7 +23,7 @@ struct Box {
 
 class TextRenderTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { FontLoader::Set(std::make_unique<platform::TtfFontLoader>()); }
+  static void SetUpTestSuite() { platform::InstallFonts(); }
   void SetUp() override {
     log::ResetErrorCount();
     Font::ClearCache();
