@@ -90,6 +90,8 @@ AudioSource::AudioSource(const AudioSource& other)
       playOnAwake(other.playOnAwake),
       mute(other.mute) {}
 
+AudioSource::~AudioSource() { Stop(); }
+
 float AudioSource::Gain(float scale) const { return mute ? 0.0f : std::clamp(volume * scale, 0.0f, 1.0f); }
 
 void AudioSource::Play() {
@@ -97,7 +99,7 @@ void AudioSource::Play() {
   if (voice != 0) device.Stop(voice);
   voice = 0;
   paused_ = false;
-  if (!clip) return;
+  if (!clip || !isActiveAndEnabled()) return;
   voice = device.Start(clip, Gain(1), pitch, loop);
 }
 
@@ -126,7 +128,7 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& shot, float volumeScale) {
-  if (!shot) return;
+  if (!shot || !isActiveAndEnabled()) return;
   const uint32_t id = AudioDevice::Current().Start(shot, Gain(volumeScale), pitch, false);
   if (id != 0) shots_.push_back({id, volumeScale});
 }
