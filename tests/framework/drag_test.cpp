@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "drag_fixture.h"
+#include "shell/animation_controller.h"
 
 namespace kivro {
 namespace {
@@ -16,8 +17,8 @@ bool Near(Vec3 a, Vec3 b, float eps = 0.01f) { return glm::distance(a, b) < eps;
 /// Opens the protected search flag to the test.
 class SearchProbe : public DragebleObject {
  public:
-  using DragebleObject::DragebleObject;
   using DragebleObject::distanceMin;
+  using DragebleObject::DragebleObject;
 };
 
 TEST_F(DragTest, ReleaseSearchFindsTheLastInRangeOrTheNearest) {
@@ -230,10 +231,11 @@ TEST_F(DragTest, ABounceDoesNotRestartAndAGrabDuringTheGrowInEndsAtFullSize) {
   Frames(20);
   EXPECT_TRUE(Near(item.localScale, {1, 1, 1}, 1e-4f));
 
-  // Growing in from nothing, grabbed while still small: it ends at its full size.
+  // Growing in from nothing, grabbed while still small by a bounce that outlasts the grow-in:
+  // it ends at its full size.
   item.localScale = Vec3(0.0f);
-  Animation::AnimationController().ScaleMove(*controller, item, Vec3(1.0f), 5);
-  Frames(3);
+  Animation::AnimationController().ScaleMove(*controller, item, Vec3(1.0f), 1);
+  Frames(2);
   ASSERT_LT(item.localScale.x, 0.9f);
   Press({0, 0, 0});
   Frames(30);
