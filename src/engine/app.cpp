@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <string_view>
 
 #include "engine/log.h"
 
@@ -30,30 +29,15 @@ std::string Application::DefaultDataPath() {
   return "kivro-data";
 }
 
-std::optional<std::string> Application::OpenableUrl(const std::string& url) {
+bool Application::IsOpenableUrl(const std::string& url) {
   std::string lower(url.substr(0, 8));
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  size_t scheme = 0;
-  for (const char* s : {"https://", "http://", "mailto:"})
-    if (lower.starts_with(s)) scheme = std::char_traits<char>::length(s);
-  if (scheme == 0 || url.size() <= scheme) return std::nullopt;
-  std::string out;
-  out.reserve(url.size());
-  for (const unsigned char c : url) {
-    if (c < 0x20 || c == 0x7f) return std::nullopt;
-    // What RFC 3986 allows in an address passes as it stands (a '%' is taken as already encoded).
-    const bool plain = std::isalnum(c) != 0 ||
-                       std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(static_cast<char>(c)) != std::string_view::npos;
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
+  const bool web = lower.starts_with("http://") || lower.starts_with("https://");
+  const bool mail = lower.starts_with("mailto:");
+  if (!web && !mail) return false;
+  const size_t rest = mail ? 7 : lower.starts_with("https://") ? 8 : 7;
+  if (url.size() <= rest) return false;
+  return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
 }
 
 }  // namespace engine

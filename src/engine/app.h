@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace engine {
@@ -30,11 +29,9 @@ struct Application {
 
   /// $XDG_DATA_HOME/kivro, else ~/.local/share/kivro, else ./kivro-data when there is no home.
   static std::string DefaultDataPath();
-  /// The address as openUrl passes it on, or nullopt when it must not be opened: only http,
-  /// https and mailto addresses with something after the scheme, and no control characters.
-  /// Spaces, quotes and other characters that have no place in an address are percent-encoded,
-  /// so that the opener never sees something that reads as an option or a second argument.
-  static std::optional<std::string> OpenableUrl(const std::string& url);
+  /// An address that openUrl may pass on: http, https or mailto, with no spaces or control
+  /// characters, so that the opener never sees something that reads as an option or a command.
+  static bool IsOpenableUrl(const std::string& url);
 };
 
 }  // namespace engine

@@ -90,8 +90,6 @@ AudioSource::AudioSource(const AudioSource& other)
       playOnAwake(other.playOnAwake),
       mute(other.mute) {}
 
-AudioSource::~AudioSource() { Stop(); }
-
 float AudioSource::Gain(float scale) const { return mute ? 0.0f : std::clamp(volume * scale, 0.0f, 1.0f); }
 
 void AudioSource::Play() {
@@ -99,7 +97,7 @@ void AudioSource::Play() {
   if (voice != 0) device.Stop(voice);
   voice = 0;
   paused_ = false;
-  if (!clip || !isActiveAndEnabled()) return;
+  if (!clip) return;
   voice = device.Start(clip, Gain(1), pitch, loop);
 }
 
@@ -128,7 +126,7 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& shot, float volumeScale) {
-  if (!shot || !isActiveAndEnabled()) return;
+  if (!shot) return;
   const uint32_t id = AudioDevice::Current().Start(shot, Gain(volumeScale), pitch, false);
   if (id != 0) shots_.push_back({id, volumeScale});
 }

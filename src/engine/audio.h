@@ -36,9 +36,6 @@ class AudioSource : public Behaviour<AudioSource> {
   AudioSource() = default;
   /// A copy plays nothing yet: it takes the settings, not the voices.
   AudioSource(const AudioSource& other);
-  AudioSource& operator=(const AudioSource&) = delete;
-  /// Stops what still plays, also when the world goes without destroying its objects one by one.
-  ~AudioSource() override;
 
   AudioClipPtr clip;
   float volume = 1;  // 0 to 1
@@ -46,8 +43,7 @@ class AudioSource : public Behaviour<AudioSource> {
   bool loop = false;
   bool playOnAwake = false;  // plays at each activation, from the first on
   bool mute = false;
-  /// Starts `clip` from its beginning (restarts it when it already plays). A source that is
-  /// switched off, or on an inactive object, plays nothing.
+  /// Starts `clip` from its beginning (restarts it when it already plays).
   void Play();
   /// Stops the clip and every one-shot.
   void Stop();

@@ -48,8 +48,6 @@ VideoPlayer::VideoPlayer(const VideoPlayer& other)
       prepareCompleted(other.prepareCompleted),
       loopPointReached(other.loopPointReached) {}
 
-VideoPlayer::~VideoPlayer() { StopSound(); }
-
 void VideoPlayer::Fail(const std::string& why) {
   log::Error("video {}: {}", file.empty() ? path : file.string(), why);
   state->failed = true;

@@ -49,8 +49,6 @@ class VideoPlayer : public Behaviour<VideoPlayer> {
   VideoPlayer() = default;
   /// A copy shares nothing that plays: it prepares afresh.
   VideoPlayer(const VideoPlayer& other);
-  VideoPlayer& operator=(const VideoPlayer&) = delete;
-  ~VideoPlayer() override;
 
   std::string path;  // content path without extension
   std::filesystem::path file;

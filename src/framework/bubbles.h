@@ -121,7 +121,8 @@ class BubblesEfectes : public engine::Behaviour<BubblesEfectes> {
 
  private:
   void Burst();
-  /// The SceneType object of the interlude that made the shared preload.
+  /// The root object of the interlude that made the shared preload; when it is gone, a new
+  /// interlude starts afresh.
   static inline engine::Ref<engine::Object> owner_;
 };
 

@@ -165,17 +165,12 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
     return item.Get();
   }
 
-  // A copy handed back twice is filed once, so it can never be handed out twice at a time.
-  static void File(std::vector<Item>& ready, const Item& item) {
-    if (std::find(ready.begin(), ready.end(), item) == ready.end()) ready.push_back(item);
-  }
-
   T* Deactivate(const std::string& name, const Item& item) {
     if (!item) return nullptr;
     auto& active = ListOf(ActiveIteams, name);
     const engine::Transform* t = &item->transform();
     std::erase_if(active, [t](const Item& i) { return !i || &i->transform() == t; });
-    File(ListOf(DeactiveIteams, name), item);
+    ListOf(DeactiveIteams, name).push_back(item);
     item->object().SetActive(false);
     return item.Get();
   }
@@ -192,7 +187,7 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
         break;
       }
     }
-    File(ListOf(DeactiveIteams, owner), item);
+    ListOf(DeactiveIteams, owner).push_back(item);
     item->object().SetActive(false);
     return item.Get();
   }

@@ -8,7 +8,6 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "engine/storage.h"
 #include "engine/video.h"
 #include "platform/openal_audio.h"
 #include "platform/theora_video.h"
@@ -55,13 +54,12 @@ class Rumble {
 }  // namespace
 
 bool OpenUrl(const std::string& url) {
-  const std::optional<std::string> address = engine::Application::OpenableUrl(url);
-  if (!address) {
+  if (!engine::Application::IsOpenableUrl(url)) {
     engine::log::Warn("not opened: {:?} is not a web or mail address", url);
     return false;
   }
-  if (SDL_OpenURL(address->c_str()) != 0) {
-    engine::log::Debug("cannot open {}: {}", *address, SDL_GetError());
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    engine::log::Debug("cannot open {}: {}", url, SDL_GetError());
     return false;
   }
   return true;
@@ -90,16 +88,6 @@ bool InstallSound(bool silent) {
 void InstallMediaDecoders() {
   engine::Resources::SetClipDecoder(DecodeVorbisFile);
   engine::VideoPlayer::SetOpener(OpenTheoraFile);
-}
-
-bool StartServices(engine::World& world, const ServiceOptions& options) {
-  InstallDeviceServices();
-  InstallMediaDecoders();
-  const bool heard = InstallSound(options.silent);
-  engine::Prefs::Open(options.settings.value_or(engine::Prefs::DefaultFile()));
-  world.AddSystem<engine::AudioSystem>();
-  world.AddSystem<engine::PrefsSystem>();
-  return heard;
 }
 
 }  // namespace platform

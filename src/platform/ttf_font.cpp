@@ -133,6 +133,4 @@ std::unique_ptr<engine::FontFace> TtfFontLoader::Open(const std::filesystem::pat
   return std::make_unique<TtfFace>(library_, file.string(), std::move(f));
 }
 
-void InstallFonts() { engine::FontLoader::Set(std::make_unique<TtfFontLoader>()); }
-
 }  // namespace platform

@@ -8,36 +8,26 @@ using namespace engine;
 
 namespace {
 
-TEST(Application, OnlyWebAndMailAddressesAreOpenedAndThoseOnlyEncoded) {
+TEST(Application, OnlyPlainWebAndMailAddressesAreOpenable) {
   struct Case {
     const char* url;
-    const char* opened;  // nullptr: refused
+    bool openable;
   };
   const Case cases[] = {
-      {"https://kivro.org/parents?a=1&b=%20#top", "https://kivro.org/parents?a=1&b=%20#top"},
-      {"HTTP://kivro.org", "HTTP://kivro.org"},
-      {"mailto:hello@kivro.org?subject=Kivro support", "mailto:hello@kivro.org?subject=Kivro%20support"},
-      {"https://a.org/ --new-window", "https://a.org/%20--new-window"},  // one argument, never an option
-      {"https://a.org/\"`$(x)`\"", "https://a.org/%22%60$(x)%60%22"},
-      {"https://a.org/\xd5\xa2", "https://a.org/%D5%A2"},
-      {"https://", nullptr},
-      {"mailto:", nullptr},
-      {"file:///etc/passwd", nullptr},
-      {"javascript:alert(1)", nullptr},
-      {"--help", nullptr},
-      {" https://a.org", nullptr},
-      {"https://a.org/\n; rm -rf ~", nullptr},
-      {"https://a.org/\x7f", nullptr},
-      {"", nullptr},
+      {"https://kivro.org/parents", true},
+      {"HTTP://kivro.org", true},
+      {"mailto:hello@kivro.org?subject=Hi", true},
+      {"https://", false},
+      {"mailto:", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"--help", false},
+      {"https://a.org/ --new-window", false},  // a space would split it into an option
+      {"https://a.org/\n; rm -rf ~", false},
+      {"https://a.org/\x7f", false},
+      {"", false},
   };
-  for (const Case& c : cases) {
-    const auto opened = Application::OpenableUrl(c.url);
-    if (c.opened == nullptr) {
-      EXPECT_FALSE(opened.has_value()) << c.url;
-    } else {
-      EXPECT_EQ(opened.value_or("(refused)"), c.opened) << c.url;
-    }
-  }
+  for (const Case& c : cases) EXPECT_EQ(Application::IsOpenableUrl(c.url), c.openable) << c.url;
 }
 
 TEST(Application, DataFolderFollowsTheDesktopConventions) {

@@ -152,26 +152,6 @@ TEST_F(AudioSourceTest, DisablingOrDestroyingStopsAndCopiesStartSilent) {
   world.Destroy(copy);
   Frames(1);
   EXPECT_EQ(device->voiceCount(), 0u);
-
-  source.Play();
-  source.PlayOneShot(Silence(1.0f));
-  EXPECT_EQ(device->voiceCount(), 0u) << "an inactive object plays nothing";
-}
-
-TEST(AudioSourceLifetime, AWorldThatGoesTakesItsSoundsWithIt) {
-  auto owned = std::make_unique<NullAudioDevice>();
-  NullAudioDevice& device = *owned;
-  AudioDevice::Install(std::move(owned));
-  {
-    World world;
-    auto& source = world.CreateObject("music").Add<AudioSource>();
-    source.clip = Silence(5.0f);
-    source.Play();
-    source.PlayOneShot(Silence(5.0f));
-    EXPECT_EQ(device.voiceCount(), 2u);
-  }
-  EXPECT_EQ(device.voiceCount(), 0u);
-  AudioDevice::Install(nullptr);
 }
 
 }  // namespace

@@ -11,14 +11,13 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "engine/storage.h"
 #include "ogg_fixtures.h"
 
 namespace {
 
 TEST(DeviceServices, AddressesThatAreNotWebOrMailNeverReachTheOpener) {
   platform::InstallDeviceServices();
-  for (const char* url : {"file:///etc/passwd", "--version", "sh -c reboot", "https://a.org/\n", ""})
+  for (const char* url : {"file:///etc/passwd", "--version", "https://a.org/ -x", "sh -c reboot", ""})
     EXPECT_FALSE(engine::Application::openUrl(url)) << url;
   EXPECT_FALSE(engine::Application::persistentDataPath.empty());
 }
@@ -44,20 +43,6 @@ TEST(DeviceServices, ContentSoundsDecodeThroughResources) {
   EXPECT_EQ(engine::log::ErrorCount(), 1u);
   engine::Resources::Reset();
   fs::remove_all(root);
-}
-
-TEST(DeviceServices, StartingTheServicesStepsTheSound) {
-  engine::World world;
-  platform::StartServices(world, {.silent = true, .settings = std::filesystem::path()});
-  EXPECT_NE(dynamic_cast<engine::NullAudioDevice*>(&engine::AudioDevice::Current()), nullptr);
-  EXPECT_TRUE(engine::Prefs::File().empty());
-  auto clip = std::make_shared<engine::AudioClip>();
-  clip->samples.assign(44100, 0);
-  auto& source = world.CreateObject("music").Add<engine::AudioSource>();
-  source.clip = clip;
-  source.Play();
-  for (int i = 0; i < 15; ++i) world.Frame(1.0 / 30);
-  EXPECT_NEAR(source.time(), 0.5f, 0.01f) << "the sound device is stepped with the frames";
 }
 
 }  // namespace

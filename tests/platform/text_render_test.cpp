@@ -23,7 +23,7 @@ struct Box {
 
 class TextRenderTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { platform::InstallFonts(); }
+  static void SetUpTestSuite() { FontLoader::Set(std::make_unique<platform::TtfFontLoader>()); }
   void SetUp() override {
     log::ResetErrorCount();
     Font::ClearCache();

@@ -1,0 +1,46 @@
+// The product's own settings: its identifier, the statistics key and endpoint, its web
+// addresses and the contact-mail account. They come from one JSON file and the environment
+// (which wins), never from the code, so that no key or password lives in the repository.
+// The file format and the variable names are described in docs/product-settings.md.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace kivro {
+
+struct ProductSettings {
+  /// Application identifier of the main edition; mapping passes numbers through in it.
+  static constexpr const char* MainEditionIdentifier = "org.kivro.rezirarur";
+
+  std::string identifier = MainEditionIdentifier;  // the running edition's identifier
+  std::string analyticsKey;                        // 32 lowercase hexadecimal digits, or empty
+  std::string statisticsEndpoint;  // https address that receives statistics; empty: none leave the device
+  std::string statisticsFile;      // the local JSON-lines file; empty: statistics.jsonl in the data folder
+  std::string ratingUrl;           // store rating page when an edition names none
+  std::string supportMail;         // the parents' support address
+  struct Mail {
+    std::string host;
+    int port = 587;
+    std::string user;
+    std::string password;
+    std::string from;
+    std::string to;
+  } mail;
+
+  /// Reads `file` (when given and present) and then the environment. A damaged file is an
+  /// error: it names the file and the fault.
+  static ProductSettings Load(const std::optional<std::filesystem::path>& file);
+  /// The settings of this run: loaded once from $KIVRO_CONFIG (if set) and the environment
+  /// unless Use() was called first.
+  static ProductSettings& Current();
+  static void Use(ProductSettings settings);
+
+  /// Whether the analytics key has its required form.
+  bool HasAnalyticsKey() const;
+  /// One line for the debug log, with the key and the password masked.
+  std::string Describe() const;
+};
+
+}  // namespace kivro
