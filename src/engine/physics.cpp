@@ -412,6 +412,7 @@ class PhysicsWorld final : public WorldSystem {
       for (const auto& part : parts) {
         if (!Solid(part)) continue;
         std::vector<b2Vec2> points;
+        points.reserve(part.size());
         for (Vec2 p : part) points.push_back(B2(p));
         b2PolygonShape polygon;
         polygon.Set(points.data(), static_cast<int32>(points.size()));

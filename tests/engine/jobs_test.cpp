@@ -14,6 +14,7 @@ using namespace engine;
 TEST(JobsTest, EveryTransformIsWrittenOnceAndErrorsReachTheCaller) {
   World world;
   std::vector<Transform*> list;
+  list.reserve(2001);
   for (int i = 0; i < 2000; ++i) list.push_back(&world.CreateObject("icon").transform());
   list.push_back(nullptr);
   std::vector<std::atomic<int>> calls(list.size());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/world.h"
@@ -24,7 +26,7 @@ class PhysicsTest : public ::testing::Test {
   void SetUp() override { log::ResetErrorCount(); }
   void TearDown() override { EXPECT_EQ(log::ErrorCount(), 0u); }
   void Seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 30 + 0.5); ++i) world.Frame(kFrame);
+    for (long i = 0; i < std::lround(s * 30); ++i) world.Frame(kFrame);
   }
   Object& Box(const char* name, Vec3 at, Vec2 size) {
     Object& o = world.CreateObject(name);
