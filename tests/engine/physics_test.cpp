@@ -164,3 +164,66 @@ TEST_F(PhysicsTest, PointQueryFollowsPlacementShapeAndActivity) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Bodies, colliders and hinges come and go, switch off, change parents and shrink to nothing in
+/// every order; the simulation must neither crash nor leave a collider behind.
+TEST_F(PhysicsTest, ObjectsComingAndGoingInAnyOrderLeaveNothingBehind) {
+  Random pick(7);
+  std::vector<Ref<Object>> things;
+  for (int frame = 0; frame < 400; ++frame) {
+    for (int n = 0; n < 3; ++n) {
+      const int what = pick.Range(0, 8);
+      Object* some =
+          things.empty() ? nullptr : things[static_cast<size_t>(pick.Range(0, static_cast<int>(things.size())))].Get();
+      switch (what) {
+        case 0:
+        case 1: {
+          Object& o = world.CreateObject("thing");
+          o.transform().localPosition = {pick.Range(-5.0f, 5.0f), pick.Range(-5.0f, 5.0f), 0};
+          if (pick.Range(0, 2) == 0)
+            o.Add<CircleCollider2D>();
+          else
+            o.Add<BoxCollider2D>();
+          if (pick.Range(0, 2) == 0) o.Add<Rigidbody2D>();
+          if (some && o.Get<Rigidbody2D>() && pick.Range(0, 2) == 0) {
+            auto& h = o.Add<HingeJoint2D>();
+            h.connectedBody = some->Get<Rigidbody2D>();
+          }
+          things.emplace_back(o);
+          break;
+        }
+        case 2:
+          if (some) world.Destroy(*some);
+          break;
+        case 3:
+          if (some) some->SetActive(!some->activeSelf());
+          break;
+        case 4:
+          if (some) some->transform().localScale = Vec3(pick.Range(0, 2) == 0 ? 0.0f : pick.Range(0.5f, 2.0f));
+          break;
+        case 5:
+          if (Object* other = things.empty() ? nullptr : things[0].Get();
+              some && other && some != other && !other->transform().IsChildOf(some->transform()))
+            some->transform().SetParent(&other->transform());
+          break;
+        case 6:
+          if (auto* rb = some ? some->Get<Rigidbody2D>() : nullptr) world.Destroy(*rb);
+          break;
+        case 7:
+          if (auto* c = some ? some->Get<Collider2D>() : nullptr) c->SetEnabled(!c->enabled());
+          break;
+      }
+    }
+    world.Frame(kFrame);
+    (void)physics::OverlapPointAll({pick.Range(-5.0f, 5.0f), pick.Range(-5.0f, 5.0f)});
+    std::erase_if(things, [](const Ref<Object>& r) { return !r; });
+  }
+  for (auto& r : things)
+    if (Object* o = r.Get()) world.Destroy(*o);
+  world.Frame(kFrame);
+  EXPECT_TRUE(physics::OverlapPointAll({0, 0}).empty());
+}
+
+}  // namespace
