@@ -170,13 +170,14 @@ void BubbleBoom::PhisicsOn(Transform& holder) {
 
 void BubblesEfectes::Start() {
   delayTime = static_cast<float>(W().random.Range(0, 8));
-  Transform* root = &transform();
-  while (root->parent() != nullptr) root = root->parent();
-  if (scene && owner_ == &root->object()) return;
-  // A count and a preload left by an interlude that has gone belong to it: start afresh.
+  // The scene's SceneType object tells one interlude from the next: a count and a preload left by
+  // an interlude that has gone belong to it, and this one starts afresh.
+  const auto marks = W().FindAllWithTag("SceneType");
+  engine::Object* mark = marks.empty() ? &object() : marks.back();
+  if (scene && owner_ == mark) return;
   numbers = 0;
-  owner_ = Ref<engine::Object>(root->object());
-  scene = PreloadScene(SceneTypeNumber(true));
+  owner_ = Ref<engine::Object>(mark);
+  scene = PreloadScene(SceneNumber());
 }
 
 void BubblesEfectes::Update() {

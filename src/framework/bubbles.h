@@ -121,8 +121,7 @@ class BubblesEfectes : public engine::Behaviour<BubblesEfectes> {
 
  private:
   void Burst();
-  /// The root object of the interlude that made the shared preload; when it is gone, a new
-  /// interlude starts afresh.
+  /// The SceneType object of the interlude that made the shared preload.
   static inline engine::Ref<engine::Object> owner_;
 };
 

@@ -79,7 +79,7 @@ void PartyPostAction::Start() {
     }
   }
   if (loadMenu) {
-    const int menu = SceneTypeNumber(true);
+    const int menu = SceneNumber();
     async = PreloadScene(menu);
     engine::log::Debug("__________{}", menu);
   }

@@ -48,7 +48,7 @@ void SceneControllerBase::BaseUpdate() {
   if (in.GetMouseButton(0) || in.touchCount() > 0) timeOfLastClick = static_cast<float>(world().time.time);
 }
 
-int SceneControllerBase::GetMenuIndex() const { return SceneTypeNumber(); }
+int SceneControllerBase::GetMenuIndex() const { return SceneNumber(); }
 
 void SceneControllerBase::instantiateParticle(engine::Vec3 pos) {
   if (trueAnswParticle) {

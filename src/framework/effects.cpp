@@ -265,7 +265,20 @@ void SpriteFiltersMod::Start() {
 }
 
 void SpriteFiltersMod::OnOverlay() {
-  // PENDING: the overlay list of the render system.
+  auto* renderer = W().GetSystem<engine::RenderSystem>();
+  if (renderer == nullptr || !texture) return;
+  // Top-left corner, in pixels from the bottom left.
+  const float top = W().input.screenSize.y;
+  const float side = static_cast<float>(kFilterSquare);
+  engine::DrawKey key;
+  key.texture = texture.get();
+  key.screenSpace = true;
+  const engine::Color white{1, 1, 1, 1};
+  const engine::DrawVertex quad[4] = {{{0, top - side, 0}, {0, 0}, white},
+                                      {{side, top - side, 0}, {1, 0}, white},
+                                      {{side, top, 0}, {1, 1}, white},
+                                      {{0, top, 0}, {0, 1}, white}};
+  renderer->overlay().Quad(key, quad);
 }
 
 }  // namespace kivro

@@ -165,12 +165,17 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
     return item.Get();
   }
 
+  // A copy handed back twice is filed once, so it can never be handed out twice at a time.
+  static void File(std::vector<Item>& ready, const Item& item) {
+    if (std::find(ready.begin(), ready.end(), item) == ready.end()) ready.push_back(item);
+  }
+
   T* Deactivate(const std::string& name, const Item& item) {
     if (!item) return nullptr;
     auto& active = ListOf(ActiveIteams, name);
     const engine::Transform* t = &item->transform();
     std::erase_if(active, [t](const Item& i) { return !i || &i->transform() == t; });
-    ListOf(DeactiveIteams, name).push_back(item);
+    File(ListOf(DeactiveIteams, name), item);
     item->object().SetActive(false);
     return item.Get();
   }
@@ -187,7 +192,7 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
         break;
       }
     }
-    ListOf(DeactiveIteams, owner).push_back(item);
+    File(ListOf(DeactiveIteams, owner), item);
     item->object().SetActive(false);
     return item.Get();
   }

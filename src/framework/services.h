@@ -22,12 +22,11 @@ void ReportGameEnd();
 void Vibrate(int milliseconds = 20);
 /// Loads a scene by its main-edition number, mapped to the running edition.
 void LoadMappedScene(int sceneNumber);
-/// Preloads a build index with activation held (no edition mapping).
-std::shared_ptr<engine::AsyncLoad> PreloadScene(int buildIndex);
+/// Preloads a scene by its main-edition number, mapped to the running edition, activation held.
+std::shared_ptr<engine::AsyncLoad> PreloadScene(int sceneNumber);
 
-/// The number after the first "_" in the name of the scene's object tagged "SceneType" (the
-/// first found, or with `last` the last): the scene to preload, the game's menu or 0.
-/// A scene without one, or a name without a number, gives 0 and a debug line.
-int SceneTypeNumber(bool last = false);
+/// The number in the name of the scene's object tagged "SceneType" (a word, "_", a number): the
+/// scene to preload, the game's menu or 0. Without one, 0 and a debug line.
+int SceneNumber();
 
 }  // namespace kivro

@@ -1,4 +1,5 @@
 // Level tables, the object pool and the game-end contract.
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -80,6 +81,15 @@ TEST_F(PoolTest, HandedBackCopiesComeOutOldestFirst) {
   for (int i = 0; i < 6; ++i) Take();  // the six never used come first
   EXPECT_EQ(Take(), a);
   EXPECT_EQ(Take(), b);
+}
+
+TEST_F(PoolTest, ACopyHandedBackTwiceIsHandedOutOnce) {
+  Component* a = Take();
+  pool->Destroy("bubble", Ref<Component>(a), 0);
+  pool->Destroy("bubble", Ref<Component>(a), 0);
+  std::vector<Component*> out;
+  for (int i = 0; i < 9; ++i) out.push_back(Take());
+  EXPECT_EQ(std::count(out.begin(), out.end(), a), 1);
 }
 
 TEST_F(PoolTest, DelayedHandBackWaitsRealTime) {

@@ -1,0 +1,308 @@
+// Draggables: grabbing, following, the target search, placing and the return home, by pointer
+// events through the engine's input.
+#include <cmath>
+
+#include "drag_fixture.h"
+#include "shell/animation_controller.h"
+
+namespace kivro {
+namespace {
+
+using engine::Transform;
+using engine::Vec3;
+using testing::DragTest;
+
+bool Near(Vec3 a, Vec3 b, float eps = 0.01f) { return glm::distance(a, b) < eps; }
+
+/// Opens the protected search flag to the test.
+class SearchProbe : public DragebleObject {
+ public:
+  using DragebleObject::distanceMin;
+  using DragebleObject::DragebleObject;
+};
+
+TEST_F(DragTest, ReleaseSearchFindsTheLastInRangeOrTheNearest) {
+  Transform& item = Picture("item", {0, 0, 0});
+  auto d = std::make_shared<SearchProbe>(engine::Ref<Transform>(item), item.position(), nullptr, places,
+                                         engine::Ref<engine::Component>(controller), nullptr);
+  struct Case {
+    const char* what;
+    float bDistance, aDistance;
+    bool distanceMin;
+    const char* want;  // name of the single result, or "" for none
+  };
+  const Case cases[] = {
+      {"last in list order within 3 units", 1, 2, false, "A"},
+      {"nearest with distanceMin", 1, 2, true, "B"},
+      {"exactly the radius is outside", 3, 5, false, ""},
+      {"just inside the radius", 2.999f, 5, false, "B"},
+  };
+  for (const auto& c : cases) {
+    places->clear();
+    Target("B", {c.bDistance, 0, 0});
+    Target("A", {0, c.aDistance, 0});
+    d->distanceMin = c.distanceMin;
+    const auto& found = d->CheckDetection(false);
+    if (*c.want == 0) {
+      EXPECT_TRUE(found.empty()) << c.what;
+    } else {
+      ASSERT_EQ(found.size(), 1u) << c.what;
+      EXPECT_EQ(found[0]->Transform()->name(), c.want) << c.what;
+    }
+  }
+}
+
+TEST_F(DragTest, AnItemNeverTakesItselfAsTarget) {
+  Transform& item = Picture("item", {0, 0, 0});
+  auto self = Draggable(item);
+  places->push_back(self);  // the item stands in its own list
+  Target("spot", {1, 0, 0});
+  const auto& found = self->CheckDetection(false);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->Transform()->name(), "spot");
+  places->clear();  // the item holds the list that holds it
+}
+
+TEST_F(DragTest, MultiSelectPlacesOnTheFirstTargetThatAccepts) {
+  Transform& item = Picture("item", {-6, 0, 0});
+  auto d = Draggable(item, [](Transform& target, Transform&) { return target.name() == "second"; });
+  d->multiSelect = true;
+  d->onDrug = false;  // only the release decides
+  Target("first", {-1, 0.5f, 0});
+  Target("second", {-1, -0.5f, 0});
+  Target("third", {-0.5f, 0, 0});
+  Press({-6, 0, 0});
+  DragAlong({-6, 0, 0}, {-1, 0, 0});
+  Release({-1, 0, 0});
+  EXPECT_FALSE(d->active);
+  FramesUntil([&] { return actions > 0; }, 3);
+  EXPECT_TRUE(Near(item.position(), {-1, -0.5f, 0}));
+  EXPECT_EQ(controller->effects, 1);
+}
+
+TEST_F(DragTest, ReleaseFarFromTargetsFliesHomeWithoutShake) {
+  Transform& item = Picture("item", {-6, 0, 0});
+  auto d = Draggable(item);
+  int backs = 0;
+  d->moveBackAction = [&] { ++backs; };
+  Target("spot", {6, 0, 0});
+  Press({-6, 0, 0});
+  DragAlong({-6, 0, 0}, {-1, 3, 0});
+  Release({-1, 3, 0});
+  EXPECT_TRUE(d->moveingBack);
+  const Vec3 away = item.position();
+  const int frames = FramesUntil([&] { return backs > 0; }, 3);
+  EXPECT_EQ(backs, 1);
+  EXPECT_TRUE(Near(item.position(), {-6, 0, 0}));
+  EXPECT_FALSE(d->moveingBack);
+  // 10 units a second: the way home takes its length over ten seconds.
+  EXPECT_NEAR(frames / 30.0, glm::distance(away, Vec3(-6, 0, 0)) / 10.0, 0.1);
+  EXPECT_TRUE(Near(item.eulerAngles(), {0, 0, 0}));
+  EXPECT_EQ(actions, 0);
+}
+
+TEST_F(DragTest, RefusedDropShakesThenReturnsAndAGrabInTheReturnStopsIt) {
+  Transform& item = Picture("item", {-6, 0, 0});
+  auto d = Draggable(item, [](Transform&, Transform&) { return false; });
+  Target("spot", {-2, 0, 0});
+  Press({-6, 0, 0});
+  DragAlong({-6, 0, 0}, {-3, 0, 0});
+  Release({-3, 0, 0});
+  EXPECT_TRUE(d->moveingBack);
+  EXPECT_FALSE(d->canShake) << "the shake runs";
+  Frames(5);
+  EXPECT_GT(std::abs(engine::DeltaAngle(0, item.eulerAngles().z)), 1.0f) << "it wobbles before flying";
+  EXPECT_TRUE(Near(item.position(), {-3, 0, 0})) << "no flight during the shake";
+
+  // Grab it during the wobble: it stays where it is and follows the pointer from there.
+  Press({-3, 0, 0});
+  EXPECT_TRUE(d->isDraging);
+  Frames(20);
+  EXPECT_TRUE(Near(item.position(), {-3, 0, 0})) << "the return has stopped";
+  EXPECT_FALSE(d->canShake);
+
+  // The next refusal returns without a shake and sets canShake again at the end.
+  Release({-3, 0, 0});
+  FramesUntil([&] { return !d->moveingBack; }, 3);
+  EXPECT_TRUE(Near(item.position(), {-6, 0, 0}));
+  EXPECT_TRUE(d->canShake);
+}
+
+TEST_F(DragTest, DefaultFlagsSnapOntoTheRememberedTargetWhileDragged) {
+  Transform& item = Picture("item", {-6, 0, 0});
+  std::string spoken;
+  auto d = Draggable(item, [](Transform& t, Transform&) { return t.name() == "mine"; });
+  Target("other", {-3, 2, 0});
+  Target("mine", {2, 0, 0});
+  Press({-6, 0, 0});
+  DragAlong({-6, 0, 0}, {-0.5f, 0, 0}, 12);
+  EXPECT_FALSE(d->active) << "placed within 3 units of its own target once the pointer moved";
+  EXPECT_FALSE(d->isDraging) << "the placement ends the drag";
+  EXPECT_FALSE(DragebleObject::hasDrugingObject);
+  EXPECT_EQ(actions, 0) << "the action waits for the flight";
+  FramesUntil([&] { return actions > 0; }, 3);
+  EXPECT_EQ(actions, 1);
+  EXPECT_TRUE(Near(item.position(), {2, 0, 0}));
+  Release({-0.5f, 0, 0});
+  Frames(3);
+  EXPECT_EQ(actions, 1) << "lifting the finger afterwards changes nothing";
+  EXPECT_EQ(controller->effects, 1);
+}
+
+TEST_F(DragTest, FlightSpeedFollowsTheRadiusAndScaleMoveTakesTheTargetsScale) {
+  Transform& item = Picture("item", {-6, 0, 0});
+  auto d = Draggable(item);
+  d->gridSize = 1.5f;
+  d->scaleMove = true;
+  d->onDrug = false;
+  PlacePtr spot = Target("spot", {-3, 0, 0});
+  spot->Transform()->localScale = {2, 2, 2};
+  Press({-6, 0, 0});
+  DragAlong({-6, 0, 0}, {-4, 0, 0});
+  Release({-4, 0, 0});
+  const int frames = FramesUntil([&] { return actions > 0; }, 3);
+  EXPECT_NEAR(frames / 30.0, 1.0 / 2.5, 0.1) << "1.5 × 5 / 3 = 2.5 units a second over 1 unit";
+  FramesUntil([] { return false; }, 0.7);
+  EXPECT_TRUE(Near(item.localScale, {2, 2, 2}));
+}
+
+TEST_F(DragTest, OnlyTheFrontItemIsGrabbedAndAChildColliderGrabsNothing) {
+  Transform& back = Picture("back", {0, 0, 0}, 1);
+  Transform& front = Picture("front", {0.5f, 0, 0}, 5);
+  auto b = Draggable(back);
+  auto f = Draggable(front);
+  Transform& holder = Picture("holder", {5, 0, 0});
+  holder.object().Get<engine::BoxCollider2D>()->SetEnabled(false);
+  Transform& child = Picture("child", {5, 0, 0});
+  child.SetParent(&holder);
+  auto h = Draggable(holder);
+
+  Press({0.25f, 0, 0});
+  EXPECT_TRUE(f->isDraging);
+  EXPECT_FALSE(b->isDraging);
+  EXPECT_EQ(front.object().Get<engine::SpriteRenderer>()->sortingOrder, 10);
+  Release({0.25f, 0, 0});
+  Frames(2);
+  Press({5, 0, 0});
+  EXPECT_FALSE(h->isDraging);
+  Release({5, 0, 0});
+}
+
+TEST_F(DragTest, DistanceTestGrabsEveryItemNearThePointer) {
+  Transform& a = Picture("a", {0, 0, 0});
+  Transform& b = Picture("b", {0.5f, 0, 0});
+  auto da = Draggable(a);
+  auto db = Draggable(b);
+  for (auto& d : {da, db}) {
+    d->phisicsDetection = false;
+    d->detectionsize = 1;
+    d->onDrug = false;
+  }
+  Press({0.25f, 0, 0});
+  DragAlong({0.25f, 0, 0}, {3.25f, 2, 0});
+  EXPECT_TRUE(Near(a.position(), {3, 2, 0}, 0.05f));
+  EXPECT_TRUE(Near(b.position(), {3.5f, 2, 0}, 0.05f));
+}
+
+TEST_F(DragTest, InactiveItemsIgnorePressesAndReturnGivesTheSortingOrderBack) {
+  Transform& item = Picture("item", {0, 0, 0}, 3);
+  auto d = Draggable(item);
+  d->active = false;
+  Press({0, 0, 0});
+  EXPECT_FALSE(d->isDraging);
+  Release({0, 0, 0});
+  d->active = true;
+  Press({0, 0, 0});
+  EXPECT_EQ(item.object().Get<engine::SpriteRenderer>()->sortingOrder, 10);
+  Release({0, 0, 0});
+  FramesUntil([&] { return !d->moveingBack; }, 2);
+  EXPECT_EQ(item.object().Get<engine::SpriteRenderer>()->sortingOrder, 0) << "the main constructor's sortPos";
+}
+
+TEST_F(DragTest, ABounceDoesNotRestartAndAGrabDuringTheGrowInEndsAtFullSize) {
+  Transform& item = Picture("item", {0, 0, 0});
+  auto d = Draggable(item);
+  d->onDrug = false;
+  EXPECT_EQ(d->restScale, Vec3(1.0f));
+  Press({0, 0, 0});
+  Release({0, 0, 0});
+  Frame();
+  Press({0, 0, 0});  // while the first bounce runs
+  Release({0, 0, 0});
+  Frames(20);
+  EXPECT_TRUE(Near(item.localScale, {1, 1, 1}, 1e-4f));
+
+  // Growing in from nothing, grabbed while still small by a bounce that outlasts the grow-in:
+  // it ends at its full size.
+  item.localScale = Vec3(0.0f);
+  Animation::AnimationController().ScaleMove(*controller, item, Vec3(1.0f), 1);
+  Frames(2);
+  ASSERT_LT(item.localScale.x, 0.9f);
+  Press({0, 0, 0});
+  Frames(30);
+  Release({0, 0, 0});
+  Frames(30);
+  EXPECT_TRUE(Near(item.localScale, {1, 1, 1}, 1e-4f));
+}
+
+TEST_F(DragTest, APlacementClearsMoveingBack) {
+  Transform& item = Picture("item", {-6, 0, 0});
+  auto d = Draggable(item, [](Transform& t, Transform&) { return t.name() == "spot"; });
+  Target("spot", {3, 0, 0});
+  Target("wrong", {-3, 3, 0});
+  d->onDrug = false;
+  Press({-6, 0, 0});
+  DragAlong({-6, 0, 0}, {-3, 3, 0});
+  Release({-3, 3, 0});  // refused: the return starts
+  Frames(20);
+  ASSERT_TRUE(d->moveingBack);
+  const Vec3 here = item.position();
+  Press(here);  // grabbed in its return
+  DragAlong(here, {3, 0, 0});
+  Release({3, 0, 0});
+  EXPECT_FALSE(d->active);
+  EXPECT_FALSE(d->moveingBack) << "a placed item is not on its way back";
+}
+
+TEST_F(DragTest, LeavingTheSceneMidDragClearsTheDragFlag) {
+  Transform& item = Picture("item", {0, 0, 0});
+  Draggable(item);
+  Press({0, 0, 0});
+  ASSERT_TRUE(DragebleObject::hasDrugingObject);
+  world.Destroy(controller->object());
+  Frame();
+  EXPECT_FALSE(DragebleObject::hasDrugingObject);
+}
+
+TEST_F(DragTest, AnItemMadeDuringADragKeepsTheMappingValid) {
+  Transform& item = Picture("item", {0, 0, 0});
+  auto d = Draggable(item);
+  d->onDrug = false;
+  Press({0, 0, 0});
+  Draggable(Picture("late", {6, 3, 0}));  // replaces the shared mapping
+  DragAlong({0, 0, 0}, {-4, -2, 0});
+  EXPECT_TRUE(Near(item.position(), {-4, -2, 0}, 0.05f));
+}
+
+TEST_F(DragTest, TouchModeAnyFingerThatLiftsReleasesTheItem) {
+  engine::Application::platform = engine::Platform::Android;
+  Transform& item = Picture("item", {-6, 0, 0});
+  auto d = Draggable(item);
+  d->onDrug = false;
+  world.input.TouchDown(1, Screen({-6, 0, 0}));
+  Frame();
+  ASSERT_TRUE(d->isDraging);
+  world.input.TouchMove(1, Screen({-5, 1, 0}));
+  Frame();
+  EXPECT_TRUE(Near(item.position(), {-5, 1, 0}, 0.05f));
+  world.input.TouchDown(2, Screen({5, 0, 0}));
+  Frame();
+  world.input.TouchUp(2, Screen({5, 0, 0}));
+  Frame();
+  EXPECT_FALSE(d->isDraging) << "lifting another finger releases";
+  world.input.TouchUp(1, Screen({-5, 1, 0}));
+  Frame();
+}
+
+}  // namespace
+}  // namespace kivro
