@@ -11,6 +11,7 @@ namespace engine::jobs {
 
 /// Runs `work(i, transform)` for every transform, spread over the worker threads and the caller,
 /// and waits. Null entries are skipped. The first exception thrown by `work` is rethrown here.
+/// Main thread only, and not from inside `work`.
 void ForEachTransform(const std::vector<Transform*>& transforms, const std::function<void(size_t, Transform&)>& work);
 /// Worker threads in use (at least one).
 int WorkerCount();
