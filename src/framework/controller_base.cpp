@@ -51,6 +51,7 @@ void SceneControllerBase::BaseUpdate() {
 int SceneControllerBase::GetMenuIndex() const { return SceneNumber(); }
 
 void SceneControllerBase::instantiateParticle(engine::Vec3 pos) {
+  ++rightMoves;
   if (trueAnswParticle) {
     engine::Object& copy =
         world().Instantiate(trueAnswParticle->object(), {pos.x, pos.y, kEffectZ}, trueAnswParticle->rotation());

@@ -59,6 +59,8 @@ class SceneControllerBase : public engine::Component, public IParticle, public I
 
   /// The right-answer effect at (pos.x, pos.y, -1), in front of the play field, and a buzz.
   void instantiateParticle(engine::Vec3 pos) override;
+  /// Right-answer effects shown since the count was last cleared (read by test players).
+  static inline int rightMoves = 0;
   void SpellSprite(const std::string& name) override;
 
   /// The older hint driver's answer to a wrong move: every third one re-arms the hand.
