@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,6 +33,7 @@ struct OpenAlAudioDevice::Handles {
 namespace {
 
 constexpr float kMinPitch = 0.05f;
+constexpr float kMonoToSides = 0.70710678f;  // -3 dB: both sides together carry the clip's power
 constexpr float kMaxPitch = 8.0f;
 /// OpenAL Soft gives a process about 256 sources; beyond this a new voice is refused.
 constexpr size_t kMaxVoices = 200;
@@ -142,9 +144,18 @@ uint32_t OpenAlAudioDevice::BufferFor(const engine::AudioClipPtr& clip) {
   alGetError();
   ALuint id = 0;
   alGenBuffers(1, &id);
-  const ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-  alBufferData(id, format, clip->samples.data(), static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)),
-               clip->sampleRate);
+  if (clip->channels == 2) {
+    alBufferData(id, AL_FORMAT_STEREO16, clip->samples.data(),
+                 static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->sampleRate);
+  } else {
+    // A mono clip goes to both sides at -3 dB each, so that it is as loud as its level says
+    // beside stereo clips (the device's own panning takes off more).
+    std::vector<int16_t> stereo(clip->samples.size() * 2);
+    for (size_t i = 0; i < clip->samples.size(); ++i)
+      stereo[2 * i] = stereo[2 * i + 1] = static_cast<int16_t>(std::lround(clip->samples[i] * kMonoToSides));
+    alBufferData(id, AL_FORMAT_STEREO16, stereo.data(), static_cast<ALsizei>(stereo.size() * sizeof(int16_t)),
+                 clip->sampleRate);
+  }
   if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
     engine::log::Debug("sound: clip {} not loaded (error {:#x})", clip->name, error);
     if (id != 0) alDeleteBuffers(1, &id);

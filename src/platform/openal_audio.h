@@ -12,7 +12,8 @@
 namespace platform {
 
 /// Plays voices on OpenAL sources, one buffer a clip. Every source is flat 2D: a mono clip sounds
-/// in the middle, a stereo clip as it was recorded. The output limiter is on, so that overlapping
+/// in the middle at -3 dB a side (as loud as a stereo clip of the same level), a stereo clip as
+/// it was recorded. The output limiter is on, so that overlapping
 /// loud clips are pressed down instead of clipping. One device at a time in a process.
 class OpenAlAudioDevice final : public engine::AudioDevice {
  public:

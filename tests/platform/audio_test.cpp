@@ -115,10 +115,10 @@ TEST_F(LoopbackTest, AClipPlaysAtTheSetGain) {
     EXPECT_NEAR(l.rmsRight, clipRms * gain, 0.02 * clipRms * gain) << "gain " << gain;
     device->Stop(v);
   }
-  // A mono clip sounds in the middle, and a gain change scales it the same way.
+  // A mono clip sounds in the middle at -3 dB a side, and a gain change scales it the same way.
   const uint32_t mono = device->Start(ToneClip(0.5f, 2.0f, 1), 1, 1, false);
   const Level full = Measure(Render(0.4f));
-  EXPECT_GT(full.rmsLeft, 0.1);
+  EXPECT_NEAR(full.rmsLeft, clipRms / std::sqrt(2.0f), 0.02 * clipRms);
   EXPECT_NEAR(full.rmsLeft, full.rmsRight, 1e-3);
   device->Set(mono, 0.5f, 1);
   Render(0.05f);  // the change glides in over a few milliseconds
