@@ -8,8 +8,10 @@ void Finger::Press(engine::Vec2 p) {
   if (down_) Release();
   at_ = p;
   down_ = true;
-  if (touch_) input_.TouchDown(id_, p);
-  else input_.MouseDown(p);
+  if (touch_)
+    input_.TouchDown(id_, p);
+  else
+    input_.MouseDown(p);
 }
 
 void Finger::Move(engine::Vec2 p) {
@@ -24,8 +26,10 @@ void Finger::Move(engine::Vec2 p) {
 void Finger::Release() {
   if (!down_) return;
   down_ = false;
-  if (touch_) input_.TouchUp(id_, at_);
-  else input_.MouseUp(at_);
+  if (touch_)
+    input_.TouchUp(id_, at_);
+  else
+    input_.MouseUp(at_);
 }
 
 void GesturePlayer::Begin(const Gesture& g) {

@@ -31,7 +31,7 @@ struct Gesture {
   engine::Vec2 from{0, 0}, to{0, 0};
   int glideFrames = 12;
   int holdFrames = 2;
-  int pressFrames = 2;  // still frames after the press before gliding
+  int pressFrames = 2;     // still frames after the press before gliding
   bool liftEarly = false;  // lift halfway (a toddler letting go)
 };
 

@@ -3,9 +3,6 @@
 
 namespace scenes {
 
-std::vector<SceneEntry> ClassicScenes() {
-  return {
-  };
-}
+std::vector<SceneEntry> ClassicScenes() { return {}; }
 
 }  // namespace scenes

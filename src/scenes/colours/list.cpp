@@ -3,9 +3,6 @@
 
 namespace scenes {
 
-std::vector<SceneEntry> ColourScenes() {
-  return {
-  };
-}
+std::vector<SceneEntry> ColourScenes() { return {}; }
 
 }  // namespace scenes

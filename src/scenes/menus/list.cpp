@@ -3,9 +3,6 @@
 
 namespace scenes {
 
-std::vector<SceneEntry> MenuScenes() {
-  return {
-  };
-}
+std::vector<SceneEntry> MenuScenes() { return {}; }
 
 }  // namespace scenes

@@ -3,9 +3,6 @@
 
 namespace scenes {
 
-std::vector<SceneEntry> PuzzleAndCardScenes() {
-  return {
-  };
-}
+std::vector<SceneEntry> PuzzleAndCardScenes() { return {}; }
 
 }  // namespace scenes

@@ -3,9 +3,6 @@
 
 namespace scenes {
 
-std::vector<SceneEntry> ShapeAndSizeScenes() {
-  return {
-  };
-}
+std::vector<SceneEntry> ShapeAndSizeScenes() { return {}; }
 
 }  // namespace scenes

@@ -3,9 +3,6 @@
 
 namespace scenes {
 
-std::vector<SceneEntry> UnderwaterScenes() {
-  return {
-  };
-}
+std::vector<SceneEntry> UnderwaterScenes() { return {}; }
 
 }  // namespace scenes
