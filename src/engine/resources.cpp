@@ -62,6 +62,7 @@ struct Picture {
   std::shared_ptr<Texture> texture;
   fs::path file;         // empty: nothing to decode (placeholder)
   bool arrived = false;  // pixels applied (decoded or placeholder)
+  bool failed = false;
 };
 
 struct Job {
@@ -213,8 +214,9 @@ void Arrive(const std::string& path, Picture& p, Result& r) {
   p.arrived = true;
   if (!r.ok) {
     log::Error("picture {} could not be decoded: {}", path, r.error);
-    p.texture->SetPixels(PlaceholderPixels(p.texture->width(), p.texture->height()), p.texture->width(),
-                         p.texture->height());
+    p.failed = true;
+    p.texture->SetPixels(PlaceholderPixels(kPlaceholderPixels, kPlaceholderPixels), kPlaceholderPixels,
+                         kPlaceholderPixels);
     return;
   }
   p.texture->SetPixels(FlipRows(r.image), r.image.width, r.image.height);
@@ -250,13 +252,14 @@ SpritePtr Placeholder(const std::string& path) {
   auto sprite = std::make_shared<Sprite>();
   sprite->name = path;
   sprite->texture = texture;
-  S().pictures[path] = Picture{sprite, texture, {}, true};
+  S().pictures[path] = Picture{sprite, texture, {}, true, true};
   return sprite;
 }
 
 }  // namespace
 
 float SceneTracker::Progress(const Scene& scene) {
+  Resources::Pump(nullptr, 0);  // takes what the loading thread finished
   auto it = asked.find(&scene);
   if (it == asked.end() || it->second.empty()) return 1.0f;
   size_t done = 0;
@@ -327,7 +330,7 @@ SpritePtr Resources::LoadSprite(const std::string& path) {
       // Without a sidecar the size comes from the pixels, so decode now.
       s.loader.Queue({path, *file});
       FinishNow(*texture);
-      sprite0->size = Vec2(texture->width(), texture->height()) / sprite0->pixelsPerUnit;
+      sprite0->size = p.failed ? Vec2(1) : Vec2(texture->width(), texture->height()) / sprite0->pixelsPerUnit;
     } else {
       s.loader.Queue({path, p.file});
     }

@@ -1,6 +1,8 @@
 // Pixels drawn by the GL ES device offscreen: order, tint, blending, masks and the camera mapping.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/log.h"
@@ -168,6 +170,125 @@ TEST_F(RenderTest, FlipMirrorsAboutThePivot) {
   EXPECT_EQ(At(-0.5f, 1), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(At(-3.5f, 1), (Rgba{0, 255, 0, 255}));
   EXPECT_EQ(At(0.5f, 1), (Rgba{0, 0, 0, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+// A 2 x 2 unit mask at the origin, with a transparent right half that must not mask.
+SpritePtr HalfMask() {
+  std::vector<uint8_t> rgba = {255, 255, 255, 255, 255, 255, 255, 0};
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = std::make_shared<Texture>(2, 1, std::move(rgba), false);
+  sprite->size = {4, 2};
+  return sprite;
+}
+
+TEST_F(RenderTest, MaskShowsInsideAndHidesOutsideWhereItsSpriteIsOpaque) {
+  Object& m = world->CreateObject("mask");
+  m.Add<SpriteMask>().sprite = HalfMask();
+  auto& inside = Square(Solid(255, 0, 0), {-1, 0, 0}, 2);  // left of the origin: under the opaque half
+  inside.maskInteraction = MaskInteraction::VisibleInsideMask;
+  auto& inside2 = Square(Solid(255, 0, 0), {1, 0, 0}, 2);  // right: under the clear half
+  inside2.maskInteraction = MaskInteraction::VisibleInsideMask;
+  auto& outside = Square(Solid(0, 255, 0), {-1, 2, 0}, 2);  // straddles the mask's top edge
+  outside.maskInteraction = MaskInteraction::VisibleOutsideMask;
+  auto& plain = Square(Solid(0, 0, 255), {3, 3, 0});
+  const Rgba black{0, 0, 0, 255}, red{255, 0, 0, 255}, green{0, 255, 0, 255};
+  EXPECT_EQ(At(-1.2f, -0.5f), red);
+  EXPECT_EQ(At(1.2f, -0.5f), black);
+  EXPECT_EQ(At(-1.2f, 1.5f), green);  // above the mask
+  EXPECT_EQ(At(-1.2f, 0.5f), red);    // the masked green is hidden, the red shows
+  EXPECT_EQ(At(3, 3), (Rgba{0, 0, 255, 255}));
+  (void)plain;
+}
+
+TEST_F(RenderTest, CustomRangeMasksOnlyTheOrdersInside) {
+  auto& mask = world->CreateObject("mask").Add<SpriteMask>();
+  mask.sprite = Solid(255, 255, 255);
+  mask.customRange = true;
+  mask.backOrder = 5;
+  mask.frontOrder = 10;
+  struct Case {
+    int order;
+    bool masked;  // the mask cuts a hole into it
+  };
+  for (const Case c : {Case{4, false}, Case{5, true}, Case{10, true}, Case{11, false}}) {
+    SCOPED_TRACE(c.order);
+    auto& r = Square(Solid(255, 0, 0), {0, 0, 0}, 4);
+    r.sortingOrder = c.order;
+    r.maskInteraction = MaskInteraction::VisibleOutsideMask;
+    EXPECT_EQ(At(0, 0), c.masked ? (Rgba{0, 0, 0, 255}) : (Rgba{255, 0, 0, 255}));  // inside the 1 x 1 mask
+    EXPECT_EQ(At(1.5f, 1.5f), (Rgba{255, 0, 0, 255}));                              // outside it
+    world->Destroy(r.object());
+  }
+}
+
+TEST_F(RenderTest, AntialiasingSmoothsEdges) {
+  Object& o = world->CreateObject("tilted");
+  o.transform().SetEulerAngles({0, 0, 30});
+  o.transform().localScale = Vec3(5);
+  o.Add<SpriteRenderer>().sprite = Solid(255, 255, 255);
+  auto greys = [&] {
+    At(0, 0);
+    int count = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) count += pixels[i] > 10 && pixels[i] < 245;
+    return count;
+  };
+  const int hard = greys();
+  camera->antialiasing = true;
+  const int smooth = greys();
+  EXPECT_GT(smooth, hard + 20);
+}
+
+TEST_F(RenderTest, ScreenSpaceOverlayDrawsAfterTheSceneInPixels) {
+  struct Overlay : Behaviour<Overlay> {
+    void OnOverlay() override {
+      DrawKey key;
+      key.screenSpace = true;
+      key.sortingOrder = -100;  // still above every world item
+      const Color c{1, 1, 0, 1};
+      const DrawVertex v[4] = {
+          {{0, 0, 0}, {0, 0}, c}, {{8, 0, 0}, {1, 0}, c}, {{8, 8, 0}, {1, 1}, c}, {{0, 8, 0}, {0, 1}, c}};
+      world().GetSystem<RenderSystem>()->overlay().Quad(key, v);
+    }
+  };
+  Square(Solid(255, 0, 0), {0, 0, 0}, 100).sortingOrder = 1000;
+  world->CreateObject("overlay").Add<Overlay>();
+  At(0, 0);
+  EXPECT_EQ(pixels[0], 255);
+  EXPECT_EQ(pixels[1], 255);  // yellow in the bottom-left corner
+  const Rgba centre = At(0, 0);
+  EXPECT_EQ(centre, (Rgba{255, 0, 0, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture file written here, read back through SDL2_image and the resource cache, drawn.
+TEST_F(RenderTest, PictureFromFileIsDrawnUprightWithItsPivot) {
+  const auto root = std::filesystem::temp_directory_path() / "kivro-render-pictures";
+  std::filesystem::create_directories(root / "pictures");
+  // 2 x 2 pixels, bottom row first: red, green above blue, white.
+  const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  ASSERT_TRUE(platform::WritePng((root / "pictures/quad.webp").string(), 2, 2, rgba));
+  std::ofstream(root / "pictures/quad.json") << R"({"size":[4,4],"pivot":[0,0],"ppu":0.5,"pixels":[2,2]})";
+  Resources::Reset();
+  Resources::SetRoot(root);
+  Resources::SetDecoder(std::make_shared<platform::SdlImageDecoder>());
+  Object& o = world->CreateObject("picture");
+  auto& r = o.Add<SpriteRenderer>();
+  r.sprite = Resources::LoadSprite("pictures/quad");
+  EXPECT_EQ(At(0.5f, 0.5f), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(At(3.5f, 0.5f), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(At(0.5f, 3.5f), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(At(3.5f, 3.5f), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(At(-0.5f, 0.5f), (Rgba{0, 0, 0, 255}));
+  world.reset();
+  Resources::Reset();
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

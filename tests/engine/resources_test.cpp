@@ -1,0 +1,245 @@
+// Pictures by path on a fake decoder and device: placeholders for missing and damaged files,
+// sidecars, preload progress with held activation, uploads spread over frames, freeing at switches.
+#include "engine/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Test pictures are text: "W H" then one fill colour "R G B A". Anything else is damaged.
+// While `hold` is set, decoding waits, so a test sees a preload in flight.
+class TextDecoder final : public ImageDecoder {
+ public:
+  bool Decode(const fs::path& file, DecodedImage& out, std::string& error) override {
+    {
+      std::unique_lock lock(mutex);
+      released.wait(lock, [this] { return !hold; });
+    }
+    ++decoded;
+    std::ifstream in(file);
+    int w = 0, h = 0, r = 0, g = 0, b = 0, a = 0;
+    if (!(in >> w >> h >> r >> g >> b >> a) || w <= 0 || h <= 0) {
+      error = "not a picture";
+      return false;
+    }
+    out.width = w;
+    out.height = h;
+    for (int i = 0; i < w * h; ++i) out.rgba.insert(out.rgba.end(), {uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a)});
+    return true;
+  }
+  void Release() {
+    std::lock_guard lock(mutex);
+    hold = false;
+    released.notify_all();
+  }
+  std::mutex mutex;
+  std::condition_variable released;
+  bool hold = false;
+  std::atomic<int> decoded = 0;
+};
+
+class FakeDevice final : public GraphicsDevice {
+ public:
+  uint32_t Upload(const Texture& t) override {
+    ++uploads;
+    return t.deviceId ? t.deviceId : next++;
+  }
+  void Release(uint32_t id) override { released.push_back(id); }
+  Vec2 DrawableSize() const override { return {64, 64}; }
+  void Render(const DrawList& list, const Mat4&, Color, bool) override { drawn = list.items().size(); }
+  void Present() override {}
+  std::vector<uint8_t> ReadPixels(int& w, int& h) override { return {}; }
+  uint32_t next = 1;
+  int uploads = 0;
+  size_t drawn = 0;
+  std::vector<uint32_t> released;
+};
+
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log::ResetErrorCount();
+    root = fs::temp_directory_path() /
+           ("kivro-resources-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "pictures");
+    Resources::Reset();
+    Resources::SetRoot(root);
+    Resources::SetDecoder(decoder);
+    world.AddSystem<RenderSystem>(device);
+  }
+  void TearDown() override {
+    decoder->Release();
+    Resources::Reset();
+    fs::remove_all(root);
+  }
+  void Picture(const std::string& name, const std::string& pixels, const std::string& sidecar = "") {
+    std::ofstream(root / "pictures" / (name + ".webp")) << pixels;
+    if (!sidecar.empty()) std::ofstream(root / "pictures" / (name + ".json")) << sidecar;
+  }
+  void Frame() { world.Frame(1.0 / 30); }
+  // Runs frames until `done`, for at most a few seconds of real time.
+  template <class F>
+  bool FramesUntil(F done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
+  fs::path root;
+  std::shared_ptr<TextDecoder> decoder = std::make_shared<TextDecoder>();
+  FakeDevice device;
+  World world;
+};
+
+TEST_F(ResourcesTest, SidecarGivesSizeAndPivotAndPixelsArriveFlipped) {
+  Picture("cat", "2 3 10 20 30 255", R"({"size":[1.5,2.25],"pivot":[0.5,0],"ppu":128,"pixels":[2,3]})");
+  SpritePtr cat = Resources::LoadSprite("pictures/cat");
+  EXPECT_EQ(cat->size, Vec2(1.5f, 2.25f));
+  EXPECT_EQ(cat->pivot, Vec2(0.5f, 0));
+  EXPECT_EQ(Resources::LoadSprite("pictures/cat"), cat);  // cached
+  Resources::FinishNow(*cat->texture);
+  ASSERT_EQ(cat->texture->pixels().size(), 2u * 3 * 4);
+  EXPECT_EQ(cat->texture->pixels()[0], 10);
+  EXPECT_EQ(log::ErrorCount(), 0u);
+}
+
+TEST_F(ResourcesTest, WithoutSidecarTheSizeComesFromThePixels) {
+  Picture("dog", "256 64 1 1 1 255");
+  SpritePtr dog = Resources::LoadSprite("pictures/dog");
+  EXPECT_EQ(dog->size, Vec2(2.0f, 0.5f));
+  EXPECT_EQ(log::ErrorCount(), 0u);
+}
+
+TEST_F(ResourcesTest, MissingOrDamagedPicturesGivePlaceholdersAndOneErrorEach) {
+  struct Case {
+    const char* what;
+    const char* pixels;  // nullptr: no picture file
+    const char* sidecar;
+    Vec2 size;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, "", {1, 1}},
+      {"damaged pixels", "garbage", R"({"size":[3,2],"pixels":[6,4]})", {3, 2}},
+      {"damaged sidecar", "4 4 1 2 3 255", "{ not json", {4 / 128.0f, 4 / 128.0f}},
+      {"damaged both", "garbage", "[]", {1, 1}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log::ResetErrorCount();
+    const std::string name = "p" + std::to_string(n++);
+    if (c.pixels) Picture(name, c.pixels, c.sidecar);
+    SpritePtr s = Resources::LoadSprite("pictures/" + name);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->texture, nullptr);
+    Frame();  // drawing the picture finishes it
+    Resources::FinishNow(*s->texture);
+    EXPECT_GT(s->texture->width() * s->texture->height(), 0);
+    EXPECT_EQ(s->size, c.size);
+    EXPECT_TRUE(s->texture->deviceId != 0 || !s->texture->pixels().empty());
+    EXPECT_EQ(log::ErrorCount(), 1u + (std::string(c.what) == "damaged both"));
+  }
+}
+
+TEST_F(ResourcesTest, DrawingAPictureBeforeItArrivedFinishesIt) {
+  Picture("sun", "4 4 255 200 0 255", R"({"size":[1,1]})");
+  Object& o = world.CreateObject("sun");
+  o.Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/sun");
+  Frame();
+  EXPECT_NE(o.Get<SpriteRenderer>()->sprite->texture->deviceId, 0u);
+  EXPECT_EQ(device.drawn, 1u);
+}
+
+TEST_F(ResourcesTest, HeldPreloadWaitsForItsPicturesAndForActivation) {
+  world.SetLoadTracker(&Resources::Tracker());
+  for (int i = 0; i < 6; ++i) Picture("tree" + std::to_string(i), "8 8 0 255 0 255", R"({"size":[1,1]})");
+  world.RegisterScene(1, "first", [](Scene& s) { s.Create("nothing"); });
+  world.RegisterScene(2, "forest", [](Scene& s) {
+    for (int i = 0; i < 6; ++i)
+      s.Create("tree").Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/tree" + std::to_string(i));
+  });
+  world.LoadScene(1);
+  decoder->hold = true;
+  auto load = world.LoadSceneAsync(2);
+  load->allowSceneActivation = false;
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(load->progress, 0.0f);
+  EXPECT_EQ(world.activeScene().buildIndex(), 1);
+  decoder->Release();
+  ASSERT_TRUE(FramesUntil([&] { return load->progress >= 0.9f; }));
+  EXPECT_EQ(device.uploads, 6);
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_FALSE(load->isDone);
+  EXPECT_EQ(world.activeScene().buildIndex(), 1);
+  load->allowSceneActivation = true;
+  Frame();
+  EXPECT_TRUE(load->isDone);
+  EXPECT_EQ(world.activeScene().buildIndex(), 2);
+  EXPECT_EQ(device.uploads, 6);  // nothing decoded or uploaded twice
+  EXPECT_EQ(decoder->decoded, 6);
+  EXPECT_EQ(log::ErrorCount(), 0u);
+}
+
+TEST_F(ResourcesTest, UploadsAreSpreadOverFrames) {
+  // Each picture is 1024 x 1024 (4 MB), the budget of one frame.
+  for (int i = 0; i < 3; ++i) Picture("big" + std::to_string(i), "1024 1024 1 2 3 255", R"({"size":[8,8]})");
+  std::vector<SpritePtr> held;
+  for (int i = 0; i < 3; ++i) held.push_back(Resources::LoadSprite("pictures/big" + std::to_string(i)));
+  ASSERT_TRUE(FramesUntil([&] { return device.uploads > 0; }));
+  std::vector<int> perFrame{device.uploads};
+  while (device.uploads < 3 && perFrame.size() < 400) {
+    const int before = device.uploads;
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    perFrame.push_back(device.uploads - before);
+  }
+  EXPECT_EQ(device.uploads, 3);
+  EXPECT_LE(*std::max_element(perFrame.begin(), perFrame.end()), 1);
+}
+
+TEST_F(ResourcesTest, WhatNoSceneUsesIsFreedAtASceneSwitch) {
+  Picture("a", "4 4 1 1 1 255", R"({"size":[1,1]})");
+  Picture("b", "4 4 2 2 2 255", R"({"size":[1,1]})");
+  world.RegisterScene(
+      1, "a", [](Scene& s) { s.Create("a").Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/a"); });
+  world.RegisterScene(
+      2, "b", [](Scene& s) { s.Create("b").Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/b"); });
+  world.LoadScene(1);
+  Frame();
+  std::weak_ptr<const Sprite> a = Resources::LoadSprite("pictures/a");
+  const uint32_t aId = a.lock()->texture->deviceId;
+  ASSERT_NE(aId, 0u);
+  world.LoadScene(2);
+  Frame();
+  EXPECT_TRUE(a.expired());
+  EXPECT_EQ(device.released, std::vector<uint32_t>{aId});
+  EXPECT_EQ(Resources::cachedCount(), 1u);
+}
+
+TEST_F(ResourcesTest, TextIsFoundWithOrWithoutItsExtension) {
+  fs::create_directories(root / "text/Lang");
+  std::ofstream(root / "text/Lang/en.txt") << "hello";
+  EXPECT_EQ(Resources::LoadText("text/Lang/en"), "hello");
+  EXPECT_EQ(Resources::LoadText("text/Lang/en.txt"), "hello");
+  EXPECT_FALSE(Resources::LoadText("text/Lang/fr").has_value());
+  EXPECT_TRUE(Resources::Exists("text/Lang/en"));
+  EXPECT_FALSE(Resources::Exists("pictures/none"));
+  EXPECT_EQ(log::ErrorCount(), 0u);
+}
+
+}  // namespace
