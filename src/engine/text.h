@@ -117,22 +117,42 @@ Color GlyphColor(const GlyphQuad& g, Color textColor);
 /// The four corners of a glyph quad (bottom left, bottom right, top right, top left), turned by its angle.
 void GlyphCorners(const GlyphQuad& g, Vec2 (&out)[4]);
 
-/// Adds a quad for each visible glyph. `place` maps a local point to a vertex position;
-/// `keep` sees the local corners and may leave a glyph out.
-template <class Place, class Keep>
-void EmitGlyphs(DrawList& list, const DrawKey& key, const std::vector<GlyphQuad>& glyphs, Color tint, Place place,
+/// Adds a quad for each visible glyph. `colour` gives a glyph's colour, `place` maps a local
+/// point to a vertex position, and `keep` sees the local corners and may leave a glyph out.
+template <class Colour, class Place, class Keep>
+void EmitGlyphs(DrawList& list, const DrawKey& key, const std::vector<GlyphQuad>& glyphs, Colour colour, Place place,
                 Keep keep) {
   for (const GlyphQuad& g : glyphs) {
     if (g.size.x <= 0 || g.size.y <= 0) continue;
     Vec2 corners[4];
     GlyphCorners(g, corners);
     if (!keep(corners)) continue;
-    const Color c = GlyphColor(g, tint);
+    const Color c = colour(g);
     const Vec2 uv[4] = {{g.uv.x, g.uv.y}, {g.uv.z, g.uv.y}, {g.uv.z, g.uv.w}, {g.uv.x, g.uv.w}};
     DrawVertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {place(corners[i]), uv[i], c};
     list.Quad(key, v);
   }
+}
+
+/// A soft drop shadow under every glyph; invisible while its colour is transparent.
+struct TextShadow {
+  Color color{0, 0, 0, 0};
+  Vec2 offset{0.03f, -0.06f};  // in em of the laid-out size
+};
+
+/// Adds a laid-out text: its whole shadow first, then the glyphs in `tint` (rich tags keep their colours).
+template <class Place>
+void EmitText(DrawList& list, const DrawKey& key, const TextLayout& laid, Color tint, const TextShadow& shadow,
+              Place place) {
+  auto all = [](const Vec2(&)[4]) { return true; };
+  if (shadow.color.a > 0) {
+    const Vec2 offset = shadow.offset * laid.fontSize;
+    const Color c{shadow.color.r, shadow.color.g, shadow.color.b, shadow.color.a * tint.a};
+    EmitGlyphs(
+        list, key, laid.glyphs, [c](const GlyphQuad&) { return c; }, [&](Vec2 p) { return place(p + offset); }, all);
+  }
+  EmitGlyphs(list, key, laid.glyphs, [tint](const GlyphQuad& g) { return GlyphColor(g, tint); }, place, all);
 }
 
 /// World text, in units.
@@ -141,6 +161,7 @@ class TextMesh : public Behaviour<TextMesh, Renderer> {
   std::string text;
   std::shared_ptr<Font> font;  // nullptr: the default font
   Color color{1, 1, 1, 1};
+  TextShadow shadow;
   TextLayoutSettings layout;
   /// The current glyphs, laid out if anything changed. Code may move them (curved text).
   std::vector<GlyphQuad>& glyphs();

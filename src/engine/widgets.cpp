@@ -240,9 +240,8 @@ void UiText::Collect(DrawList& list) {
   const TextLayout& laid = cache_.layout();
   TexturePtr atlas = fnt.atlas(laid.sizeClass);
   const Vec2 centre = (f.min + f.max) * 0.5f, scale = f.scale;
-  EmitGlyphs(
-      list, WidgetKey(atlas.get()), laid.glyphs, DrawColor(),
-      [centre, scale](Vec2 p) { return Vec3(centre + p * scale, 0); }, [](const Vec2(&)[4]) { return true; });
+  EmitText(list, WidgetKey(atlas.get()), laid, DrawColor(), shadow,
+           [centre, scale](Vec2 p) { return Vec3(centre + p * scale, 0); });
 }
 
 // Buttons.
@@ -360,38 +359,48 @@ void InputField::Press(EditKey key) {
   Changed();
 }
 
-void InputField::Collect(DrawList& list) {
-  const WidgetFrame f = FrameOf(object());
-  if (f.canvas == nullptr) return;
+InputField::View InputField::Prepare() {
+  View v;
+  v.frame = FrameOf(object());
   if (!font) font = Font::Default();
-  const bool empty = text.empty();
-  const Vec2 scale = glm::max(f.scale, Vec2(1e-6f));
-  TextLayoutSettings s = layout;
-  s.rich = false;
-  s.wrap = multiLine;
-  s.verticalAlign = multiLine ? TextVerticalAlign::Top : TextVerticalAlign::Middle;
-  s.box = glm::max((f.max - f.min) / scale - 2.0f * padding, Vec2(1, 1));
+  v.empty = text.empty();
+  v.scale = glm::max(v.frame.scale, Vec2(1e-6f));
+  v.settings = layout;
+  v.settings.rich = false;
+  v.settings.wrap = multiLine;
+  v.settings.verticalAlign = multiLine ? TextVerticalAlign::Top : TextVerticalAlign::Middle;
+  v.settings.box = glm::max((v.frame.max - v.frame.min) / v.scale - 2.0f * padding, Vec2(1, 1));
   const float em = layout.autoSize ? layout.maxSize : layout.fontSize;
-  cache_.Update(*font, empty ? placeholder : text, s, Font::SizeClassFor(em * scale.y));
-  TextLayout& laid = cache_.layout();
+  cache_.Update(*font, v.empty ? placeholder : text, v.settings, Font::SizeClassFor(em * v.scale.y));
+  v.centre = (v.frame.min + v.frame.max) * 0.5f;
+  v.half = v.settings.box * 0.5f;
+  // The text scrolls so that the caret stays inside: sideways on one line, up on several.
+  const TextLayout& laid = cache_.layout();
+  if (!v.empty && !laid.carets.empty()) {
+    const CaretStop& stop = laid.carets[std::min(caret, laid.carets.size() - 1)];
+    if (multiLine)
+      v.shift.y = std::min(0.0f, stop.position.y + v.half.y);
+    else
+      v.shift.x = std::max(0.0f, stop.position.x - v.half.x);
+  }
+  return v;
+}
 
-  // A single line scrolls so that the caret stays inside; glyphs outside the box are left out.
-  const Vec2 half = s.box * 0.5f;
-  float shift = 0;
-  const size_t at = std::min(caret, laid.carets.empty() ? size_t{0} : laid.carets.size() - 1);
-  if (!empty && !multiLine && !laid.carets.empty()) shift = std::max(0.0f, laid.carets[at].position.x - half.x);
-
+void InputField::Collect(DrawList& list) {
+  const View v = Prepare();
+  if (v.frame.canvas == nullptr) return;
+  const TextLayout& laid = cache_.layout();
   TexturePtr atlas = font->atlas(laid.sizeClass);
-  const DrawKey key = WidgetKey(atlas.get());
-  const Vec2 centre = (f.min + f.max) * 0.5f;
-  const Color tint = Multiply(empty ? placeholderColor : textColor, DrawColor());
+  const Color tint = Multiply(v.empty ? placeholderColor : textColor, DrawColor());
+  // Glyphs outside the box are left out.
   EmitGlyphs(
-      list, key, laid.glyphs, tint,
-      [centre, scale, shift](Vec2 p) { return Vec3(centre + (p - Vec2(shift, 0)) * scale, 0); },
-      [half, shift](const Vec2(&corners)[4]) {
-        for (const Vec2& c : corners)
-          if (c.x - shift < -half.x - 2 || c.x - shift > half.x + 2 || c.y < -half.y - 4 || c.y > half.y + 4)
-            return false;
+      list, WidgetKey(atlas.get()), laid.glyphs, [tint](const GlyphQuad& g) { return GlyphColor(g, tint); },
+      [&v](Vec2 p) { return Vec3(v.centre + (p - v.shift) * v.scale, 0); },
+      [&v](const Vec2(&corners)[4]) {
+        for (const Vec2& corner : corners) {
+          const Vec2 c = corner - v.shift;
+          if (c.x < -v.half.x - 2 || c.x > v.half.x + 2 || c.y < -v.half.y - 4 || c.y > v.half.y + 4) return false;
+        }
         return true;
       });
 
@@ -399,17 +408,43 @@ void InputField::Collect(DrawList& list) {
   const double since = World::Current().time.unscaledTime - focusTime_;
   if (std::fmod(since, 2 * kCaretBlinkSeconds) >= kCaretBlinkSeconds) return;
   CaretStop stop;
-  if (empty) {
+  if (v.empty) {
     // The caret of an empty field stands where its first character would.
-    const TextLayout none = LayoutText(*font, "", s, textColor, laid.sizeClass);
-    stop = none.carets.front();
+    stop = LayoutText(*font, "", v.settings, textColor, laid.sizeClass).carets.front();
   } else {
-    stop = laid.carets[at];
+    stop = laid.carets[std::min(caret, laid.carets.size() - 1)];
   }
-  const Vec2 lo{stop.position.x - shift - kCaretWidth / 2, stop.position.y};
-  const Vec2 hi{lo.x + kCaretWidth, stop.position.y + stop.height};
-  PlainQuad(list, WidgetKey(nullptr), centre + lo * f.scale, centre + hi * f.scale, {0, 0, 1, 1},
+  const Vec2 lo = Vec2(stop.position.x - kCaretWidth / 2, stop.position.y) - v.shift;
+  const Vec2 hi = lo + Vec2(kCaretWidth, stop.height);
+  PlainQuad(list, WidgetKey(nullptr), v.centre + lo * v.frame.scale, v.centre + hi * v.frame.scale, {0, 0, 1, 1},
             Multiply(textColor, DrawColor()));
+}
+
+void InputField::PlaceCaret(Vec2 screen) {
+  if (text.empty()) {
+    caret = 0;
+    return;
+  }
+  const View v = Prepare();
+  const Vec2 p = (screen - v.centre) / v.scale + v.shift;
+  const auto& carets = cache_.layout().carets;
+  // The nearest stop on the line under the point, or on the nearest line.
+  size_t best = caret;
+  float bestLine = 1e30f, bestX = 1e30f;
+  for (size_t i = 0; i < carets.size(); ++i) {
+    const CaretStop& c = carets[i];
+    const float line = p.y < c.position.y              ? c.position.y - p.y
+                       : p.y > c.position.y + c.height ? p.y - c.position.y - c.height
+                                                       : 0.0f;
+    const float x = std::abs(p.x - c.position.x);
+    if (line < bestLine - 1e-3f || (std::abs(line - bestLine) <= 1e-3f && x < bestX)) {
+      best = i;
+      bestLine = line;
+      bestX = x;
+    }
+  }
+  caret = best;
+  focusTime_ = World::Exists() ? World::Current().time.unscaledTime : 0;
 }
 
 void TextInputPort::Set(std::unique_ptr<TextInputPort> port) { TextInputSlot() = std::move(port); }
@@ -483,9 +518,10 @@ void WidgetEvents::InputStep(World& world) {
       Hold hold;
       hold.onWidget = hit != nullptr;
       InputField* field = Above<InputField>(hit);
-      if (field != nullptr)
+      if (field != nullptr) {
         field->Focus();
-      else if (InputField* other = InputField::Focused())
+        field->PlaceCaret(t.position);
+      } else if (InputField* other = InputField::Focused())
         other->Blur();
       if (Button* b = Above<Button>(hit); b != nullptr && b->interactable && !b->pressed_) {
         b->pressed_ = true;

@@ -95,6 +95,7 @@ class UiText : public Behaviour<UiText, Widget> {
  public:
   std::string text;
   std::shared_ptr<Font> font;  // nullptr: the default font
+  TextShadow shadow;
   TextLayoutSettings layout{.fontSize = 36, .minSize = 10, .maxSize = 72};
   void Collect(DrawList& list) override;
   /// The layout in canvas pixels, about the rectangle's centre.
@@ -174,8 +175,18 @@ class InputField : public Behaviour<InputField, Widget> {
   /// Applies typing now; the event delivery calls it.
   void Insert(const std::string& utf8);
   void Press(EditKey key);
+  /// Puts the caret at the character boundary nearest to a screen point.
+  void PlaceCaret(Vec2 screen);
 
  private:
+  /// The field's layout and placement this frame; `shift` scrolls the text to keep the caret inside.
+  struct View {
+    WidgetFrame frame;
+    TextLayoutSettings settings;
+    Vec2 scale{1, 1}, centre{0, 0}, half{0, 0}, shift{0, 0};
+    bool empty = true;
+  };
+  View Prepare();
   void Changed();
   TextCache cache_;
   double focusTime_ = 0;

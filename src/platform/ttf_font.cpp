@@ -133,4 +133,6 @@ std::unique_ptr<engine::FontFace> TtfFontLoader::Open(const std::filesystem::pat
   return std::make_unique<TtfFace>(library_, file.string(), std::move(f));
 }
 
+void InstallFonts() { engine::FontLoader::Set(std::make_unique<TtfFontLoader>()); }
+
 }  // namespace platform

@@ -23,4 +23,7 @@ class TtfFontLoader final : public engine::FontLoader {
   std::shared_ptr<TtfLibrary> library_;
 };
 
+/// Gives the engine the SDL2_ttf font loader, so that Font::Load reads the content's fonts.
+void InstallFonts();
+
 }  // namespace platform

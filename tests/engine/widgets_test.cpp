@@ -351,6 +351,34 @@ TEST_F(InputFieldTest, DrawsTextOrPlaceholderInsideAndTheCaretWhileFocused) {
   }
 }
 
+TEST_F(InputFieldTest, ATapPlacesTheCaretAndSeveralLinesScrollUp) {
+  Tap({640, 360});
+  Type("Kivro");  // 18 pixels a letter from x = 356, the field's left edge less its padding
+  struct Case {
+    float x;
+    size_t caret;
+  };
+  for (const Case& c : std::vector<Case>{{393, 2}, {345, 0}, {359, 0}, {900, 5}, {420, 4}}) {
+    Tap({c.x, 360});
+    EXPECT_EQ(field->caret, c.caret) << c.x;
+  }
+  Type("!");
+  EXPECT_EQ(field->text, "Kivr!o");
+
+  // Three lines in a field of less than two: the last line and the caret stay inside.
+  field->text.clear();
+  field->multiLine = true;
+  Tap({640, 360});
+  Type("a\nb\nc");
+  DrawList list;
+  field->Collect(list);
+  ASSERT_GE(list.vertices().size(), 6u * 2);
+  for (const DrawVertex& v : list.vertices()) {
+    EXPECT_GE(v.position.y, 320);
+    EXPECT_LE(v.position.y, 400);
+  }
+}
+
 TEST_F(WidgetTest, UiTextAutoSizesIntoItsRectangle) {
   canvas->referenceResolution = {640, 360};  // two screen pixels a canvas pixel
   Object& o = Rect("label", {640, 360}, {100, 40});

@@ -12,7 +12,7 @@ namespace {
 
 class FontTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { FontLoader::Set(std::make_unique<platform::TtfFontLoader>()); }
+  static void SetUpTestSuite() { platform::InstallFonts(); }
   void SetUp() override {
     Font::ClearCache();
     log::ResetErrorCount();

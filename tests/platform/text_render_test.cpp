@@ -23,7 +23,7 @@ struct Box {
 
 class TextRenderTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { FontLoader::Set(std::make_unique<platform::TtfFontLoader>()); }
+  static void SetUpTestSuite() { platform::InstallFonts(); }
   void SetUp() override {
     log::ResetErrorCount();
     Font::ClearCache();
@@ -91,6 +91,30 @@ TEST_F(TextRenderTest, WorldTextIsUprightAndWhereItsLayoutSays) {
   EXPECT_TRUE(Bright(At(lit.x1 - 3, low)));
   EXPECT_FALSE(Bright(At(lit.x1 - 3, high)));
   EXPECT_TRUE(Bright(At(lit.x0 + 3, high)));
+}
+
+TEST_F(TextRenderTest, AShadowLiesUnderTheGlyphsAndOffset) {
+  Object& o = world->CreateObject("caption");
+  auto& text = o.Add<TextMesh>();
+  text.text = "II";
+  text.layout.fontSize = 4;  // 64 pixels an em
+  text.shadow = {Color{0, 0, 1, 1}, {0.1f, -0.1f}};
+  Draw();
+  const Box white = Where(Bright);
+  const Box blue = Where([](const uint8_t* p) { return p[2] > 200 && p[0] < 60; });
+  ASSERT_GT(white.count, 100);
+  ASSERT_GT(blue.count, 50);
+  EXPECT_NEAR(blue.x1 - white.x1, 6.4, 1.5);
+  EXPECT_NEAR(white.y0 - blue.y0, 6.4, 1.5);
+  // Both strokes show white over the shadow.
+  const int mid = (white.y0 + white.y1) / 2;
+  int whiteRuns = 0;
+  for (int x = white.x0, prev = 0; x <= white.x1; ++x) {
+    const int now = Bright(At(x, mid)) ? 1 : 0;
+    whiteRuns += now && !prev;
+    prev = now;
+  }
+  EXPECT_EQ(whiteRuns, 2);
 }
 
 TEST_F(TextRenderTest, FallbackGlyphsAndTagColoursDraw) {
