@@ -7,9 +7,11 @@
 
 #include "error.h"
 #include "jigsaw.h"
+#include "notices.h"
 #include "picture.h"
 #include "sheet.h"
 #include "sound.h"
+#include "video.h"
 
 namespace {
 
@@ -63,6 +65,11 @@ int main(int argc, char** argv) {
   music->add_option("source", source, "Path below the source folder, such as music/menu.abc")->required();
   auto* effect = app.add_subcommand("effect", "An ABC effect, or a list of sox synth lines");
   effect->add_option("source", source, "effects/<name>.abc or effects/synth.txt")->required();
+  auto* video = app.add_subcommand("video", "A scripted animation of SVG layers");
+  video->add_option("source", source, "Path below the source folder, such as video/intro.json")->required();
+  auto* notices = app.add_subcommand("notices", "NOTICES.txt with the licences of what the content ships");
+  std::vector<std::string> licences;
+  notices->add_option("licences", licences, "Pairs of a title and a licence file")->required();
   auto* sheet = app.add_subcommand("sheet", "A contact sheet (PNG) of baked WebP pictures");
   fs::path sheet_png;
   std::vector<fs::path> sheet_pictures;
@@ -80,6 +87,8 @@ int main(int argc, char** argv) {
     if (*words) bake::BakeWords(context, source, cache_dir);
     if (*music) bake::BakeMusic(context, source, cache_dir);
     if (*effect) bake::BakeEffects(context, source, cache_dir);
+    if (*video) bake::BakeVideo(context, source, cache_dir);
+    if (*notices) bake::WriteNotices(context, licences);
     if (*sheet) bake::WriteSheet(sheet_png, sheet_pictures);
     if (!depfile.empty()) WriteDepfile(depfile, stamp, context);
     if (!stamp.empty()) {
