@@ -193,7 +193,32 @@ void Image::Collect(DrawList& list) {
     max = min + fit;
   }
   const DrawKey key = WidgetKey(sprite ? sprite->texture.get() : nullptr);
-  PlainQuad(list, key, min, max, sprite ? sprite->uv : Vec4(0, 0, 1, 1), DrawColor());
+  const Color c = DrawColor();
+  const Vec4 uv = sprite ? sprite->uv : Vec4(0, 0, 1, 1);
+  const Vec4& b = sliceBorder;
+  if (!sprite || (b.x <= 0 && b.y <= 0 && b.z <= 0 && b.w <= 0)) {
+    PlainQuad(list, key, min, max, uv, c);
+    return;
+  }
+  // Cut lines in screen pixels and in uv, the borders shrunk alike where the rectangle is smaller.
+  const Vec2 pixels = glm::max(sprite->size * sprite->pixelsPerUnit, Vec2(1));
+  const Vec2 size = max - min;
+  Vec2 lo = Vec2(b.x, b.y) * sliceScale * f.scale, hi = Vec2(b.z, b.w) * sliceScale * f.scale;
+  for (int axis = 0; axis < 2; ++axis) {
+    const float total = lo[axis] + hi[axis];
+    if (total > size[axis] && total > 0) {
+      lo[axis] *= size[axis] / total;
+      hi[axis] *= size[axis] / total;
+    }
+  }
+  const float xs[4] = {min.x, min.x + lo.x, max.x - hi.x, max.x};
+  const float ys[4] = {min.y, min.y + lo.y, max.y - hi.y, max.y};
+  const float us[4] = {uv.x, uv.x + (uv.z - uv.x) * b.x / pixels.x, uv.z - (uv.z - uv.x) * b.z / pixels.x, uv.z};
+  const float vs[4] = {uv.y, uv.y + (uv.w - uv.y) * b.y / pixels.y, uv.w - (uv.w - uv.y) * b.w / pixels.y, uv.w};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+        PlainQuad(list, key, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j], us[i + 1], vs[j + 1]}, c);
 }
 
 // Widget text.

@@ -87,6 +87,10 @@ class Image : public Behaviour<Image, Widget> {
  public:
   SpritePtr sprite;  // nullptr: a plain rectangle of `color`
   bool preserveAspect = false;
+  /// Nine-slice borders in sprite pixels (left, bottom, right, top): the corners keep their size
+  /// and the edges and middle stretch, so one rounded picture frames a panel of any size.
+  Vec4 sliceBorder{0, 0, 0, 0};
+  float sliceScale = 1;  // canvas pixels a sprite pixel, for the borders
   void Collect(DrawList& list) override;
 };
 

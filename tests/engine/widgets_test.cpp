@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,39 @@ TEST_F(WidgetTest, PressedButtonIsTinted) {
   Frame();
   b.interactable = false;
   EXPECT_EQ(image->DrawColor().a, 0.5f);
+}
+
+TEST_F(WidgetTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->size = {1, 1};
+  sprite->pixelsPerUnit = 100;  // a 100-pixel picture with 20-pixel rounded corners
+  Object& o = Rect("panel", {640, 360}, {400, 200});
+  auto& image = o.Add<Image>();
+  image.sprite = sprite;
+  image.sliceBorder = {20, 20, 20, 20};
+  DrawList list;
+  image.Collect(list);
+  ASSERT_EQ(list.vertices().size(), 9u * 6);
+  std::vector<float> xs, us;
+  for (const DrawVertex& v : list.vertices()) {
+    xs.push_back(v.position.x);
+    us.push_back(v.uv.x);
+  }
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::sort(us.begin(), us.end());
+  us.erase(std::unique(us.begin(), us.end()), us.end());
+  EXPECT_EQ(xs, (std::vector<float>{440, 460, 820, 840}));
+  EXPECT_EQ(us, (std::vector<float>{0, 0.2f, 0.8f, 1}));
+
+  // Smaller than its corners: they shrink alike and nothing folds over.
+  o.Get<RectTransform>()->sizeDelta = {20, 200};
+  list.Clear();
+  image.Collect(list);
+  for (const DrawVertex& v : list.vertices()) {
+    EXPECT_GE(v.position.x, 630);
+    EXPECT_LE(v.position.x, 650);
+  }
 }
 
 class InputFieldTest : public WidgetTest {
