@@ -171,16 +171,20 @@ void DragebleObject::Bounce(float factor) {
 
 void DragebleObject::MouseInputStay() { InputStay(input().mousePosition()); }
 
+const FingerMove* DragebleObject::FindMove(size_t j) const {
+  const auto& touches = input().touches();
+  if (j >= touches.size()) return nullptr;
+  for (const auto& f : fingerMoves)
+    if (f.fingerId == touches[j].fingerId) return &f;
+  return nullptr;
+}
+
 void DragebleObject::TouchInputStay() {
   const std::vector<engine::Touch> touches = input().touches();
   for (size_t j = 0; j < touches.size(); ++j) {
-    if (touches[j].phase != engine::TouchPhase::Moved || !active) continue;
-    bool grabbed = false;
-    for (const auto& f : fingerMoves) grabbed = grabbed || f.fingerId == touches[j].fingerId;
-    if (grabbed) {
-      InputStay({touches[j].position, 0});
-      return;
-    }
+    if (touches[j].phase != engine::TouchPhase::Moved || !active || FindMove(j) == nullptr) continue;
+    InputStay({touches[j].position, 0});
+    return;
   }
 }
 

@@ -173,6 +173,8 @@ class DragebleObject : public IPlaceObject, public std::enable_shared_from_this<
   void Construct(engine::Ref<engine::Transform> t, engine::Vec3 start, ConditionTo test, PlaceList places,
                  engine::Ref<engine::Component> host, ConditionAction action);
   void Release();
+  /// The record of the finger of touch `j` of this frame's touch list, or none.
+  const FingerMove* FindMove(size_t j) const;
   void DragDetection(engine::Vec3 screen);
   void MeasurePath(engine::Vec3 screen);
   void EndDrag();
