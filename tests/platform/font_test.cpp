@@ -1,6 +1,9 @@
 // The house fonts through SDL2_ttf: coverage of the languages we ship, fallback and glyph placement.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/text.h"
@@ -30,6 +33,30 @@ TEST_F(FontTest, HouseFontsCoverLatinCyrillicAndArmenian) {
   EXPECT_EQ(dejavu->Missing("Բարև Привет hello"), U"");
   EXPECT_NE(nunito.get(), dejavu.get());
   EXPECT_EQ(Font::Load("fonts/Nunito-Black").get(), nunito.get());
+}
+
+// Every translation in the content's language tables can be drawn by the house fonts.
+TEST_F(FontTest, LanguageTablesHaveNoGlyphsMissing) {
+  auto font = Font::Default();
+  const auto folder = Resources::Root() / "Lang";
+  std::error_code ec;
+  size_t checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.path().extension() != ".txt") continue;
+    auto table = Resources::LoadText("Lang/" + entry.path().stem().string());
+    ASSERT_TRUE(table) << entry.path();
+    // Fields are separated by "," and by "/n"; keys and translations alternate.
+    std::string text = *table;
+    for (size_t at = text.find("/n"); at != std::string::npos; at = text.find("/n", at)) text.replace(at, 2, ",");
+    size_t field = 0, start = 0;
+    for (size_t end = 0; end != std::string::npos; start = end + 1, ++field) {
+      end = text.find(',', start);
+      const std::string value = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (field % 2 == 1) EXPECT_EQ(EncodeUtf8(font->Missing(value)), "") << entry.path().filename() << ": " << value;
+    }
+    ++checked;
+  }
+  if (checked == 0) GTEST_LOG_(INFO) << "no language tables under " << folder;
 }
 
 TEST_F(FontTest, MissingFileFallsBackToTheDefaultWithOneError) {
