@@ -1,0 +1,155 @@
+#include "app/runtime.h"
+
+
+#include <chrono>
+#include <thread>
+
+#include "engine/app.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/resources.h"
+#include "engine/storage.h"
+#include "platform/device.h"
+#include "platform/display.h"
+#include "scenes/all_scenes.h"
+#include "shell/product_settings.h"
+#include "shell/scene_manager.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Without a display pictures still arrive (decoded), so that preloads finish.
+class ArrivalSystem final : public engine::WorldSystem {
+ public:
+  void Draw(engine::World&) override { engine::Resources::Pump(nullptr, 0); }
+};
+
+fs::path FindContent(const fs::path& asked) {
+  if (!asked.empty()) return asked;
+  if (const char* env = std::getenv("KIVRO_CONTENT")) return env;
+  // Installed: <prefix>/bin/kivro and <prefix>/share/kivro/content.
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (const fs::path& candidate : {exe.parent_path().parent_path() / "share/kivro/content",
+                                      exe.parent_path().parent_path().parent_path() / "content"})
+      if (fs::is_directory(candidate, ec)) return candidate;
+  }
+  return KIVRO_DEFAULT_CONTENT_DIR;
+}
+
+}  // namespace
+
+const std::vector<std::string>& EditionNames() {
+  static const std::vector<std::string> names{"rezirarur", "Wendor",  "shapes",     "colors",       "bigsmall",
+                                              "numbers",   "puzzles", "flashcards", "animalhouses", "classic"};
+  return names;
+}
+
+Runtime::Runtime(const Options& options) : options_(options) {
+  engine::log::Init(options.verbose);
+  if (std::find(EditionNames().begin(), EditionNames().end(), options.edition) == EditionNames().end())
+    throw StartError("unknown edition '" + options.edition + "'");
+
+  const fs::path content = FindContent(options.contentDir);
+  std::error_code ec;
+  if (!fs::is_directory(content / "pictures", ec))
+    throw StartError("no content in " + content.string() + " (build it with ./run or cmake --build --preset release)");
+  engine::Resources::SetRoot(content);
+  engine::Resources::SetDecoder(std::make_shared<platform::SdlImageDecoder>());
+
+  kivro::ProductSettings::Use(kivro::ProductSettings::Load(
+      options.config.empty() ? std::nullopt : std::optional<fs::path>(options.config)));
+  engine::Application::identifier = "org.kivro." + options.edition;
+  engine::Application::productName = "Kivro";
+  engine::Application::platform = options.touch ? engine::Platform::Android : engine::Platform::Desktop;
+  if (!options.dataDir.empty()) engine::Application::persistentDataPath = options.dataDir.string();
+  platform::InstallDeviceServices();
+  engine::Prefs::Open(fs::path(engine::Application::persistentDataPath) / "settings.json");
+
+  world_ = std::make_unique<engine::World>();
+  world_->random.Seed(options.seed);
+  world_->SetLoadTracker(&engine::Resources::Tracker());
+  if (options.drawing) {
+    platform::DisplayOptions d;
+    d.width = options.width;
+    d.height = options.height;
+    d.headless = options.headless;
+    try {
+      display_ = std::make_unique<platform::Display>(d);
+    } catch (const platform::DisplayError& e) {
+      throw StartError(e.what());
+    }
+    world_->AddSystem<engine::RenderSystem>(display_->device());
+    world_->input.screenSize = display_->size();
+  } else {
+    world_->input.screenSize = {static_cast<float>(options.width), static_cast<float>(options.height)};
+    world_->AddSystem<ArrivalSystem>();
+  }
+  platform::InstallSound(options.silent || options.headless || !options.drawing);
+  world_->AddSystem<engine::AudioSystem>();
+  world_->AddSystem<engine::PrefsSystem>();
+
+  // The edition's table decides each scene's build index.
+  kivro::BuildGroup table;
+  try {
+    table = kivro::BuildGroup::Load(options.edition);
+  } catch (const std::exception& e) {
+    throw StartError(e.what());
+  }
+  for (const auto& row : table.paths) {
+    if (!row.Enabled) continue;
+    const int index = std::stoi(row.index);
+    const int number = std::stoi(row.oldIndex);
+    if (index < 0) continue;
+    if (const scenes::SceneEntry* entry = scenes::FindScene(number))
+      world_->RegisterScene(index, entry->name, entry->build);
+  }
+  if (options.scene && !scenes::FindScene(*options.scene))
+    throw StartError("no scene " + std::to_string(*options.scene));
+  if (options.scene && table.GetSceneNumber(*options.scene) < 0)
+    throw StartError("scene " + std::to_string(*options.scene) + " is not in edition " + options.edition);
+}
+
+Runtime::~Runtime() {
+  engine::Prefs::Save();
+  world_.reset();
+  engine::Resources::Reset();
+}
+
+void Runtime::Start() {
+  if (options_.scene) {
+    kivro::SceneManagerExtra::StartService();
+    kivro::SceneManagerExtra::LoadScene(*options_.scene);
+  } else {
+    world_->LoadScene(0);
+  }
+}
+
+bool Runtime::Frame(double seconds) {
+  if (display_ && !display_->Pump(world_->input)) return false;
+  world_->Frame(seconds);
+  return true;
+}
+
+int Runtime::Run() {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  bool quit = false;
+  engine::Application::quit = [&quit] { quit = true; };
+  while (!quit) {
+    const auto now = Clock::now();
+    const double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (!Frame(dt)) break;
+    const int fps = std::max(1, engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 30);
+    const auto next = now + std::chrono::duration<double>(1.0 / fps);
+    std::this_thread::sleep_until(next);
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,67 @@
+// Start-up shared by kivro, the playtest and the benchmark: the world, its systems, the display,
+// sound, stored settings, content and the scenes of the chosen edition.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/world.h"
+
+namespace platform {
+class Display;
+}
+
+namespace app {
+
+/// Start-up failed; the message is one line for the user.
+class StartError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  std::string edition = "rezirarur";
+  std::optional<int> scene;  // main-edition scene number to start in
+  int width = 1280, height = 720;
+  bool touch = false;     // report a phone platform
+  bool headless = false;  // offscreen display at a fixed size
+  bool drawing = true;    // false: no display at all (the playtest without sheets)
+  bool silent = false;
+  bool verbose = false;
+  std::filesystem::path config;        // product settings file
+  std::filesystem::path dataDir;       // stored settings; empty: the user's data folder
+  std::filesystem::path contentDir;    // empty: next to the program, or the build's content
+  uint64_t seed = 1;
+};
+
+/// The names of all editions.
+const std::vector<std::string>& EditionNames();
+
+class Runtime {
+ public:
+  explicit Runtime(const Options& options);  // throws StartError
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  engine::World& world() { return *world_; }
+  platform::Display* display() { return display_.get(); }
+  const Options& options() const { return options_; }
+
+  /// Loads the edition's first scene, or the asked scene with the persistent services up first.
+  void Start();
+  /// One frame of `seconds`; false once the user asked to quit.
+  bool Frame(double seconds);
+  /// Real-time loop at the target frame rate until quit.
+  int Run();
+
+ private:
+  Options options_;
+  std::unique_ptr<platform::Display> display_;
+  std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace app
