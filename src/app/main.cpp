@@ -1,6 +1,5 @@
 // kivro: the game. Starts at the edition's first scene, or at --scene with the services up.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <regex>
 
@@ -11,8 +10,9 @@ int main(int argc, char** argv) {
   app::Options options;
   std::string window = "1280x720";
   int scene = -1;
-  cli.add_option("--edition", options.edition, "Edition to run (rezirarur, Wendor, shapes, colors, bigsmall, numbers, "
-                                                "puzzles, flashcards, animalhouses, classic)");
+  cli.add_option("--edition", options.edition,
+                 "Edition to run (rezirarur, Wendor, shapes, colors, bigsmall, numbers, "
+                 "puzzles, flashcards, animalhouses, classic)");
   cli.add_option("--scene", scene, "Start in this scene (main-edition number), services first");
   cli.add_option("--window", window, "Window size in pixels, WxH");
   cli.add_flag("--touch", options.touch, "Report a phone platform (touch input)");
@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   }
   options.width = std::stoi(m[1]);
   options.height = std::stoi(m[2]);
-  if (scene >= 0) options.scene = scene;
+  if (scene >= 0)
+    options.scene = scene;
   else if (cli.count("--scene")) {
     std::fprintf(stderr, "kivro: no scene %d\n", scene);
     return 2;

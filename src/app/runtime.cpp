@@ -1,6 +1,5 @@
 #include "app/runtime.h"
 
-
 #include <chrono>
 #include <thread>
 
@@ -61,8 +60,8 @@ Runtime::Runtime(const Options& options) : options_(options) {
   engine::Resources::SetRoot(content);
   engine::Resources::SetDecoder(std::make_shared<platform::SdlImageDecoder>());
 
-  kivro::ProductSettings::Use(kivro::ProductSettings::Load(
-      options.config.empty() ? std::nullopt : std::optional<fs::path>(options.config)));
+  kivro::ProductSettings::Use(
+      kivro::ProductSettings::Load(options.config.empty() ? std::nullopt : std::optional<fs::path>(options.config)));
   engine::Application::identifier = "org.kivro." + options.edition;
   engine::Application::productName = "Kivro";
   engine::Application::platform = options.touch ? engine::Platform::Android : engine::Platform::Desktop;
@@ -74,6 +73,8 @@ Runtime::Runtime(const Options& options) : options_(options) {
   world_->random.Seed(options.seed);
   world_->SetLoadTracker(&engine::Resources::Tracker());
   if (options.drawing) {
+    if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+      throw StartError("no display: DISPLAY and WAYLAND_DISPLAY are both unset");
     platform::DisplayOptions d;
     d.width = options.width;
     d.height = options.height;

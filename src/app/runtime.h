@@ -31,9 +31,9 @@ struct Options {
   bool drawing = true;    // false: no display at all (the playtest without sheets)
   bool silent = false;
   bool verbose = false;
-  std::filesystem::path config;        // product settings file
-  std::filesystem::path dataDir;       // stored settings; empty: the user's data folder
-  std::filesystem::path contentDir;    // empty: next to the program, or the build's content
+  std::filesystem::path config;      // product settings file
+  std::filesystem::path dataDir;     // stored settings; empty: the user's data folder
+  std::filesystem::path contentDir;  // empty: next to the program, or the build's content
   uint64_t seed = 1;
 };
 

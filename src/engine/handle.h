@@ -60,8 +60,10 @@ class RefBase {
     if (auto* remap = RefRemapper::Current()) remap->Track(this);
   }
   RefBase& operator=(const RefBase& other) {
-    id_ = other.id_;
-    ptr_ = other.ptr_;
+    if (this != &other) {
+      id_ = other.id_;
+      ptr_ = other.ptr_;
+    }
     return *this;
   }
   bool Alive() const { return ptr_ != nullptr && HandleTable::Alive(id_); }

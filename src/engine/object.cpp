@@ -285,9 +285,14 @@ void Object::SetSceneRecursive(Scene* scene) {
 }
 
 std::string Object::DebugPath() const {
-  std::string path = name;
-  for (const Object* p = parent_; p != nullptr; p = p->parent_) path = p->name + "/" + path;
-  return (scene_ ? scene_->name() + ":" : std::string()) + path;
+  std::vector<const std::string*> names;
+  for (const Object* o = this; o != nullptr; o = o->parent_) names.push_back(&o->name);
+  std::string path = scene_ ? scene_->name() + ":" : std::string();
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (it != names.rbegin()) path += '/';
+    path += **it;
+  }
+  return path;
 }
 
 }  // namespace engine

@@ -1,0 +1,8 @@
+// The first scenes: the title with its intro video.
+#include "scenes/families.h"
+
+namespace scenes {
+
+std::vector<SceneEntry> TitleScenes() { return {}; }
+
+}  // namespace scenes

@@ -1,0 +1,213 @@
+// kivro-playtest: plays real scenes without a window, on a simulated clock, by pointer events only.
+// One JSON line a run; exit status 1 if any run failed.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+
+#include "app/runtime.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "framework/controller_base.h"
+#include "framework/hint_hand.h"
+#include "platform/display.h"
+#include "players.h"
+#include "scenes/all_scenes.h"
+#include "sheet.h"
+#include "shell/scene_manager.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 30.0;
+/// A run that has not returned to its menu after this much game time has failed.
+constexpr double kGiveUpSeconds = 900;
+/// Frames played after the return, so that the menu's start runs too.
+constexpr int kSettleFrames = 45;
+
+struct RunResult {
+  int scene;
+  uint64_t seed;
+  bool finished = false;
+  int moves = 0;
+  double gameSeconds = 0;
+  size_t errors = 0;
+  int returnedTo = -1;
+};
+
+/// Which frames go onto the contact sheet: round starts, a drag, a hint, transitions, the celebration.
+class SheetDirector {
+ public:
+  void Frame(engine::World& world, const playtest::Player& player, platform::Display& display, int buildIndex) {
+    if (buildIndex != lastScene_) {
+      lastScene_ = buildIndex;
+      Due(12);
+      roundKey_.clear();
+    }
+    std::set<uint32_t> key;
+    for (auto* hand : world.FindObjectsOfType<kivro::HowToPlayControl>())
+      for (const auto& s : hand->showingItems) key.insert(s.start.Slot());
+    if (!key.empty() && key != roundKey_) {
+      roundKey_ = key;
+      Due(20);
+      dragShot_ = hintShot_ = false;
+    }
+    if (!dragShot_ && player.dragFrame() == 9) {
+      dragShot_ = true;
+      Due(0);
+    }
+    if (playtest::SceneReader::HintShowing(world)) {
+      if (!hintShot_ && ++hintFrames_ == 12) {
+        hintShot_ = true;
+        Due(0);
+      }
+    } else {
+      hintFrames_ = 0;
+    }
+    const bool party = playtest::SceneReader::Celebrating(world);
+    if (party && !party_) {
+      Due(30);
+      Due(150);
+    }
+    party_ = party;
+    for (auto it = due_.begin(); it != due_.end();) {
+      if (--*it <= 0) {
+        int w = 0, h = 0;
+        const auto pixels = display.device().ReadPixels(w, h);
+        sheet.Add(pixels, w, h);
+        it = due_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  playtest::ContactSheet sheet;
+
+ private:
+  void Due(int frames) { due_.push_back(frames); }
+  std::vector<int> due_;
+  int lastScene_ = -2;
+  std::set<uint32_t> roundKey_;
+  bool dragShot_ = false, hintShot_ = false, party_ = false;
+  int hintFrames_ = 0;
+};
+
+RunResult PlayOnce(const app::Options& base, int scene, uint64_t seed, bool wild, const std::string& sheets) {
+  RunResult r{scene, seed};
+  app::Options options = base;
+  options.scene = scene;
+  options.seed = seed;
+  options.drawing = !sheets.empty();
+  options.headless = true;
+  options.silent = true;
+  engine::log::ResetErrorCount();
+  app::Runtime runtime(options);
+  engine::World& world = runtime.world();
+  runtime.Start();
+  playtest::Player player(world, options.touch, seed, wild);
+  SheetDirector director;
+  const int gameIndex = kivro::SceneManagerExtra::MapScene(scene);
+  kivro::SceneControllerBase::rightMoves = 0;
+  int settle = -1;
+  while (world.time.time < kGiveUpSeconds) {
+    player.Step();
+    if (!runtime.Frame(kFrame)) break;
+    const int active = world.activeScene().buildIndex();
+    if (runtime.display() && !director.sheet.full()) director.Frame(world, player, *runtime.display(), active);
+    if (settle < 0 && active != gameIndex && active >= 0) {
+      r.returnedTo = kivro::SceneManagerExtra::GetOldIndex(active);
+      settle = kSettleFrames;
+    }
+    if (settle > 0 && --settle == 0) break;
+  }
+  r.moves = kivro::SceneControllerBase::rightMoves;
+  r.gameSeconds = world.time.time;
+  r.errors = engine::log::ErrorCount();
+  r.finished = r.returnedTo >= 0 && r.errors == 0;
+  if (!sheets.empty()) {
+    std::filesystem::create_directories(sheets);
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d.png", scene);
+    director.sheet.Write((std::filesystem::path(sheets) / name).string());
+  }
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Plays Kivro's scenes by pointer events alone and reports each run as a JSON line.", "kivro-playtest"};
+  std::string scene, player = "careful", size = "1280x720", sheets;
+  app::Options options;
+  uint64_t seed = 1;
+  int runs = 1;
+  cli.add_option("--scene", scene, "Scene number, or all")->required();
+  cli.add_option("--edition", options.edition, "Edition");
+  cli.add_option("--player", player, "careful or wild")->check(CLI::IsMember({"careful", "wild"}));
+  cli.add_option("--seed", seed, "First seed");
+  cli.add_option("--runs", runs, "Runs, one seed each")->check(CLI::PositiveNumber);
+  cli.add_option("--size", size, "Screen size in pixels, WxH");
+  cli.add_flag("--touch", options.touch, "Play by touch as on a phone");
+  cli.add_option("--sheets", sheets, "Write a contact sheet NN.png a scene into this folder");
+  cli.add_flag("--verbose", options.verbose, "Trace to the log");
+  CLI11_PARSE(cli, argc, argv);
+
+  std::smatch m;
+  static const std::regex wxh(R"((\d{2,5})x(\d{2,5}))");
+  if (!std::regex_match(size, m, wxh)) {
+    std::fprintf(stderr, "kivro-playtest: --size wants WxH, not '%s'\n", size.c_str());
+    return 2;
+  }
+  options.width = std::stoi(m[1]);
+  options.height = std::stoi(m[2]);
+  const auto temp = std::filesystem::temp_directory_path() / ("kivro-playtest-" + std::to_string(::getpid()));
+  options.dataDir = temp;
+
+  std::vector<int> scenes;
+  if (scene == "all") {
+    for (const auto& e : scenes::AllScenes())
+      if (e.id != scenes::SceneId::Title) scenes.push_back(scenes::Number(e.id));
+  } else {
+    try {
+      scenes.push_back(std::stoi(scene));
+    } catch (const std::exception&) {
+      std::fprintf(stderr, "kivro-playtest: --scene wants a number or all, not '%s'\n", scene.c_str());
+      return 2;
+    }
+    if (!scenes::FindScene(scenes.back())) {
+      std::fprintf(stderr, "kivro-playtest: no scene %s\n", scene.c_str());
+      return 2;
+    }
+  }
+
+  bool allFinished = true;
+  for (int s : scenes)
+    for (int k = 0; k < runs; ++k) {
+      const uint64_t runSeed = seed + static_cast<uint64_t>(k);
+      RunResult r;
+      try {
+        r = PlayOnce(options, s, runSeed, player == "wild", sheets);
+      } catch (const app::StartError& e) {
+        std::fprintf(stderr, "kivro-playtest: %s\n", e.what());
+        return 2;
+      }
+      nlohmann::ordered_json line{{"scene", r.scene},
+                                  {"seed", r.seed},
+                                  {"finished", r.finished},
+                                  {"moves", r.moves},
+                                  {"game_seconds", std::round(r.gameSeconds * 10) / 10},
+                                  {"errors", r.errors},
+                                  {"returned_to", r.returnedTo}};
+      std::printf("%s\n", line.dump().c_str());
+      std::fflush(stdout);
+      if (!r.finished) {
+        allFinished = false;
+        std::fprintf(stderr, "kivro-playtest: scene %d failed; replay with --scene %d --seed %llu --player %s%s\n", s,
+                     s, static_cast<unsigned long long>(runSeed), player.c_str(), options.touch ? " --touch" : "");
+      }
+    }
+  std::error_code ec;
+  std::filesystem::remove_all(temp, ec);
+  return allFinished ? 0 : 1;
+}

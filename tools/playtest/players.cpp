@@ -1,0 +1,176 @@
+#include "players.h"
+
+#include <algorithm>
+
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "framework/celebration.h"
+#include "framework/hint_hand.h"
+#include "framework/older_hint_hand.h"
+
+namespace playtest {
+namespace {
+
+/// Below this distance a step's item sits on its place: the step is done.
+constexpr float kDoneDistance = 0.2f;
+/// A toddler plays wildly for this long, then carefully.
+constexpr double kWildSeconds = 25;
+constexpr int kMaxFingers = 3;
+
+bool Usable(const engine::Ref<engine::Transform>& t) { return t && t->object().activeInHierarchy(); }
+
+}  // namespace
+
+engine::Vec2 SceneReader::ToScreen(const engine::World& world, engine::Vec3 p) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return {world.input.screenSize.x / 2, world.input.screenSize.y / 2};
+  const engine::Vec3 s = camera->WorldToScreenPoint(p);
+  return {s.x, s.y};
+}
+
+bool SceneReader::HintMove(engine::World& world, Move& move) {
+  for (kivro::HowToPlayControl* hand : world.FindObjectsOfType<kivro::HowToPlayControl>()) {
+    if (!hand->canControl) continue;
+    for (const kivro::ShowingItem& step : hand->showingItems) {
+      if (!Usable(step.start) || !step.end) continue;
+      const engine::Vec3 a = step.start->position(), b = step.end->position();
+      if (step.showType == kivro::ShowType::Click) {
+        move = {a, a, true};
+        return true;
+      }
+      if (glm::distance(engine::Vec2(a), engine::Vec2(b)) <= kDoneDistance) continue;
+      move = {a, b, false};
+      return true;
+    }
+  }
+  for (kivro::HowToPlayController* older : world.FindObjectsOfType<kivro::HowToPlayController>()) {
+    if (!Usable(older->target1) || !older->target2) continue;
+    const engine::Vec3 a = older->target1->position(), b = older->target2->position();
+    if (glm::distance(engine::Vec2(a), engine::Vec2(b)) <= kDoneDistance) continue;
+    move = {a, b, false};
+    return true;
+  }
+  return false;
+}
+
+bool SceneReader::HintShowing(engine::World& world) {
+  for (kivro::HowToPlayControl* hand : world.FindObjectsOfType<kivro::HowToPlayControl>())
+    if (hand->showing && hand->pointer && hand->pointer->object().activeInHierarchy()) return true;
+  return false;
+}
+
+bool SceneReader::Celebrating(engine::World& world) {
+  return !world.FindObjectsOfType<kivro::PartyPostAction>().empty();
+}
+
+std::vector<engine::Vec3> SceneReader::Tappables(engine::World& world) {
+  std::vector<engine::Vec3> out;
+  for (kivro::PostActionItem* item : world.FindObjectsOfType<kivro::PostActionItem>())
+    if (!item->exploded) out.push_back(item->transform().position());
+  return out;
+}
+
+std::vector<engine::Vec3> SceneReader::Grabbables(engine::World& world) {
+  std::vector<engine::Vec3> out;
+  for (engine::Collider2D* c : world.FindObjectsOfType<engine::Collider2D>())
+    if (c->isActiveAndEnabled()) out.push_back(c->transform().position());
+  return out;
+}
+
+Player::Player(engine::World& world, bool touch, uint64_t seed, bool wild)
+    : world_(world), touch_(touch), random_(seed * 7919 + 17), wild_(wild), wildUntil_(wild ? kWildSeconds : 0) {
+  const int count = touch ? kMaxFingers : 1;
+  fingers_.reserve(count);
+  gestures_.reserve(count);
+  for (int i = 0; i < count; ++i) fingers_.emplace_back(world.input, touch, 100 + i);
+  for (int i = 0; i < count; ++i) gestures_.emplace_back(fingers_[static_cast<size_t>(i)]);
+}
+
+engine::Vec2 Player::RandomScreenPoint() {
+  const engine::Vec2 size = world_.input.screenSize;
+  return {random_.Range(0.0f, size.x - 1), random_.Range(0.0f, size.y - 1)};
+}
+
+void Player::Step() {
+  for (auto& g : gestures_) g.Step();
+  if (dragFrame_ >= 0) dragFrame_ = gestures_[0].busy() ? dragFrame_ + 1 : -1;
+  if (wild_ && world_.time.time < wildUntil_)
+    Wild();
+  else
+    Careful();
+}
+
+void Player::Careful() {
+  if (gestures_[0].busy()) return;
+  if (cooldown_ > 0) {
+    --cooldown_;
+    return;
+  }
+  Move move;
+  if (SceneReader::HintMove(world_, move)) {
+    // The same move over and over means it does not take; wait longer between tries.
+    sameMoveCount_ = (glm::distance(move.from, last_.from) < 0.05f && glm::distance(move.to, last_.to) < 0.05f)
+                         ? sameMoveCount_ + 1
+                         : 0;
+    last_ = move;
+    Gesture g;
+    g.from = SceneReader::ToScreen(world_, move.from);
+    g.to = SceneReader::ToScreen(world_, move.tap ? move.from : move.to);
+    g.glideFrames = move.tap ? 0 : 14;
+    g.holdFrames = 2;
+    gestures_[0].Begin(g);
+    dragFrame_ = 0;
+    cooldown_ = 20 + std::min(sameMoveCount_, 5) * 20;
+    return;
+  }
+  // No hint: pop what the celebration offers, now and then.
+  const auto taps = SceneReader::Tappables(world_);
+  if (!taps.empty()) {
+    const auto& p = taps[static_cast<size_t>(random_.Range(0, static_cast<int>(taps.size())))];
+    Gesture g;
+    g.from = g.to = SceneReader::ToScreen(world_, p);
+    g.glideFrames = 0;
+    gestures_[0].Begin(g);
+    cooldown_ = 10;
+  }
+}
+
+void Player::Wild() {
+  // A toddler: taps anywhere, grabs what moves, drops anywhere, lets go early, uses several fingers.
+  for (size_t i = 0; i < gestures_.size(); ++i) {
+    if (gestures_[i].busy()) continue;
+    if (i > 0 && random_.value() > 0.02f) continue;  // extra fingers now and then
+    if (i == 0 && random_.value() > 0.25f) continue;
+    Gesture g;
+    const auto grabs = SceneReader::Grabbables(world_);
+    const float pick = random_.value();
+    if (!grabs.empty() && pick < 0.6f) {
+      g.from =
+          SceneReader::ToScreen(world_, grabs[static_cast<size_t>(random_.Range(0, static_cast<int>(grabs.size())))]);
+    } else {
+      g.from = RandomScreenPoint();
+    }
+    const float kind = random_.value();
+    if (kind < 0.3f) {
+      g.to = g.from;  // a tap
+      g.glideFrames = 0;
+      g.holdFrames = random_.Range(0, 3);
+    } else {
+      Move hint;
+      if (kind < 0.5f && SceneReader::HintMove(world_, hint))
+        g.to = SceneReader::ToScreen(world_, hint.to);
+      else if (!grabs.empty() && kind < 0.75f)
+        g.to =
+            SceneReader::ToScreen(world_, grabs[static_cast<size_t>(random_.Range(0, static_cast<int>(grabs.size())))]);
+      else
+        g.to = RandomScreenPoint();
+      g.glideFrames = random_.Range(1, 25);
+      g.holdFrames = random_.Range(0, 4);
+      g.pressFrames = random_.Range(0, 3);
+      g.liftEarly = random_.value() < 0.2f;
+    }
+    gestures_[i].Begin(g);
+  }
+}
+
+}  // namespace playtest

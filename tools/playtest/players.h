@@ -1,0 +1,62 @@
+// The two simulated players. Both act by pointer events only; they read the scene to choose a move
+// (the hint hand's steps, what can be grabbed) but never call into a game.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/world.h"
+#include "fingers.h"
+
+namespace playtest {
+
+/// A move the hint hand would show: drag from one world point to another, or tap one.
+struct Move {
+  engine::Vec3 from{0.0f}, to{0.0f};
+  bool tap = false;
+};
+
+/// What the player reads off the scene.
+class SceneReader {
+ public:
+  /// The first open step that a hint hand would demonstrate now, if any.
+  static bool HintMove(engine::World& world, Move& move);
+  /// Celebration bubbles (or other tappables) on screen, as world points.
+  static std::vector<engine::Vec3> Tappables(engine::World& world);
+  /// Every pickable collider's centre, for a toddler to grab.
+  static std::vector<engine::Vec3> Grabbables(engine::World& world);
+  static engine::Vec2 ToScreen(const engine::World& world, engine::Vec3 p);
+  /// Whether the hint hand is on screen now.
+  static bool HintShowing(engine::World& world);
+  /// Whether a celebration runs.
+  static bool Celebrating(engine::World& world);
+};
+
+class Player {
+ public:
+  Player(engine::World& world, bool touch, uint64_t seed, bool wild);
+  /// Called once a frame before the world steps.
+  void Step();
+  bool dragging() const { return gestures_[0].busy(); }
+  /// Frames of the current drag, for the contact sheet's "drag" picture.
+  int dragFrame() const { return dragFrame_; }
+
+ private:
+  void Careful();
+  void Wild();
+  engine::Vec2 RandomScreenPoint();
+
+  engine::World& world_;
+  bool touch_;
+  engine::Random random_;
+  bool wild_;
+  double wildUntil_;  // game seconds of toddler play before turning careful
+  std::vector<Finger> fingers_;
+  std::vector<GesturePlayer> gestures_;
+  int cooldown_ = 0;  // frames to wait before the next move
+  int dragFrame_ = -1;
+  Move last_{};
+  int sameMoveCount_ = 0;
+};
+
+}  // namespace playtest
