@@ -75,6 +75,8 @@ Runtime::Runtime(const Options& options) : options_(options) {
   if (options.drawing) {
     if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
       throw StartError("no display: DISPLAY and WAYLAND_DISPLAY are both unset");
+    // Without a Wayland session, go straight to X11 rather than let a Wayland probe complain.
+    if (!options.headless && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "x11", 0);
     platform::DisplayOptions d;
     d.width = options.width;
     d.height = options.height;

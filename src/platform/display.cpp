@@ -62,6 +62,8 @@ Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  // GL ES on X11 goes through EGL; without this hint SDL looks for a GLX ES profile and fails.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   StartVideo();
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
