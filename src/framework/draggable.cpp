@@ -1,5 +1,7 @@
 #include "framework/draggable.h"
 
+#include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 #include "engine/app.h"
@@ -74,10 +76,6 @@ void DragebleObject::Construct(Ref<engine::Transform> t, Vec3 start, ConditionTo
     if (game) game(target, item);
   };
   if (t && t->object().Get<engine::SpriteRenderer>() == nullptr) sortPos = 0;
-  if (t && restScale == Vec3(0.0f)) {
-    const Vec3 s = t->localScale;
-    if (s.x != 0 && s.y != 0) restScale = s;
-  }
   mouseInput_ = !engine::Application::isMobile();
   onDrug = true;
   onDrugDetection = true;
@@ -150,23 +148,31 @@ void DragebleObject::StopMoves() {
 }
 
 void DragebleObject::Bounce(float factor) {
-  if (!bounceCan_ || !mono) return;
+  if (!bounceCan_ || !mono || !transform) return;
   bounceCan_ = false;
-  std::weak_ptr<DragebleObject> weak = weak_from_this();
-  Ref<engine::Component> host = mono;
-  Ref<engine::Transform> t = transform;
-  Animation::AnimationController().ScaleMove(*host, *t, t->localScale * factor, 1, [weak, host, t, factor] {
-    auto self = weak.lock();
-    if (!self) return;
-    if (!t || !host) {
-      self->bounceCan_ = true;
-      return;
+  mono->StartRoutine(BounceRoutine(weak_from_this(), transform, factor));
+}
+
+engine::Routine DragebleObject::BounceRoutine(std::weak_ptr<DragebleObject> item, Ref<engine::Transform> t,
+                                              float factor) {
+  constexpr float kLeg = 0.125f;  // the toolbox's ScaleMove at speed 1
+  Vec3 base = t ? t->localScale : Vec3(1.0f);
+  Vec3 written = base;
+  for (int leg = 0; leg < 2; ++leg) {
+    float time = 0;
+    while (time <= kLeg && t) {
+      // Another animation (a grow-in) set the scale since the last step: that is the size to bounce.
+      if (t->localScale != written) base = t->localScale;
+      const float s = std::abs(std::sin(time / kLeg * std::numbers::pi_v<float> / 2));
+      const float k = leg == 0 ? 1 + (factor - 1) * s : factor + (1 - factor) * s;
+      written = base * k;
+      t->localScale = written;
+      co_await engine::wait::NextFrame{};
+      time += engine::World::Current().time.deltaTime;
     }
-    const Vec3 back = self->restScale != Vec3(0.0f) ? self->restScale : t->localScale / factor;
-    Animation::AnimationController().ScaleMove(*host, *t, back, 1, [weak] {
-      if (auto s = weak.lock()) s->bounceCan_ = true;
-    });
-  });
+  }
+  if (t) t->localScale = t->localScale != written ? t->localScale : base;
+  if (auto self = item.lock()) self->bounceCan_ = true;
 }
 
 void DragebleObject::MouseInputStay() { InputStay(input().mousePosition()); }

@@ -149,10 +149,6 @@ class DragebleObject : public IPlaceObject, public std::enable_shared_from_this<
   BoolReturnFunction drugStartAction;
   SpellNameFindType spellNameFindType = SpellNameFindType::byTransformName;
   std::vector<PlacePtr> savedPlaces;
-  /// The item's full size. A grab bounce ends here, so a grab during a grow-in cannot leave the
-  /// item small. Taken at construction when the item has a size; games that grow items in from
-  /// zero set it (GrowIn does). Zero: the bounce returns to the scale it started from.
-  engine::Vec3 restScale{0.0f};
 
   /// One mapping shared by all draggables; every constructor replaces it.
   static std::shared_ptr<CameraPointer> cameraPointer;
@@ -180,7 +176,12 @@ class DragebleObject : public IPlaceObject, public std::enable_shared_from_this<
   void EndDrag();
   /// Places the item on a target whose drop test has passed.
   void Place(const PlacePtr& target, bool atRelease);
+  /// The grab bounce: up to `factor` times the scale and back, 0.125 s each way on the toolbox's
+  /// eased curve. It scales whatever size the item has meanwhile been given, so a grab during a
+  /// grow-in ends at the grown size rather than at the size of the moment of the grab.
   void Bounce(float factor);
+  static engine::Routine BounceRoutine(std::weak_ptr<DragebleObject> item, engine::Ref<engine::Transform> t,
+                                       float factor);
   void StopMoves();
   std::string SetSpellNameFind(engine::Transform& tr) const;
   void AudioSpell(const std::string& name);

@@ -25,7 +25,6 @@ void GrowIn(engine::Component& host, const std::vector<DraggablePtr>& items, eng
   std::vector<Animation::TransformRef> transforms;
   for (const auto& item : items) {
     if (!item || !item->transform) continue;
-    item->restScale = finalScale;
     item->transform->localScale = engine::Vec3(0.0f);
     transforms.push_back(item->transform);
   }

@@ -21,8 +21,7 @@ inline constexpr float HintOpenDistance = 0.2f;
 void UsualHintSetup(HowToPlayControl& hand, const std::vector<DraggablePtr>& items, const std::vector<PlacePtr>& places,
                     const DragebleObject::ConditionTo& test, RemoveType removeType = RemoveType::CompareConditionAll);
 
-/// Grows a round's items in one after another, from scale zero to `finalScale`, with the appear
-/// sound; each item's bounce then ends at that size even when it is grabbed while growing.
+/// Grows a round's items in one after another, from scale zero to `finalScale`, with the appear sound.
 void GrowIn(engine::Component& host, const std::vector<DraggablePtr>& items, engine::Vec3 finalScale, float speed = 5,
             float interval = 0.15f, float wait = 0, int audio = 1);
 

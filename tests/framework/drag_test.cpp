@@ -223,7 +223,6 @@ TEST_F(DragTest, ABounceDoesNotRestartAndAGrabDuringTheGrowInEndsAtFullSize) {
   Transform& item = Picture("item", {0, 0, 0});
   auto d = Draggable(item);
   d->onDrug = false;
-  EXPECT_EQ(d->restScale, Vec3(1.0f));
   Press({0, 0, 0});
   Release({0, 0, 0});
   Frame();
@@ -232,17 +231,26 @@ TEST_F(DragTest, ABounceDoesNotRestartAndAGrabDuringTheGrowInEndsAtFullSize) {
   Frames(20);
   EXPECT_TRUE(Near(item.localScale, {1, 1, 1}, 1e-4f));
 
-  // Growing in from nothing, grabbed while still small by a bounce that outlasts the grow-in:
-  // it ends at its full size.
-  item.localScale = Vec3(0.0f);
-  Animation::AnimationController().ScaleMove(*controller, item, Vec3(1.0f), 1);
-  Frames(2);
-  ASSERT_LT(item.localScale.x, 0.9f);
-  Press({0, 0, 0});
-  Frames(30);
-  Release({0, 0, 0});
-  Frames(30);
-  EXPECT_TRUE(Near(item.localScale, {1, 1, 1}, 1e-4f));
+  // Items made small grow in; grabbed while still small, by a bounce that outlasts the grow-in,
+  // they end at their full size, whichever animation steps first in a frame.
+  for (bool bounceFirst : {false, true}) {
+    Transform& small = Picture(bounceFirst ? "early" : "late", {4, 0, 0});
+    small.localScale = Vec3(0.3f);
+    auto s = Draggable(small);
+    s->onDrug = false;
+    if (!bounceFirst) Animation::AnimationController().ScaleMove(*controller, small, Vec3(1.0f), 1);
+    Frames(bounceFirst ? 0 : 2);
+    Press({4, 0, 0});
+    ASSERT_TRUE(s->isDraging);
+    ASSERT_LT(small.localScale.x, 0.9f);
+    if (bounceFirst) Animation::AnimationController().ScaleMove(*controller, small, Vec3(1.0f), 1);
+    Frames(30);
+    Release({4, 0, 0});
+    Frames(30);
+    EXPECT_TRUE(Near(small.localScale, {1, 1, 1}, 1e-4f)) << (bounceFirst ? "bounce first" : "grow-in first");
+    world.Destroy(small.object());
+    Frame();
+  }
 }
 
 TEST_F(DragTest, APlacementClearsMoveingBack) {
