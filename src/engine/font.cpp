@@ -30,6 +30,8 @@ int Font::SizeClassFor(float pixelsPerEm) {
 
 Font::Font(std::string name, std::vector<std::shared_ptr<FontFace>> faces)
     : name_(std::move(name)), faces_(std::move(faces)) {
+  static uint64_t lastId = 0;
+  id_ = ++lastId;
   std::erase(faces_, nullptr);
   if (!faces_.empty()) {
     ascent_ = faces_[0]->Ascent();

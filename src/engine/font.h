@@ -85,6 +85,8 @@ class Font {
   float Ascent() const { return ascent_; }
   float Descent() const { return descent_; }
   const std::string& name() const { return name_; }
+  /// Unique among all fonts of the run, so that a layout knows the font it was made with.
+  uint64_t id() const { return id_; }
   /// The atlas of a size class, with glyphs added since the last call uploaded.
   TexturePtr atlas(int sizeClass = kLargestClass);
   /// Moves whenever stored uv change (an atlas grew); laid-out texts refresh their uv then.
@@ -116,6 +118,7 @@ class Font {
   std::map<char32_t, FontFace*> faceOf_;
   std::array<Atlas, kClassPixels.size()> atlases_;
   uint64_t generation_ = 1;
+  uint64_t id_;
 };
 
 }  // namespace engine

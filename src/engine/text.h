@@ -106,7 +106,7 @@ class TextCache {
   TextLayout layout_;
   std::string text_;
   TextLayoutSettings settings_;
-  const Font* font_ = nullptr;
+  uint64_t fontId_ = 0;
   uint64_t fontGeneration_ = 0;
   bool valid_ = false;
   uint64_t version_ = 0;

@@ -314,14 +314,14 @@ void GlyphCorners(const GlyphQuad& g, Vec2 (&out)[4]) {
 }
 
 bool TextCache::Update(Font& font, std::string_view text, const TextLayoutSettings& s, int sizeClass) {
-  if (valid_ && font_ == &font && text == text_ && s == settings_) {
+  if (valid_ && fontId_ == font.id() && text == text_ && s == settings_) {
     if (sizeClass != layout_.sizeClass || fontGeneration_ != font.generation()) RefreshUv(font, sizeClass);
     return false;
   }
   layout_ = LayoutText(font, text, s, Color{1, 1, 1, 1}, sizeClass);
   text_ = text;
   settings_ = s;
-  font_ = &font;
+  fontId_ = font.id();
   fontGeneration_ = font.generation();
   valid_ = true;
   ++version_;

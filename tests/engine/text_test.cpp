@@ -244,6 +244,9 @@ TEST(Fonts, CacheRefreshesUvButKeepsMovedGlyphs) {
   EXPECT_FLOAT_EQ(cache.layout().glyphs[0].position.y, cache.layout().glyphs[1].position.y + 3);
   EXPECT_TRUE(cache.Update(*font, "abc", {}, 0));
   EXPECT_EQ(cache.version(), 2u);
+  font.reset();  // another font, even at the same address, lays out again
+  auto other = BoxFont();
+  EXPECT_TRUE(cache.Update(*other, "abc", {}, 0));
 }
 
 }  // namespace
