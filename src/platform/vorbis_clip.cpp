@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -53,13 +54,65 @@ class VorbisFile {
   bool open = false;
 };
 
+const ov_callbacks kCallbacks{ReadBytes, Seek, nullptr, Tell};
+
+/// Clips longer than this (in frames at 44.1 kHz: about 8 seconds) decode in parallel parts.
+constexpr ogg_int64_t kParallelFrames = 8 * 44100;
+constexpr unsigned kMaxParts = 4;
+
+/// Decodes frames [start, end) of a single-link stream into `out` (interleaved, `channels` wide).
+/// Seeking is exact to the sample, so parts put side by side equal one decode from the start.
+bool DecodeRange(std::span<const uint8_t> data, ogg_int64_t start, ogg_int64_t end, int channels, int16_t* out) {
+  Reader reader{data};
+  VorbisFile vf;
+  if (ov_open_callbacks(&reader, &vf.file, nullptr, 0, kCallbacks) != 0) return false;
+  vf.open = true;
+  if (ov_pcm_seek(&vf.file, start) != 0) return false;
+  const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(channels);
+  size_t left = static_cast<size_t>(end - start) * frameBytes;
+  char* at = reinterpret_cast<char*>(out);
+  int section = 0;
+  while (left > 0) {
+    const long n = ov_read(&vf.file, at, static_cast<int>(std::min<size_t>(left, 65536)), 0, 2, 1, &section);
+    if (n <= 0 || section != 0) return false;  // the end came early, or damage: the whole decode says why
+    at += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+/// The whole clip in parts on threads of their own, or nullptr when the stream does not allow it.
+engine::AudioClipPtr DecodeInParts(std::span<const uint8_t> data, OggVorbis_File& file, const std::string& name) {
+  const vorbis_info* info = ov_info(&file, -1);
+  const ogg_int64_t total = ov_pcm_total(&file, -1);
+  const unsigned parts = std::min(kMaxParts, std::max(1u, std::thread::hardware_concurrency()));
+  if (ov_seekable(&file) == 0 || ov_streams(&file) != 1 || total < kParallelFrames || parts < 2) return nullptr;
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = name;
+  clip->channels = info->channels;
+  clip->sampleRate = static_cast<int>(info->rate);
+  clip->samples.resize(static_cast<size_t>(total) * static_cast<size_t>(info->channels));
+  std::vector<char> ok(parts, 0);
+  {
+    std::vector<std::jthread> workers;
+    for (unsigned p = 0; p < parts; ++p) {
+      const ogg_int64_t start = total * p / parts, end = total * (p + 1) / parts;
+      int16_t* out = clip->samples.data() + static_cast<size_t>(start) * static_cast<size_t>(clip->channels);
+      workers.emplace_back([data, start, end, channels = clip->channels, out, done = &ok[p]] {
+        *done = DecodeRange(data, start, end, channels, out) ? 1 : 0;
+      });
+    }
+  }
+  if (std::find(ok.begin(), ok.end(), 0) != ok.end()) return nullptr;
+  return clip;
+}
+
 }  // namespace
 
 engine::AudioClipPtr DecodeVorbis(std::span<const uint8_t> data, const std::string& name, std::string& error) {
   Reader reader{data};
   VorbisFile vf;
-  const ov_callbacks callbacks{ReadBytes, Seek, nullptr, Tell};
-  if (ov_open_callbacks(&reader, &vf.file, nullptr, 0, callbacks) != 0) {
+  if (ov_open_callbacks(&reader, &vf.file, nullptr, 0, kCallbacks) != 0) {
     error = "not an Ogg Vorbis stream";
     return nullptr;
   }
@@ -69,6 +122,8 @@ engine::AudioClipPtr DecodeVorbis(std::span<const uint8_t> data, const std::stri
     error = "only mono and stereo sounds are played";
     return nullptr;
   }
+  // Music is long: its parts decode side by side. Anything unusual goes the plain way below.
+  if (engine::AudioClipPtr whole = DecodeInParts(data, vf.file, name)) return whole;
   auto clip = std::make_shared<engine::AudioClip>();
   clip->name = name;
   clip->channels = info->channels;

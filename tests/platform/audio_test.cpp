@@ -1,8 +1,10 @@
 // Vorbis clips and the OpenAL mix, heard through the loopback device.
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "ogg_fixtures.h"
 #include "platform/openal_audio.h"
@@ -74,6 +76,42 @@ TEST(VorbisClip, DecodesWhatWasEncoded) {
   }
   EXPECT_NEAR(peak, 16384, 1600);
   EXPECT_NEAR(crossings, 441, 4) << "the pitch survives";
+}
+
+/// A plain decode from the start, to hold the parallel one against.
+std::vector<int16_t> DecodeFromTheStart(std::vector<uint8_t> file) {
+  FILE* in = fmemopen(file.data(), file.size(), "rb");
+  OggVorbis_File vf;
+  std::vector<int16_t> out;
+  if (in == nullptr || ov_open_callbacks(in, &vf, nullptr, 0, OV_CALLBACKS_NOCLOSE) != 0) return out;
+  char chunk[8192];
+  int section = 0;
+  for (long n; (n = ov_read(&vf, chunk, sizeof chunk, 0, 2, 1, &section)) > 0;)
+    out.insert(out.end(), reinterpret_cast<int16_t*>(chunk), reinterpret_cast<int16_t*>(chunk + n));
+  ov_clear(&vf);
+  std::fclose(in);
+  return out;
+}
+
+TEST(VorbisClip, LongClipsDecodedInPartsMatchOneDecodeFromTheStart) {
+  // A rising sweep: a part put at the wrong place or a seam that lost or doubled samples shows.
+  constexpr int kSeconds = 11;
+  std::vector<float> sweep(static_cast<size_t>(kSeconds * kRate) * 2);
+  double phase = 0;
+  for (size_t i = 0; i < sweep.size() / 2; ++i) {
+    phase += 2 * 3.14159265358979 * (100.0 + 60.0 * static_cast<double>(i) / kRate) / kRate;
+    sweep[2 * i] = static_cast<float>(0.5 * std::sin(phase));
+    sweep[2 * i + 1] = static_cast<float>(0.3 * std::cos(phase));
+  }
+  const auto file = fixtures::EncodeVorbis(sweep, 2, kRate);
+  std::string error;
+  const AudioClipPtr clip = platform::DecodeVorbis(file, "sweep", error);
+  ASSERT_NE(clip, nullptr) << error;
+  const std::vector<int16_t> reference = DecodeFromTheStart(file);
+  ASSERT_EQ(clip->samples.size(), reference.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < reference.size(); ++i) differing += clip->samples[i] != reference[i];
+  EXPECT_EQ(differing, 0u);
 }
 
 TEST(VorbisClip, RefusesWhatIsNotASound) {
