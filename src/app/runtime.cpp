@@ -11,6 +11,8 @@
 #include "engine/storage.h"
 #include "platform/device.h"
 #include "platform/display.h"
+#include "platform/text_input.h"
+#include "platform/ttf_font.h"
 #include "scenes/all_scenes.h"
 #include "shell/product_settings.h"
 #include "shell/scene_manager.h"
@@ -67,6 +69,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
   engine::Application::platform = options.touch ? engine::Platform::Android : engine::Platform::Desktop;
   if (!options.dataDir.empty()) engine::Application::persistentDataPath = options.dataDir.string();
   platform::InstallDeviceServices();
+  platform::InstallFonts();
   engine::Prefs::Open(fs::path(engine::Application::persistentDataPath) / "settings.json");
 
   world_ = std::make_unique<engine::World>();
@@ -88,6 +91,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
     }
     world_->AddSystem<engine::RenderSystem>(display_->device());
     world_->input.screenSize = display_->size();
+    platform::ConnectTextInput(*display_);
   } else {
     world_->input.screenSize = {static_cast<float>(options.width), static_cast<float>(options.height)};
     world_->AddSystem<ArrivalSystem>();
