@@ -61,6 +61,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
     throw StartError("no content in " + content.string() + " (build it with ./run or cmake --build --preset release)");
   engine::Resources::SetRoot(content);
   engine::Resources::SetDecoder(std::make_shared<platform::SdlImageDecoder>());
+  platform::InstallMediaDecoders();  // sounds (Vorbis) and the intro video (Theora)
 
   kivro::ProductSettings::Use(
       kivro::ProductSettings::Load(options.config.empty() ? std::nullopt : std::optional<fs::path>(options.config)));
