@@ -236,10 +236,32 @@ bool RenderSystem::Prepare(Texture& texture) {
 void RenderSystem::Draw(World& world) {
   list_.Clear();
   overlay_.Clear();
+  const Vec2 drawable = device_.DrawableSize();
+  if (drawable.x > 0 && drawable.y > 0) world.input.screenSize = drawable;
   for (Scene* scene : world.LiveScenes())
     for (Object* root : scene->roots())
       for (Renderer* r : root->GetAllInChildren<Renderer>())
         if (r->isActiveAndEnabled()) World::Guard(r, [&] { r->Collect(list_); });
+  // Overlay callbacks run before the list is drawn and may drop the last owner of a texture.
+  inFlight_.clear();
+  const Texture* last = nullptr;
+  for (const auto& item : list_.items()) {
+    if (item.key.texture == nullptr || item.key.texture == last) continue;
+    last = item.key.texture;
+    if (auto owned = item.key.texture->weak_from_this().lock()) inFlight_.push_back(std::move(owned));
+  }
+}
+
+void RenderSystem::DrawTexture(Vec2 min, Vec2 max, Texture* texture, Color color, int order) {
+  DrawKey key;
+  key.texture = texture;
+  key.screenSpace = true;
+  key.sortingOrder = order;
+  const DrawVertex v[4] = {{{min.x, min.y, 0}, {0, 0}, color},
+                           {{max.x, min.y, 0}, {1, 0}, color},
+                           {{max.x, max.y, 0}, {1, 1}, color},
+                           {{min.x, max.y, 0}, {0, 1}, color}};
+  overlay_.Quad(key, v);
 }
 
 void RenderSystem::Present(World& world) {
@@ -257,6 +279,7 @@ void RenderSystem::Present(World& world) {
   const Color clear = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
   device_.Render(list_, vp, clear, camera && camera->antialiasing);
   device_.Present();
+  inFlight_.clear();
 }
 
 void RenderSystem::AfterFrame(World&) {

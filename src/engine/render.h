@@ -20,7 +20,7 @@ class GraphicsDevice;
 
 /// Pixels in memory and, once uploaded, on the device. Created by resources or by code (text atlases).
 /// Device memory is released with the texture.
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   Texture(int width, int height, std::vector<uint8_t> rgba, bool mipmaps = true);
   ~Texture();
@@ -215,6 +215,9 @@ class RenderSystem final : public WorldSystem {
 
   /// Screen-space items in pixels (origin bottom left), filled during the overlay pass.
   DrawList& overlay() { return overlay_; }
+  /// Immediate drawing for the overlay pass: a texture (nullptr: plain colour) over the screen
+  /// rectangle [min, max] in pixels, origin bottom left, above everything of lower `order`.
+  void DrawTexture(Vec2 min, Vec2 max, Texture* texture, Color color = {1, 1, 1, 1}, int order = 0);
   /// The list drawn last frame, sorted; for tests and the benchmark.
   const DrawList& lastList() const { return list_; }
   GraphicsDevice& device() { return device_; }
@@ -227,6 +230,7 @@ class RenderSystem final : public WorldSystem {
   GraphicsDevice& device_;
   DrawList list_;
   DrawList overlay_;
+  std::vector<TexturePtr> inFlight_;  // textures of the list being drawn, kept until it is drawn
 };
 
 }  // namespace engine

@@ -245,13 +245,8 @@ TEST_F(RenderTest, AntialiasingSmoothsEdges) {
 TEST_F(RenderTest, ScreenSpaceOverlayDrawsAfterTheSceneInPixels) {
   struct Overlay : Behaviour<Overlay> {
     void OnOverlay() override {
-      DrawKey key;
-      key.screenSpace = true;
-      key.sortingOrder = -100;  // still above every world item
-      const Color c{1, 1, 0, 1};
-      const DrawVertex v[4] = {
-          {{0, 0, 0}, {0, 0}, c}, {{8, 0, 0}, {1, 0}, c}, {{8, 8, 0}, {1, 1}, c}, {{0, 8, 0}, {0, 1}, c}};
-      world().GetSystem<RenderSystem>()->overlay().Quad(key, v);
+      // Order -100 is still above every world item.
+      world().GetSystem<RenderSystem>()->DrawTexture({0, 0}, {8, 8}, nullptr, Color{1, 1, 0, 1}, -100);
     }
   };
   Square(Solid(255, 0, 0), {0, 0, 0}, 100).sortingOrder = 1000;
