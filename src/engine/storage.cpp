@@ -189,7 +189,7 @@ void Put(const std::string& key, Value value) {
 
 std::filesystem::path Prefs::DefaultFile() {
   if (Application::persistentDataPath.empty()) Application::persistentDataPath = Application::DefaultDataPath();
-  return std::filesystem::path(Application::persistentDataPath) / "prefs.json";
+  return std::filesystem::path(Application::persistentDataPath) / "settings.json";
 }
 
 const std::filesystem::path& Prefs::File() { return Opened().file; }
@@ -203,7 +203,7 @@ void Prefs::Open(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  if (!std::filesystem::is_regular_file(file, ec) || !in) {
     log::Warn("cannot read settings file {}; defaults used", file.string());
     return;
   }

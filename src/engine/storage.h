@@ -16,7 +16,7 @@ class Prefs {
   /// Reads `file` now; nothing is written until a change is saved. An empty path keeps the
   /// settings in memory only (test players). Without a call, first use opens DefaultFile().
   static void Open(const std::filesystem::path& file);
-  /// `prefs.json` in Application::persistentDataPath.
+  /// `settings.json` in Application::persistentDataPath.
   static std::filesystem::path DefaultFile();
   /// The file in use; empty when in memory only.
   static const std::filesystem::path& File();

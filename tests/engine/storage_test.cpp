@@ -171,6 +171,14 @@ TEST_F(PrefsTest, ADamagedFileIsSetAsideAndDefaultsAreUsed) {
     ++n;
   }
   EXPECT_EQ(Warnings(), 3u);
+
+  // Something that is not a file is left where it is.
+  fs::create_directories(file / "inside");
+  Prefs::Open(file);
+  EXPECT_TRUE(fs::is_directory(file / "inside"));
+  EXPECT_EQ(Warnings(), 4u);
+  fs::remove_all(file);
+
   Prefs::SetInt("Count", 1);
   Prefs::Save();
   Prefs::Open(file);
