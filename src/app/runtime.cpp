@@ -5,6 +5,7 @@
 
 #include "engine/app.h"
 #include "engine/audio.h"
+#include "engine/font.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/resources.h"
@@ -126,6 +127,7 @@ Runtime::~Runtime() {
   engine::Prefs::Save();
   world_.reset();
   engine::Resources::Reset();
+  engine::Font::ClearCache();  // the glyph atlases live on this display's device
 }
 
 void Runtime::Start() {
