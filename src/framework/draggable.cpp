@@ -47,13 +47,13 @@ Vec3 CameraPointer::GetPoint(Vec3 s) const {
 
 DragebleObject::DragebleObject(Ref<engine::Transform> t, Vec3 start, ConditionTo test, PlaceList places,
                                Ref<engine::Component> host, ConditionAction action) {
-  Construct(t, start, std::move(test), std::move(places), host, std::move(action));
+  Construct(std::move(t), start, std::move(test), std::move(places), std::move(host), std::move(action));
 }
 
 DragebleObject::DragebleObject(Ref<engine::Transform> t, Vec3 start, ConditionTo test, PlaceList places, float radius,
                                ConditionAction action, Ref<engine::Component> host) {
   gridSize = radius;
-  Construct(t, start, std::move(test), std::move(places), host, std::move(action));
+  Construct(std::move(t), start, std::move(test), std::move(places), std::move(host), std::move(action));
   if (auto* r = Renderer()) sortPos = r->sortingOrder;
 }
 
@@ -65,9 +65,9 @@ void DragebleObject::Construct(Ref<engine::Transform> t, Vec3 start, ConditionTo
   // Computed here as well as at every grab, so that a drag under way when another item is made
   // keeps a valid mapping.
   cameraPointer->UpdatePoints();
-  transform = t;
+  transform = std::move(t);
   placeObjects = std::move(places);
-  mono = host;
+  mono = std::move(host);
   startPosition = start;
   conditionTo = std::move(test);
   // The stored action speaks the item's name first. It must not keep the item alive.
@@ -75,7 +75,6 @@ void DragebleObject::Construct(Ref<engine::Transform> t, Vec3 start, ConditionTo
     AudioSpell(SetSpellNameFind(item));
     if (game) game(target, item);
   };
-  if (t && t->object().Get<engine::SpriteRenderer>() == nullptr) sortPos = 0;
   mouseInput_ = !engine::Application::isMobile();
   onDrug = true;
   onDrugDetection = true;

@@ -28,7 +28,7 @@ using PlaceList = std::shared_ptr<std::vector<PlacePtr>>;
 /// The plain target: a scene object's transform.
 class PlaceObject : public IPlaceObject {
  public:
-  explicit PlaceObject(engine::Ref<engine::Transform> transform) : transform_(transform) {}
+  explicit PlaceObject(engine::Ref<engine::Transform> transform) : transform_(std::move(transform)) {}
   engine::Ref<engine::Transform> Transform() const override { return transform_; }
   void SetTransform(engine::Ref<engine::Transform> transform) override { transform_ = transform; }
 

@@ -33,7 +33,12 @@ uint64_t NextActionId() {
 }  // namespace
 
 ShowingItem::ShowingItem(Ref<Transform> s, Ref<Transform> e, float interval, ShowType type, std::function<bool()> test)
-    : start(s), end(e), timeInterval(interval), showType(type), action(std::move(test)), actionId_(NextActionId()) {}
+    : start(std::move(s)),
+      end(std::move(e)),
+      timeInterval(interval),
+      showType(type),
+      action(std::move(test)),
+      actionId_(NextActionId()) {}
 
 bool ShowingItem::operator==(const ShowingItem& other) const {
   return start == other.start && end == other.end && timeInterval == other.timeInterval && showType == other.showType &&
@@ -55,16 +60,22 @@ void InputManager::Update() {
   touchPos = cameraPointer->GetPoint({touch.position, 0});
   // Handlers are copied: one of them may bind new ones.
   switch (touch.phase) {
-    case engine::TouchPhase::Began:
-      for (auto h : onPointerDown) h(touchPos);
+    case engine::TouchPhase::Began: {
+      const auto handlers = onPointerDown;
+      for (const auto& h : handlers) h(touchPos);
       break;
-    case engine::TouchPhase::Moved:
-      for (auto h : onPointerPressed) h(touchPos);
+    }
+    case engine::TouchPhase::Moved: {
+      const auto handlers = onPointerPressed;
+      for (const auto& h : handlers) h(touchPos);
       break;
+    }
     case engine::TouchPhase::Ended:
-    case engine::TouchPhase::Canceled:
-      for (auto h : onPointerUp) h({touch.position, 0});
+    case engine::TouchPhase::Canceled: {
+      const auto handlers = onPointerUp;
+      for (const auto& h : handlers) h({touch.position, 0});
       break;
+    }
     case engine::TouchPhase::Stationary:
       break;
   }
@@ -89,9 +100,7 @@ void HowToPlayControl::Update() {
   if (!canControl) return;
   if (canShow && !showingItems.empty()) {
     const bool inList = currentIndex >= 0 && currentIndex < static_cast<int>(showingItems.size());
-    if (!inList) {
-      FindTrueAnswer();
-    } else if (Now() - time >= showingItems[static_cast<size_t>(currentIndex)].timeInterval && !showing) {
+    if (inList && Now() - time >= showingItems[static_cast<size_t>(currentIndex)].timeInterval && !showing) {
       showing = true;
       Show();
     } else {

@@ -89,12 +89,13 @@ class HowToPlayControl : public engine::Behaviour<HowToPlayControl> {
   /// other places, asked for their transforms anew at every test.
   template <class S, class E>
   void Setup(const std::vector<std::shared_ptr<S>>& starts, const std::vector<std::shared_ptr<E>>& ends,
-             std::function<bool(S&, E&)> condition, std::function<bool(S&, E&)> removeCondition, RemoveType remove,
-             float timeInterval, ShowType showType, bool place);
+             const std::function<bool(S&, E&)>& condition, const std::function<bool(S&, E&)>& removeCondition,
+             RemoveType remove, float timeInterval, ShowType showType, bool place);
   /// The same over components, each paired by its own transform.
   template <class S, class E>
-  void Setup(const std::vector<S*>& starts, const std::vector<E*>& ends, std::function<bool(S&, E&)> condition,
-             std::function<bool(S&, E&)> removeCondition, RemoveType remove, float timeInterval, ShowType showType);
+  void Setup(const std::vector<S*>& starts, const std::vector<E*>& ends, const std::function<bool(S&, E&)>& condition,
+             const std::function<bool(S&, E&)>& removeCondition, RemoveType remove, float timeInterval,
+             ShowType showType);
   /// Installs a ready step list.
   void Setup(std::vector<ShowingItem> items, bool setTime);
 
@@ -130,8 +131,9 @@ class HowToPlayControl : public engine::Behaviour<HowToPlayControl> {
 
 template <class S, class E>
 void HowToPlayControl::Setup(const std::vector<std::shared_ptr<S>>& starts, const std::vector<std::shared_ptr<E>>& ends,
-                             std::function<bool(S&, E&)> condition, std::function<bool(S&, E&)> removeCondition,
-                             RemoveType remove, float timeInterval, ShowType showType, bool place) {
+                             const std::function<bool(S&, E&)>& condition,
+                             const std::function<bool(S&, E&)>& removeCondition, RemoveType remove, float timeInterval,
+                             ShowType showType, bool place) {
   std::vector<ShowingItem> steps;
   for (const auto& s : starts) {
     for (const auto& e : ends) {
@@ -158,8 +160,9 @@ void HowToPlayControl::Setup(const std::vector<std::shared_ptr<S>>& starts, cons
 
 template <class S, class E>
 void HowToPlayControl::Setup(const std::vector<S*>& starts, const std::vector<E*>& ends,
-                             std::function<bool(S&, E&)> condition, std::function<bool(S&, E&)> removeCondition,
-                             RemoveType remove, float timeInterval, ShowType showType) {
+                             const std::function<bool(S&, E&)>& condition,
+                             const std::function<bool(S&, E&)>& removeCondition, RemoveType remove, float timeInterval,
+                             ShowType showType) {
   std::vector<ShowingItem> steps;
   for (S* s : starts) {
     for (E* e : ends) {

@@ -25,8 +25,9 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
   using Table = std::vector<std::pair<std::string, V>>;
   using Item = engine::Ref<T>;
 
-  ObjectPool(Table<Item> items, engine::Ref<engine::Component> mono) : prefabs(std::move(items)), mono_(mono) {}
-  explicit ObjectPool(engine::Ref<engine::Component> mono) : mono_(mono) {}
+  ObjectPool(Table<Item> items, engine::Ref<engine::Component> mono)
+      : prefabs(std::move(items)), mono_(std::move(mono)) {}
+  explicit ObjectPool(engine::Ref<engine::Component> mono) : mono_(std::move(mono)) {}
 
   const engine::Ref<engine::Component>& mono() const { return mono_; }
 
@@ -45,7 +46,7 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
   }
 
   /// Registers a template; a name can be registered once.
-  void AddPrefab(const std::string& name, Item prefab) {
+  void AddPrefab(const std::string& name, const Item& prefab) {
     if (Find(prefabs, name) != nullptr) throw std::invalid_argument("pool: template name already used: " + name);
     prefabs.emplace_back(name, prefab);
   }
@@ -72,7 +73,7 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
   }
 
   /// Hands a copy back under its name, after `time` seconds of real time when not 0.
-  void Destroy(const std::string& name, Item item, float time) {
+  void Destroy(const std::string& name, const Item& item, float time) {
     if (time != 0 && mono_) {
       Wait(time, [name, item](ObjectPool& pool) { pool.Deactivate(name, item); });
     } else {
@@ -81,7 +82,7 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
   }
 
   /// Hands a copy back without knowing its name.
-  void Destroy(Item item, float time) {
+  void Destroy(const Item& item, float time) {
     if (time != 0 && mono_) {
       Wait(time, [item](ObjectPool& pool) { pool.Deactivate(item); });
     } else {
@@ -111,7 +112,7 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
   // A delayed hand-back runs on the host and holds the pool weakly: a pool that is gone hands
   // nothing back. A pool that no shared_ptr owns hands back at once.
   template <class F>
-  void Wait(float seconds, F action) {
+  void Wait(float seconds, const F& action) {
     std::weak_ptr<ObjectPool> weak = this->weak_from_this();
     if (weak.expired()) {
       action(*this);
