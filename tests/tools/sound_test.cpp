@@ -90,12 +90,16 @@ TEST_F(SoundTest, MusicLoopsAtTheTunesLengthWithItsTailFoldedOn) {
   EXPECT_GT(Peak(rest), 1e-3);
 }
 
-TEST_F(SoundTest, SynthEffectsAreLevelledAlike) {
+TEST_F(SoundTest, EffectsFromSynthLinesAndTunesAreMonoAndLevelledAlike) {
   Write("effects/synth.txt", "pop | 0.08 sine 900-300 fade 0 0.08 0.05\nboing | 0.5 sine 200 fade 0 0.5 0.3\n");
+  Write("effects/chime.abc", "X:1\nT:Chime\nM:4/4\nL:1/8\nQ:1/4=160\nK:C\n%%MIDI program 9\nCEGc|\n");
   BakeEffects(context_, "effects/synth.txt", root_ / "cache");
-  for (const char* name : {"pop", "boing"}) {
+  BakeEffects(context_, "effects/chime.abc", root_ / "cache");
+  for (const char* name : {"pop", "boing", "chime"}) {
+    SCOPED_TRACE(name);
     const auto file = context_.out / "effects" / (std::string(name) + ".ogg");
-    EXPECT_NEAR(IntegratedLoudness(ReadAudio(file, file, kMusicRate, 1)), kEffectLufs, 1.0) << name;
+    EXPECT_EQ(bake::Run({"sox", "--i", "-c", file.string()}).output, "1\n");
+    EXPECT_NEAR(IntegratedLoudness(ReadAudio(file, file, kMusicRate, 1)), kEffectLufs, 1.0);
   }
 }
 

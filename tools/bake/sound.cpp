@@ -269,12 +269,14 @@ Audio RenderAbc(const fs::path& abc, bool loop, const fs::path& scratch) {
   if (synth.status != 0 || !fs::exists(wav)) Fail(abc, "fluidsynth: " + synth.output);
   std::vector<std::string> trim;
   if (!loop) trim = {"reverse", "silence", "1", "0.01", "0.1%", "reverse"};
-  Audio audio = ReadAudio(abc, wav, kMusicRate, 2, trim);
+  // Effects are mono, like the synthesised ones and the voice, so that all clips of a kind
+  // measure alike; music keeps its stereo.
+  Audio audio = ReadAudio(abc, wav, kMusicRate, loop ? 2 : 1, trim);
   fs::remove(wav);
   CheckNotSilent(abc, audio, "the render");
   if (loop) {
     // The reverb and release after the tune's end belong to its start when it plays again.
-    const auto length = static_cast<size_t>(std::lround(seconds * kMusicRate)) * 2;
+    const auto length = static_cast<size_t>(std::lround(seconds * kMusicRate)) * audio.channels;
     for (size_t i = length; i < audio.samples.size(); ++i) audio.samples[i % length] += audio.samples[i];
     audio.samples.resize(length, 0.0f);
   }

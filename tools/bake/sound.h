@@ -48,7 +48,8 @@ std::vector<Word> ParseWords(const std::filesystem::path& source, const std::str
 Audio SpeakWord(const std::filesystem::path& source, const Word& word, const std::filesystem::path& recordings,
                 const std::filesystem::path& scratch);
 
-/// Renders an ABC tune to audio; `loop` folds the tail after the tune's length onto its start.
+/// Renders an ABC tune to audio: music (`loop`) in stereo with the tail after the tune's length
+/// folded onto its start, an effect in mono with its trailing silence trimmed.
 Audio RenderAbc(const std::filesystem::path& abc, bool loop, const std::filesystem::path& scratch);
 
 void BakeWords(Context& context, const std::string& source, const std::filesystem::path& cache);
