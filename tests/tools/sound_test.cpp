@@ -61,6 +61,17 @@ TEST_F(SoundTest, SpokenWordsAreTrimmedAndNearTheVoiceLevel) {
   }
 }
 
+TEST_F(SoundTest, ANameBelongsToOneListOnly) {
+  Write("words/a.txt", "cat | cat\n");
+  Write("words/b.txt", "cat | kitty\n");
+  BakeWords(context_, "words/a.txt", root_ / "cache");
+  EXPECT_THROW(BakeWords(context_, "words/b.txt", root_ / "cache"), BakeError);
+  // Once the first list lets it go, the other may have it.
+  Write("words/a.txt", "dog | dog\n");
+  BakeWords(context_, "words/a.txt", root_ / "cache");
+  EXPECT_NO_THROW(BakeWords(context_, "words/b.txt", root_ / "cache"));
+}
+
 TEST_F(SoundTest, ARecordingTakesThePlaceOfTheSynthesisedWord) {
   Write("words/list.txt", "cow | cow\n");
   std::filesystem::create_directories(context_.content / "words/recorded");

@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
   auto* notices = app.add_subcommand("notices", "NOTICES.txt with the licences of what the content ships");
   std::vector<std::string> licences;
   notices->add_option("licences", licences, "Pairs of a title and a licence file")->required();
+  auto* phonemes = app.add_subcommand("phonemes", "Prints what flite makes of each word of a list");
+  phonemes->add_option("source", source, "Path below the source folder, such as words/animals.txt")->required();
   auto* sheet = app.add_subcommand("sheet", "A contact sheet (PNG) of baked WebP pictures");
   fs::path sheet_png;
   std::vector<fs::path> sheet_pictures;
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     if (*effect) bake::BakeEffects(context, source, cache_dir);
     if (*video) bake::BakeVideo(context, source, cache_dir);
     if (*notices) bake::WriteNotices(context, licences);
+    if (*phonemes) std::cout << bake::GuessPhonemes(context.content / source);
     if (*sheet) bake::WriteSheet(sheet_png, sheet_pictures);
     if (!depfile.empty()) WriteDepfile(depfile, stamp, context);
     if (!stamp.empty()) {

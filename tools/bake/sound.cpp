@@ -35,9 +35,9 @@ std::string ReadText(const fs::path& path) {
 }
 
 std::string Trimmed(const std::string& s) {
-  const auto begin = s.find_first_not_of(" \t\r");
+  const auto begin = s.find_first_not_of(" \t\r\n");
   if (begin == std::string::npos) return "";
-  const auto end = s.find_last_not_of(" \t\r");
+  const auto end = s.find_last_not_of(" \t\r\n");
   return s.substr(begin, end - begin + 1);
 }
 
@@ -283,6 +283,25 @@ Audio RenderAbc(const fs::path& abc, bool loop, const fs::path& scratch) {
   return audio;
 }
 
+std::string GuessPhonemes(const fs::path& list) {
+  CheckVoice(list);
+  std::string out;
+  for (const Word& word : ParseWords(list, ReadText(list))) {
+    std::string phonemes = word.phonemes;
+    if (phonemes.empty()) {
+      const auto said = RunCapture({"flite", "-voice", "rms", "-ps", "-t", word.text, "none"});
+      if (said.status != 0) Fail(list, "flite cannot read '" + word.name + "'");
+      phonemes = Trimmed(said.output);
+      // flite frames the word with pauses; they are not part of it.
+      if (phonemes.rfind("pau ", 0) == 0) phonemes.erase(0, 4);
+      if (phonemes.size() >= 4 && phonemes.compare(phonemes.size() - 4, 4, " pau") == 0)
+        phonemes.resize(phonemes.size() - 4);
+    }
+    out += word.name + " | " + word.text + " | " + phonemes + "\n";
+  }
+  return out;
+}
+
 void BakeWords(Context& context, const std::string& source, const fs::path& cache) {
   const fs::path path = context.content / source;
   context.inputs.insert(fs::absolute(path));
@@ -303,8 +322,22 @@ void BakeWords(Context& context, const std::string& source, const fs::path& cach
     }
     return key;
   };
+  // Names are one folder of voice across all lists: a name that another list still holds is an error.
+  auto claim = [&](const Word& word) {
+    const fs::path owner_file = keys / (word.name + ".list");
+    std::ifstream owner_in(owner_file);
+    std::string owner;
+    std::getline(owner_in, owner);
+    if (!owner.empty() && owner != source && fs::exists(context.content / owner)) {
+      for (const Word& other : ParseWords(context.content / owner, ReadText(context.content / owner))) {
+        if (other.name == word.name) Fail(path, "'" + word.name + "' is also in " + owner);
+      }
+    }
+    if (owner != source) std::ofstream(owner_file) << source << '\n';
+  };
   std::vector<const Word*> todo;
   for (const Word& word : words) {
+    claim(word);
     const fs::path out = context.out / "voice" / (word.name + ".ogg");
     context.outputs.push_back(out);
     for (const char* extension : {".ogg", ".wav"}) {

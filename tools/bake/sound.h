@@ -52,6 +52,10 @@ Audio SpeakWord(const std::filesystem::path& source, const Word& word, const std
 /// folded onto its start, an effect in mono with its trailing silence trimmed.
 Audio RenderAbc(const std::filesystem::path& abc, bool loop, const std::filesystem::path& scratch);
 
+/// What flite makes of each word of a list, as `name | text | phonemes`, for checking short and
+/// odd words (copy a line back into the list to override a guess).
+std::string GuessPhonemes(const std::filesystem::path& list);
+
 void BakeWords(Context& context, const std::string& source, const std::filesystem::path& cache);
 void BakeMusic(Context& context, const std::string& source, const std::filesystem::path& cache);
 /// `effects/<name>.abc`, or `effects/synth.txt` with lines `name | sox synth arguments`.
