@@ -323,8 +323,13 @@ std::optional<EditKey> EditKeyNamed(std::string_view name) {
   return std::nullopt;
 }
 
-void InputField::Type(const std::string& utf8) { WidgetEvents::Queue().push_back({false, EditKey::Backspace, utf8}); }
-void InputField::Key(EditKey key) { WidgetEvents::Queue().push_back({true, key, {}}); }
+// Typing with no field focused goes nowhere, and is not kept for later.
+void InputField::Type(const std::string& utf8) {
+  if (Focused() != nullptr) WidgetEvents::Queue().push_back({false, EditKey::Backspace, utf8});
+}
+void InputField::Key(EditKey key) {
+  if (Focused() != nullptr) WidgetEvents::Queue().push_back({true, key, {}});
+}
 
 void InputField::Changed() {
   focusTime_ = World::Exists() ? World::Current().time.unscaledTime : 0;  // the caret shows while typing

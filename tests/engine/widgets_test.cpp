@@ -297,6 +297,8 @@ class InputFieldTest : public WidgetTest {
 
 TEST_F(InputFieldTest, TypingEditsByCharacterAtTheCaret) {
   Type("ignored");  // not focused yet
+  InputField::Key(EditKey::Left);
+  EXPECT_TRUE(WidgetEvents::Queue().empty());  // nor kept for later
   EXPECT_EQ(field->text, "");
   Tap({640, 360});
   ASSERT_TRUE(field->focused());
