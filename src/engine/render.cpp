@@ -37,9 +37,65 @@ Texture::~Texture() {
 
 void Texture::SetPixels(std::vector<uint8_t> rgba, int width, int height) {
   pixels_ = std::move(rgba);
+  levels_.clear();
   width_ = width;
   height_ = height;
   dirty = true;
+}
+
+void Texture::SetLevels(std::vector<std::vector<uint8_t>> levels, int width, int height) {
+  levels_ = std::move(levels);
+  width_ = width;
+  height_ = height;
+  dirty = true;
+}
+
+void Texture::BuildLevels() {
+  if (levels_.empty() && !pixels_.empty()) levels_ = MakeLevels(pixels_, width_, height_, mipmaps_);
+}
+
+void Texture::Uploaded() {
+  levels_.clear();
+  levels_.shrink_to_fit();
+  if (!keepPixels) {
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+  }
+  dirty = false;
+}
+
+std::vector<std::vector<uint8_t>> MakeLevels(const std::vector<uint8_t>& straight, int width, int height,
+                                             bool mipmaps) {
+  std::vector<std::vector<uint8_t>> levels;
+  if (width <= 0 || height <= 0 || straight.size() != static_cast<size_t>(width) * height * 4) return levels;
+  std::vector<uint8_t> base(straight.size());
+  for (size_t i = 0; i < straight.size(); i += 4) {
+    const unsigned a = straight[i + 3];
+    for (size_t c = 0; c < 3; ++c) base[i + c] = static_cast<uint8_t>((straight[i + c] * a + 127) / 255);
+    base[i + 3] = static_cast<uint8_t>(a);
+  }
+  levels.push_back(std::move(base));
+  int w = width, h = height;
+  while (mipmaps && (w > 1 || h > 1)) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    const std::vector<uint8_t>& src = levels.back();
+    std::vector<uint8_t> dst(static_cast<size_t>(nw) * nh * 4);
+    for (int y = 0; y < nh; ++y) {
+      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        for (int c = 0; c < 4; ++c) {
+          const auto at = [&](int px, int py) { return src[(static_cast<size_t>(py) * w + px) * 4 + c]; };
+          dst[(static_cast<size_t>(y) * nw + x) * 4 + c] =
+              static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+        }
+      }
+    }
+    levels.push_back(std::move(dst));
+    w = nw;
+    h = nh;
+  }
+  return levels;
 }
 
 void DrawList::Quad(const DrawKey& key, const DrawVertex (&v)[4]) {
@@ -222,14 +278,11 @@ RenderSystem::~RenderSystem() {
 
 bool RenderSystem::Prepare(Texture& texture) {
   if (texture.deviceId != 0 && !texture.dirty) return true;
-  if (texture.pixels().empty()) Resources::FinishNow(texture);
-  if (texture.pixels().empty()) return texture.deviceId != 0;
+  if (!texture.hasData()) Resources::FinishNow(texture);
+  if (!texture.hasData()) return texture.deviceId != 0;
+  texture.BuildLevels();
   texture.deviceId = device_.Upload(texture);
-  texture.dirty = false;
-  if (!texture.keepPixels) {
-    texture.SetPixels({}, texture.width(), texture.height());
-    texture.dirty = false;
-  }
+  texture.Uploaded();
   return texture.deviceId != 0;
 }
 

@@ -28,9 +28,19 @@ class Texture : public std::enable_shared_from_this<Texture> {
   Texture& operator=(const Texture&) = delete;
   int width() const { return width_; }
   int height() const { return height_; }
-  /// Straight RGBA8, bottom row first; emptied after upload unless `keepPixels`.
+  /// Straight RGBA8, bottom row first; emptied after upload unless `keepPixels`. Pictures from
+  /// files arrive as levels only.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   void SetPixels(std::vector<uint8_t> rgba, int width, int height);  // marks for re-upload
+  /// Premultiplied RGBA8 levels for the device: full size first, then each half size down to
+  /// 1 x 1 when mipmapped. Made from the pixels at upload, or ahead on the loading thread.
+  const std::vector<std::vector<uint8_t>>& levels() const { return levels_; }
+  void SetLevels(std::vector<std::vector<uint8_t>> levels, int width, int height);  // marks for re-upload
+  bool hasData() const { return !pixels_.empty() || !levels_.empty(); }
+  /// Makes the levels from the pixels when they are not there yet.
+  void BuildLevels();
+  /// Called after an upload: frees the levels, and the pixels unless `keepPixels`.
+  void Uploaded();
   bool mipmaps() const { return mipmaps_; }
   bool keepPixels = false;
   // Device side, managed by the render system.
@@ -41,9 +51,14 @@ class Texture : public std::enable_shared_from_this<Texture> {
  private:
   int width_, height_;
   std::vector<uint8_t> pixels_;
+  std::vector<std::vector<uint8_t>> levels_;
   bool mipmaps_;
 };
 using TexturePtr = std::shared_ptr<Texture>;
+
+/// Premultiplies straight RGBA8 pixels and, with `mipmaps`, box-filters them down to 1 x 1.
+/// Safe on any thread.
+std::vector<std::vector<uint8_t>> MakeLevels(const std::vector<uint8_t>& straight, int width, int height, bool mipmaps);
 
 /// A named picture: a rectangle of a texture with a pivot and a size in world units.
 struct Sprite {
@@ -184,7 +199,8 @@ void SpriteCorners(const Sprite& sprite, const Transform& transform, Vec2 size, 
 class GraphicsDevice {
  public:
   virtual ~GraphicsDevice() = default;
-  virtual uint32_t Upload(const Texture& texture) = 0;  // returns the device id
+  /// Sends the texture's levels (built before the call); re-uses `deviceId` when set. Returns the device id.
+  virtual uint32_t Upload(const Texture& texture) = 0;
   virtual void Release(uint32_t deviceId) = 0;
   virtual Vec2 DrawableSize() const = 0;
   /// Draws a sorted list; world items with `viewProjection`, screen-space items in pixels.

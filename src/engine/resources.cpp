@@ -72,7 +72,8 @@ struct Job {
 
 struct Result {
   std::string path;
-  DecodedImage image;
+  DecodedImage image;  // pixels moved into `levels`
+  std::vector<std::vector<uint8_t>> levels;
   bool ok = false;
   std::string error;
 };
@@ -148,6 +149,9 @@ class Loader {
     try {
       r.ok = decoder->Decode(job.file, r.image, r.error) && ValidImage(r.image);
       if (!r.ok && r.error.empty()) r.error = "decoder gave no pixels";
+      // The device's work is done here, off the main thread: flipped, premultiplied, mipmapped.
+      if (r.ok) r.levels = MakeLevels(FlipRows(r.image), r.image.width, r.image.height, true);
+      r.image.rgba = {};
     } catch (const std::exception& e) {
       r.ok = false;
       r.error = e.what();
@@ -219,7 +223,7 @@ void Arrive(const std::string& path, Picture& p, Result& r) {
                          kPlaceholderPixels);
     return;
   }
-  p.texture->SetPixels(FlipRows(r.image), r.image.width, r.image.height);
+  p.texture->SetLevels(std::move(r.levels), r.image.width, r.image.height);
 }
 
 std::optional<fs::path> PictureFile(const std::string& path) {
@@ -395,8 +399,8 @@ void Resources::Pump(const std::function<void(Texture&)>& upload, size_t byteBud
   size_t sent = 0;
   for (auto& [path, p] : s.pictures) {
     if (sent >= byteBudget) break;
-    if (!p.arrived || p.texture->deviceId != 0 || p.texture->pixels().empty()) continue;
-    sent += p.texture->pixels().size();
+    if (!p.arrived || p.texture->deviceId != 0 || !p.texture->hasData()) continue;
+    sent += p.texture->levels().empty() ? p.texture->pixels().size() : p.texture->levels()[0].size();
     upload(*p.texture);
   }
 }

@@ -162,32 +162,37 @@ GlDevice::~GlDevice() {
 }
 
 uint32_t GlDevice::Upload(const engine::Texture& texture) {
+  const auto& levels = texture.levels();
+  if (levels.empty()) return texture.deviceId;
   GLuint id = texture.deviceId;
   if (id == 0) glGenTextures(1, &id);
-  const auto& px = texture.pixels();
-  std::vector<uint8_t> premultiplied(px.size());
-  for (size_t i = 0; i + 3 < px.size(); i += 4) {
-    const unsigned a = px[i + 3];
-    for (int c = 0; c < 3; ++c) premultiplied[i + c] = static_cast<uint8_t>((px[i + c] * a + 127) / 255);
-    premultiplied[i + 3] = static_cast<uint8_t>(a);
-  }
   glBindTexture(GL_TEXTURE_2D, id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               premultiplied.data());
+  const Shape shape{texture.width(), texture.height(), levels.size()};
+  auto known = shapes_.find(id);
+  const bool same = known != shapes_.end() && known->second == shape;
+  int w = texture.width(), h = texture.height();
+  for (size_t level = 0; level < levels.size(); ++level) {
+    const auto l = static_cast<GLint>(level);
+    // Re-sending a texture of the same shape only replaces its pixels.
+    if (same)
+      glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, levels[level].data());
+    else
+      glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[level].data());
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+  }
+  shapes_[id] = shape;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  if (texture.mipmaps()) {
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  } else {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels.size() > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   return id;
 }
 
 void GlDevice::Release(uint32_t deviceId) {
   const GLuint id = deviceId;
+  shapes_.erase(id);
   glDeleteTextures(1, &id);
 }
 

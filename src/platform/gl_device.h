@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "engine/render.h"
@@ -44,6 +45,12 @@ class GlDevice final : public engine::GraphicsDevice {
   int uViewProjection_ = -1, uTexture_ = -1, uGreyscale_ = -1, uCutoff_ = -1;
   Target multisampled_, resolved_;
   std::vector<float> staging_;
+  struct Shape {
+    int width, height;
+    size_t levels;
+    bool operator==(const Shape&) const = default;
+  };
+  std::map<uint32_t, Shape> shapes_;  // of each texture on the device
   int drawCalls_ = 0;
 };
 

@@ -106,15 +106,16 @@ class ResourcesTest : public ::testing::Test {
   World world;
 };
 
-TEST_F(ResourcesTest, SidecarGivesSizeAndPivotAndPixelsArriveFlipped) {
+TEST_F(ResourcesTest, SidecarGivesSizeAndPivotAndPixelsArrive) {
   Picture("cat", "2 3 10 20 30 255", R"({"size":[1.5,2.25],"pivot":[0.5,0],"ppu":128,"pixels":[2,3]})");
   SpritePtr cat = Resources::LoadSprite("pictures/cat");
   EXPECT_EQ(cat->size, Vec2(1.5f, 2.25f));
   EXPECT_EQ(cat->pivot, Vec2(0.5f, 0));
   EXPECT_EQ(Resources::LoadSprite("pictures/cat"), cat);  // cached
   Resources::FinishNow(*cat->texture);
-  ASSERT_EQ(cat->texture->pixels().size(), 2u * 3 * 4);
-  EXPECT_EQ(cat->texture->pixels()[0], 10);
+  ASSERT_FALSE(cat->texture->levels().empty());
+  ASSERT_EQ(cat->texture->levels()[0].size(), 2u * 3 * 4);
+  EXPECT_EQ(cat->texture->levels()[0][0], 10);
   EXPECT_EQ(log::ErrorCount(), 0u);
 }
 
@@ -151,7 +152,7 @@ TEST_F(ResourcesTest, MissingOrDamagedPicturesGivePlaceholdersAndOneErrorEach) {
     Resources::FinishNow(*s->texture);
     EXPECT_GT(s->texture->width() * s->texture->height(), 0);
     EXPECT_EQ(s->size, c.size);
-    EXPECT_TRUE(s->texture->deviceId != 0 || !s->texture->pixels().empty());
+    EXPECT_TRUE(s->texture->deviceId != 0 || s->texture->hasData());
     EXPECT_EQ(log::ErrorCount(), 1u + (std::string(c.what) == "damaged both"));
   }
 }
@@ -240,6 +241,25 @@ TEST_F(ResourcesTest, TextIsFoundWithOrWithoutItsExtension) {
   EXPECT_TRUE(Resources::Exists("text/Lang/en"));
   EXPECT_FALSE(Resources::Exists("pictures/none"));
   EXPECT_EQ(log::ErrorCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MakeLevelsTest, PremultipliesAndAveragesDownToOnePixel) {
+  // 3 x 2: odd widths repeat the edge column.
+  const std::vector<uint8_t> straight = {
+      255, 0, 0, 255, 0, 0, 255, 255, 255, 255, 255, 0,  // bottom row: red, blue, clear white
+      255, 0, 0, 255, 0, 0, 255, 255, 255, 255, 255, 0,
+  };
+  const auto levels = MakeLevels(straight, 3, 2, true);
+  ASSERT_EQ(levels.size(), 2u);    // 3 x 2, then 1 x 1
+  EXPECT_EQ(levels[0][8 + 0], 0);  // clear white premultiplies to nothing
+  EXPECT_EQ(levels[0][8 + 3], 0);
+  EXPECT_EQ(levels[1], (std::vector<uint8_t>{128, 0, 128, 255}));
+  EXPECT_EQ(MakeLevels(straight, 3, 2, false).size(), 1u);
+  EXPECT_TRUE(MakeLevels(straight, 4, 2, true).empty());  // sizes that do not match give nothing
 }
 
 }  // namespace

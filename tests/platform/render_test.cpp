@@ -270,6 +270,7 @@ TEST_F(RenderTest, PictureFromFileIsDrawnUprightWithItsPivot) {
   const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
   ASSERT_TRUE(platform::WritePng((root / "pictures/quad.webp").string(), 2, 2, rgba));
   std::ofstream(root / "pictures/quad.json") << R"({"size":[4,4],"pivot":[0,0],"ppu":0.5,"pixels":[2,2]})";
+  const auto contentRoot = Resources::Root();
   Resources::Reset();
   Resources::SetRoot(root);
   Resources::SetDecoder(std::make_shared<platform::SdlImageDecoder>());
@@ -283,6 +284,7 @@ TEST_F(RenderTest, PictureFromFileIsDrawnUprightWithItsPivot) {
   EXPECT_EQ(At(-0.5f, 0.5f), (Rgba{0, 0, 0, 255}));
   world.reset();
   Resources::Reset();
+  Resources::SetRoot(contentRoot);
   std::filesystem::remove_all(root);
 }
 
