@@ -139,13 +139,10 @@ void HowToPlayControl::Setup(const std::vector<std::shared_ptr<S>>& starts, cons
     for (const auto& e : ends) {
       if (!s || !e || !s->Transform() || !e->Transform()) continue;
       if (!condition || !condition(*s, *e)) continue;
-      std::weak_ptr<S> ws = s;
-      std::weak_ptr<E> we = e;
-      steps.emplace_back(s->Transform(), e->Transform(), timeInterval, showType, [ws, we, removeCondition] {
-        auto sp = ws.lock();
-        auto ep = we.lock();
-        if (!sp || !ep || !sp->Transform() || !ep->Transform()) return false;
-        return removeCondition ? removeCondition(*sp, *ep) : true;
+      // The step holds its items, as the caller may not: a place made for the hint alone lives here.
+      steps.emplace_back(s->Transform(), e->Transform(), timeInterval, showType, [s, e, removeCondition] {
+        if (!s->Transform() || !e->Transform()) return false;
+        return removeCondition ? removeCondition(*s, *e) : true;
       });
     }
   }

@@ -115,6 +115,20 @@ TEST_F(HintTest, TheHandShowsAfterThreeIdleSecondsAndAFingerHidesIt) {
   EXPECT_NEAR(world.time.time - lifted, 3.0, 0.15) << "three seconds after the finger is lifted";
 }
 
+TEST_F(HintTest, PlacesMadeForTheHintAloneLiveWithItsSteps) {
+  Transform& item = Picture("item", {-6, 0, 0});
+  Transform& spot = Item("spot", {6, 0, 0});
+  {
+    // As the games do: wrappers made for the set-up and dropped right after it.
+    std::vector<std::shared_ptr<PlaceObject>> starts = {std::make_shared<PlaceObject>(Ref<Transform>(item))};
+    std::vector<std::shared_ptr<PlaceObject>> ends = {std::make_shared<PlaceObject>(Ref<Transform>(spot))};
+    std::function<bool(PlaceObject&, PlaceObject&)> any = [](PlaceObject&, PlaceObject&) { return true; };
+    hint->Setup(starts, ends, any, any, RemoveType::CompareConditionAll, 3, ShowType::Moving, true);
+  }
+  FramesUntil([&] { return Shown(); }, 5);
+  EXPECT_TRUE(Shown());
+}
+
 TEST_F(HintTest, FinishedStepsAreDroppedAndTheFirstOpenStepIsShown) {
   Transform& first = Picture("first", {-6, 0, 0});
   Transform& second = Picture("second", {-6, 3, 0});
