@@ -67,31 +67,31 @@ void Canvas::Awake() {
 }
 
 void Canvas::Rebuild() {
-  order_.clear();
-  index_.clear();
+  order_.widgets.clear();
+  order_.index.clear();
   // Depth first; a nested canvas draws its own tree.
   auto visit = [this](auto& self, Object& o) -> void {
     if (!o.activeInHierarchy()) return;
     if (&o != &object() && o.Get<Canvas>() != nullptr) return;
     for (Widget* w : o.GetAll<Widget>()) {
-      index_[w] = static_cast<uint32_t>(order_.size());
-      order_.emplace_back(w);
+      order_.index[w] = static_cast<uint32_t>(order_.widgets.size());
+      order_.widgets.emplace_back(w);
     }
     for (const auto& child : o.children()) self(self, *child);
   };
   visit(visit, object());
-  builtFrame_ = World::Current().time.frameCount;
+  order_.builtFrame = World::Current().time.frameCount;
 }
 
 uint32_t Canvas::DrawIndex(const Widget& widget) {
-  if (builtFrame_ != World::Current().time.frameCount || !index_.contains(&widget)) Rebuild();
-  auto it = index_.find(&widget);
-  return it == index_.end() ? 0 : it->second;
+  if (order_.builtFrame != World::Current().time.frameCount || !order_.index.contains(&widget)) Rebuild();
+  auto it = order_.index.find(&widget);
+  return it == order_.index.end() ? 0 : it->second;
 }
 
 const std::vector<Ref<Widget>>& Canvas::Widgets() {
-  if (builtFrame_ != World::Current().time.frameCount) Rebuild();
-  return order_;
+  if (order_.builtFrame != World::Current().time.frameCount) Rebuild();
+  return order_.widgets;
 }
 
 // Rectangles.
@@ -277,10 +277,7 @@ void Button::Click() {
     if (f) World::Guard(this, f);
 }
 
-void Button::OnDisable() {
-  pressed_ = false;
-  over_ = false;
-}
+void Button::OnDisable() { held_.pressed = held_.over = false; }
 
 // Input fields.
 
@@ -526,9 +523,8 @@ void WidgetEvents::InputStep(World& world) {
     Ref<Button> ref = it->second.button;
     holds_.erase(it);
     Button* b = ref.Get();
-    if (b == nullptr || !b->pressed_) continue;
-    b->pressed_ = false;
-    b->over_ = false;
+    if (b == nullptr || !b->held_.pressed) continue;
+    b->held_.pressed = b->held_.over = false;
     if (t.phase == TouchPhase::Ended && b->interactable && b->isActiveAndEnabled() && overButton(t.position, *b))
       b->Click();
   }
@@ -538,7 +534,7 @@ void WidgetEvents::InputStep(World& world) {
       return t.fingerId == entry.first && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
     });
     if (!live)
-      if (Button* b = entry.second.button.Get()) b->pressed_ = b->over_ = false;
+      if (Button* b = entry.second.button.Get()) b->held_.pressed = b->held_.over = false;
     return !live;
   });
   for (const Touch& t : touches) {
@@ -553,16 +549,15 @@ void WidgetEvents::InputStep(World& world) {
         field->PlaceCaret(t.position);
       } else if (InputField* other = InputField::Focused())
         other->Blur();
-      if (Button* b = Above<Button>(hit); b != nullptr && b->interactable && !b->pressed_) {
-        b->pressed_ = true;
-        b->over_ = true;
+      if (Button* b = Above<Button>(hit); b != nullptr && b->interactable && !b->held_.pressed) {
+        b->held_.pressed = b->held_.over = true;
         hold.button = b;
       }
       holds_[t.fingerId] = hold;
     } else if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
       auto it = holds_.find(t.fingerId);
       if (it == holds_.end()) continue;
-      if (Button* b = it->second.button.Get()) b->over_ = overButton(t.position, *b);
+      if (Button* b = it->second.button.Get()) b->held_.over = overButton(t.position, *b);
     }
   }
   // Typing goes to the focused field.

@@ -37,10 +37,17 @@ class Canvas : public Behaviour<Canvas> {
   const std::vector<Ref<Widget>>& Widgets();
 
  private:
+  /// Drawing order of this frame; a copied canvas starts without one.
+  struct Order {
+    Order() = default;
+    Order(const Order&) {}
+    Order& operator=(const Order&) { return *this; }
+    uint64_t builtFrame = ~uint64_t{0};
+    std::vector<Ref<Widget>> widgets;
+    std::unordered_map<const Widget*, uint32_t> index;
+  };
   void Rebuild();
-  uint64_t builtFrame_ = ~uint64_t{0};
-  std::vector<Ref<Widget>> order_;
-  std::unordered_map<const Widget*, uint32_t> index_;
+  Order order_;
 };
 
 /// Placement of a widget inside its parent widget: anchors (0..1) plus offsets in canvas pixels.
@@ -132,15 +139,22 @@ class Button : public Behaviour<Button> {
   Color pressedTint{0.85f, 0.85f, 0.85f, 1};
   Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
   /// Held by a pointer that is over it now.
-  bool pressed() const { return pressed_ && over_; }
+  bool pressed() const { return held_.pressed && held_.over; }
   /// Calls the listeners, as a click does.
   void Click();
   void OnDisable() override;
 
  private:
   friend class WidgetEvents;
-  bool pressed_ = false;
-  bool over_ = false;
+  /// Held state, which a copy of the button does not take over.
+  struct Held {
+    Held() = default;
+    Held(const Held&) {}
+    Held& operator=(const Held&) { return *this; }
+    bool pressed = false;
+    bool over = false;
+  };
+  Held held_;
 };
 
 enum class EditKey : uint8_t { Backspace = 1, Delete, Left, Right, Return, Home, End };

@@ -208,6 +208,21 @@ TEST_F(WidgetTest, FingersCannotClickTwiceOrLoseTheButtonState) {
   EXPECT_EQ(log::ErrorCount(), 0u);
 }
 
+TEST_F(WidgetTest, ACopyOfAHeldButtonIsNotHeld) {
+  int clicks = 0;
+  Button& b = MakeButton("b", {640, 360}, {200, 200}, &clicks);
+  world.input.MouseDown({640, 360});
+  Frame();
+  ASSERT_TRUE(b.pressed());
+  Object& copy = world.Instantiate(b.object(), &canvas->transform());
+  EXPECT_FALSE(copy.Get<Button>()->pressed());
+  world.input.MouseUp({640, 360});
+  Frame();
+  EXPECT_EQ(clicks, 0);  // released over the copy, which lies on top: not over the held button
+  Tap({640, 360});
+  EXPECT_EQ(clicks, 1);  // the copy presses and clicks like any button
+}
+
 TEST_F(WidgetTest, ListenersMayDestroyTheirButtonOrFail) {
   int clicks = 0;
   Button& b = MakeButton("b", {640, 360}, {200, 200}, &clicks);
