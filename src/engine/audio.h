@@ -76,7 +76,7 @@ class AudioSource : public Behaviour<AudioSource> {
 };
 
 /// The audio port. With no device the null mixer keeps time and stays silent.
-/// Voices are numbered from 1; a finished voice stays known (not playing) until stopped or reused.
+/// Voices are numbered from 1; a finished voice stays known (not playing) until it is stopped.
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
