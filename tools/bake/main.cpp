@@ -9,6 +9,7 @@
 #include "jigsaw.h"
 #include "notices.h"
 #include "picture.h"
+#include "prune.h"
 #include "sheet.h"
 #include "sound.h"
 #include "video.h"
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
   notices->add_option("licences", licences, "Pairs of a title and a licence file")->required();
   auto* phonemes = app.add_subcommand("phonemes", "Prints what flite makes of each word of a list");
   phonemes->add_option("source", source, "Path below the source folder, such as words/animals.txt")->required();
+  auto* prune = app.add_subcommand("prune", "Removes baked files that no source makes any more");
+  fs::path keep_list;
+  prune->add_option("list", keep_list, "The build's list of stamps and copied files")->required();
   auto* sheet = app.add_subcommand("sheet", "A contact sheet (PNG) of baked WebP pictures");
   fs::path sheet_png;
   std::vector<fs::path> sheet_pictures;
@@ -92,6 +96,7 @@ int main(int argc, char** argv) {
     if (*video) bake::BakeVideo(context, source, cache_dir);
     if (*notices) bake::WriteNotices(context, licences);
     if (*phonemes) std::cout << bake::GuessPhonemes(context.content / source);
+    if (*prune) bake::Prune(context.out, keep_list);
     if (*sheet) bake::WriteSheet(sheet_png, sheet_pictures);
     if (!depfile.empty()) WriteDepfile(depfile, stamp, context);
     if (!stamp.empty()) {
