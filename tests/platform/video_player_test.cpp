@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/video.h"
 #include "ogg_fixtures.h"
+#include "platform/display.h"
 #include "platform/theora_video.h"
 
 using namespace engine;
@@ -134,6 +135,52 @@ TEST_F(VideoPlayerTest, AMissingOrDamagedVideoLogsAnErrorAndEndsAtOnce) {
     EXPECT_EQ(log::ErrorCount(), 1u) << file;
     world.Destroy(player.object());
   }
+}
+
+TEST(VideoPlayerDrawn, TheVideoIsDrawnTheRightWayUp) {
+  // Top half dark, bottom half light, drawn through the GL device offscreen.
+  auto halves = [](int, std::vector<uint8_t>& y, std::vector<uint8_t>& cb, std::vector<uint8_t>& cr) {
+    for (size_t i = 0; i < y.size(); ++i) y[i] = i < y.size() / 2 ? 40 : 200;
+    std::fill(cb.begin(), cb.end(), 128);
+    std::fill(cr.begin(), cr.end(), 128);
+  };
+  const auto file = std::filesystem::temp_directory_path() / ("kivro-drawn-" + std::to_string(::getpid()) + ".ogv");
+  const auto bytes = fixtures::EncodeTheora(kW, kH, kFps, 3, halves);
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  VideoPlayer::SetOpener(platform::OpenTheoraFile);
+  log::ResetErrorCount();
+  constexpr int kSize = 64;
+  platform::Display display({.width = kSize, .height = kSize, .headless = true});
+  {
+    World world;
+    world.input.screenSize = display.size();
+    world.AddSystem<RenderSystem>(display.device());
+    Object& cam = world.CreateObject("camera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = {0, 0, -10};
+    auto& camera = cam.Add<Camera>();
+    camera.orthographicSize = 4;
+    Object& screen = world.CreateObject("screen");
+    auto& renderer = screen.Add<SpriteRenderer>();
+    renderer.size = {8, 4};
+    auto& player = screen.Add<VideoPlayer>();
+    player.file = file;
+    player.Play();
+    for (int i = 0; i < 3; ++i) world.Frame(1.0 / 30);
+    ASSERT_GE(player.frame(), 1);
+    int w = 0, h = 0;
+    const std::vector<uint8_t> pixels = display.device().ReadPixels(w, h);
+    auto grey = [&](float worldY) {
+      const Vec3 s = camera.WorldToScreenPoint({0, worldY, 0});
+      return pixels[(static_cast<size_t>(s.y) * static_cast<size_t>(w) + static_cast<size_t>(s.x)) * 4];
+    };
+    EXPECT_NEAR(grey(1.0f), (40 - 16) * 255 / 219, 10) << "the top of the video is at the top";
+    EXPECT_NEAR(grey(-1.0f), (200 - 16) * 255 / 219, 10);
+  }
+  VideoPlayer::SetOpener(nullptr);
+  std::filesystem::remove(file);
+  EXPECT_EQ(log::ErrorCount(), 0u);
 }
 
 }  // namespace
