@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -26,6 +27,8 @@ namespace {
 
 constexpr const char* kPictureExtensions[] = {".webp", ".png"};
 constexpr int kPlaceholderPixels = 8;
+// Decoding threads at most; the main thread also decodes what a frame needs at once.
+constexpr unsigned kLoadingThreads = 3;
 
 // Soft pink and cream squares: plainly not a picture, but nothing alarming on a child's screen.
 std::vector<uint8_t> PlaceholderPixels(int width, int height) {
@@ -78,14 +81,17 @@ struct Result {
   std::string error;
 };
 
-// The loading thread and its queues. Pictures are decoded in the order asked for.
+// The loading threads and their queues. Pictures are decoded in the order asked for.
 class Loader {
  public:
   ~Loader() { Stop(); }
 
   void Queue(Job job) {
     std::lock_guard lock(mutex_);
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    if (threads_.empty()) {
+      const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 1u + kLoadingThreads) - 1;
+      for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Run(); });
+    }
     jobs_.push_back(std::move(job));
     wake_.notify_all();
   }
@@ -112,7 +118,7 @@ class Loader {
         lock.unlock();
         return Decode(job, decoder);
       }
-      if (busy_ != path) return std::nullopt;
+      if (!busy_.contains(path)) return std::nullopt;
       done_.wait(lock);
     }
   }
@@ -130,13 +136,21 @@ class Loader {
       jobs_.clear();
       wake_.notify_all();
     }
-    if (thread_.joinable()) thread_.join();
+    for (auto& t : threads_) t.join();
+    threads_.clear();
     std::lock_guard lock(mutex_);
     stopping_ = false;
     results_.clear();
   }
 
-  std::shared_ptr<ImageDecoder> decoder;
+  void SetDecoder(std::shared_ptr<ImageDecoder> d) {
+    std::lock_guard lock(mutex_);
+    decoder_ = std::move(d);
+  }
+  std::shared_ptr<ImageDecoder> decoder() {
+    std::lock_guard lock(mutex_);
+    return decoder_;
+  }
 
  private:
   static Result Decode(const Job& job, ImageDecoder* decoder) {
@@ -166,12 +180,12 @@ class Loader {
       if (stopping_) return;
       Job job = std::move(jobs_.front());
       jobs_.pop_front();
-      busy_ = job.path;
-      std::shared_ptr<ImageDecoder> d = decoder;
+      busy_.insert(job.path);
+      std::shared_ptr<ImageDecoder> d = decoder_;
       lock.unlock();
       Result r = Decode(job, d.get());
       lock.lock();
-      busy_.clear();
+      busy_.erase(busy_.find(job.path));
       results_.push_back(std::move(r));
       done_.notify_all();
     }
@@ -181,9 +195,10 @@ class Loader {
   std::condition_variable wake_, done_;
   std::deque<Job> jobs_;
   std::vector<Result> results_;
-  std::string busy_;
+  std::multiset<std::string> busy_;
   bool stopping_ = false;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
+  std::shared_ptr<ImageDecoder> decoder_;
 };
 
 class SceneTracker final : public LoadTracker {
@@ -290,7 +305,7 @@ const fs::path& Resources::Root() {
   return s.root;
 }
 
-void Resources::SetDecoder(std::shared_ptr<ImageDecoder> decoder) { S().loader.decoder = std::move(decoder); }
+void Resources::SetDecoder(std::shared_ptr<ImageDecoder> decoder) { S().loader.SetDecoder(std::move(decoder)); }
 
 void Resources::SetClipDecoder(ClipDecoder decoder) { S().clipDecoder = std::move(decoder); }
 
@@ -409,12 +424,12 @@ void Resources::FinishNow(Texture& texture) {
   Picture* p = FindByTexture(texture);
   if (!p || p->arrived) return;
   State& s = S();
-  if (auto r = s.loader.Take(texture.path, s.loader.decoder.get())) {
+  if (auto r = s.loader.Take(texture.path, s.loader.decoder().get())) {
     Arrive(texture.path, *p, *r);
   } else {
     // Neither queued nor in work nor finished: decode it again.
     s.loader.Queue({texture.path, p->file});
-    if (auto again = s.loader.Take(texture.path, s.loader.decoder.get())) Arrive(texture.path, *p, *again);
+    if (auto again = s.loader.Take(texture.path, s.loader.decoder().get())) Arrive(texture.path, *p, *again);
   }
 }
 
