@@ -61,6 +61,8 @@ void BackButtonController::Init(int i, int oldI) {
   auto* tmpl = prefab.Get();
   if (tmpl == nullptr) return;
   engine::Object& copy = world().Instantiate(*tmpl, engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0));
+  // The template may be an inactive child kept with the service; its copies show.
+  copy.SetActive(true);
   if (copy.transform().childCount() == 0) return;
   engine::Object& button = copy.transform().GetChild(0).object();
   rectTransform = button.Get<engine::RectTransform>();

@@ -21,7 +21,9 @@ class BackButtonController : public engine::Behaviour<BackButtonController> {
   static constexpr const char* BackButtonKey = "BackButton";
   static constexpr const char* MenuPositionKey = "Menu_Pos";
 
-  engine::Ref<engine::Object> prefab;  // the button template; its first child carries the button
+  /// The button template: a template, or an inactive child kept with the service. Its first
+  /// child carries the button.
+  engine::Ref<engine::Object> prefab;
   engine::Ref<engine::RectTransform> rectTransform;
 
   /// Makes the button for the scene that has just become active (`i`) after scene `oldI`.

@@ -35,7 +35,8 @@ void CameraAspect::Update() {
     updateOnDevice = true;
     oldHightY = hightY;
   }
-  if (updateOnDevice || engine::Application::isEditor()) CameraScale();
+  // Off a device the window can change size at any time, so the camera follows it every frame.
+  if (updateOnDevice || !engine::Application::isMobile()) CameraScale();
 }
 
 void CameraAspect::CameraScale() {
