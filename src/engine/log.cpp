@@ -10,7 +10,9 @@ std::atomic<size_t> g_errors{0};
 }
 
 void Init(bool verbose) {
-  auto logger = spdlog::stderr_color_mt("kivro");
+  // Once a process: later calls (a second run in one process) only set the level.
+  auto logger = spdlog::get("kivro");
+  if (!logger) logger = spdlog::stderr_color_mt("kivro");
   spdlog::set_default_logger(logger);
   spdlog::set_pattern("%^%l%$: %v");
   spdlog::set_level(verbose ? spdlog::level::debug : spdlog::level::warn);
