@@ -31,7 +31,7 @@ TEST(Loudness, MeasuresReferenceTonesAndGatesSilence) {
   // Silence around a tone is gated out: the tone's loudness is what counts (the blocks that
   // straddle its start pass the gate and pull it down a little).
   Audio padded = Sine(0.5, 997, 2);
-  padded.samples.insert(padded.samples.begin(), 48000 * 4, 0.0f);
+  padded.samples.insert(padded.samples.begin(), size_t{48000} * 4, 0.0f);
   EXPECT_NEAR(IntegratedLoudness(padded), -9.03, 0.5);
   // The K-weighting lowers deep bass.
   EXPECT_LT(IntegratedLoudness(Sine(0.5, 30, 3)), -9.03 - 3);
@@ -97,7 +97,9 @@ TEST_F(SoundTest, MusicLoopsAtTheTunesLengthWithItsTailFoldedOn) {
   // The last bar is a rest, yet it rings with the reverb of the bar before (heard when it loops),
   // and the tail after the tune's end has landed on the start.
   Audio rest = audio;
-  rest.samples.assign(audio.samples.begin() + 4 * kMusicRate * 2, audio.samples.begin() + 4.2 * kMusicRate * 2);
+  const auto bar_four = static_cast<ptrdiff_t>(4 * kMusicRate) * 2;
+  rest.samples.assign(audio.samples.begin() + bar_four,
+                      audio.samples.begin() + bar_four + ptrdiff_t{kMusicRate / 5} * 2);
   EXPECT_GT(Peak(rest), 1e-3);
 }
 

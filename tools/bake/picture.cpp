@@ -102,12 +102,15 @@ void BakeOne(Context& context, const std::string& baked_path, const std::string&
     if (extra == "sticker") {
       made = MakeSticker(picture.image, picture.root.ppu);
     } else if (extra == "silhouette") {
-      auto colour = picture.root.silhouette_colour.empty() ? kInk : *ParseColour(picture.root.silhouette_colour);
+      const auto colour = ParseColour(picture.root.silhouette_colour).value_or(kInk);  // checked when read
       made = MakeSilhouette(picture.image, colour, picture.root.silhouette_opacity);
     } else {
       made = MakeGlow(picture.image, picture.root.ppu);
     }
-    WritePadded(context, baked_path + "." + extra, made.image, picture, made.pad);
+    std::string extra_path = baked_path;
+    extra_path += '.';
+    extra_path += extra;
+    WritePadded(context, extra_path, made.image, picture, made.pad);
   }
 }
 
@@ -154,7 +157,10 @@ void BakePicture(Context& context, const std::string& source) {
   }
   const nlohmann::json variants = ReadVariants(context, variants_file);
   for (const auto& [name, parameters] : variants.items()) {
-    BakeOne(context, baked_path + "-" + name, Expand(context, text, ToParameters(parameters), svg), svg);
+    std::string variant = baked_path;
+    variant += '-';
+    variant += name;
+    BakeOne(context, variant, Expand(context, text, ToParameters(parameters), svg), svg);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "error.h"
 #include "image.h"
@@ -13,6 +14,7 @@ void WriteSheet(const std::filesystem::path& png, const std::vector<std::filesys
   constexpr int kWidth = 1600;
   constexpr int kGap = 16;
   std::vector<Image> images;
+  images.reserve(pictures.size());
   for (const auto& p : pictures) images.push_back(ReadWebp(p));
   // Rows first, to know the height.
   std::vector<std::pair<int, int>> at;
@@ -30,13 +32,17 @@ void WriteSheet(const std::filesystem::path& png, const std::vector<std::filesys
     row = std::max(row, image.height);
   }
   const int height = y + row + kGap;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, height);
-  cairo_t* cr = cairo_create(surface);
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> sheet(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, height), cairo_surface_destroy);
+  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context(cairo_create(sheet.get()), cairo_destroy);
+  cairo_t* cr = context.get();
   cairo_set_source_rgb(cr, 0.71, 0.90, 0.82);
   cairo_paint(cr);
   for (size_t i = 0; i < images.size(); ++i) {
     const Image& image = images[i];
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> owner(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height), cairo_surface_destroy);
+    cairo_surface_t* picture = owner.get();
     cairo_surface_flush(picture);
     unsigned char* data = cairo_image_surface_get_data(picture);
     const int stride = cairo_image_surface_get_stride(picture);
@@ -55,13 +61,9 @@ void WriteSheet(const std::filesystem::path& png, const std::vector<std::filesys
     cairo_stroke(cr);
     cairo_set_source_surface(cr, picture, at[i].first, at[i].second);
     cairo_paint(cr);
-    cairo_surface_destroy(picture);
   }
-  cairo_surface_flush(surface);
-  const cairo_status_t status = cairo_surface_write_to_png(surface, png.c_str());
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) Fail(png, "cannot write the sheet");
+  cairo_surface_flush(sheet.get());
+  if (cairo_surface_write_to_png(sheet.get(), png.c_str()) != CAIRO_STATUS_SUCCESS) Fail(png, "cannot write the sheet");
 }
 
 }  // namespace bake

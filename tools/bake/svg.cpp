@@ -171,8 +171,8 @@ std::string ExpandNoto(const std::string& text, const NotoLibrary& noto, const s
 
     const std::string prefix = "noto" + std::to_string(count++) + "-";
     std::string body = std::regex_replace(picture->body, kId, "id=\"" + prefix + "$1\"");
-    body = std::regex_replace(body, kUrl, "url(#" + prefix + "$1)");
-    body = std::regex_replace(body, kHref, "href=\"#" + prefix + "$1\"");
+    body = std::regex_replace(body, kUrl, std::string("url(#").append(prefix).append("$1)"));
+    body = std::regex_replace(body, kHref, std::string("href=\"#").append(prefix).append("$1\""));
     if (body.find("xlink:") != std::string::npos) uses_xlink = true;
 
     std::string box;
