@@ -5,6 +5,7 @@
 
 #include "engine/app.h"
 #include "engine/audio.h"
+#include "engine/http.h"
 #include "engine/font.h"
 #include "engine/log.h"
 #include "engine/render.h"
@@ -12,6 +13,7 @@
 #include "engine/storage.h"
 #include "platform/device.h"
 #include "platform/display.h"
+#include "platform/http_poster.h"
 #include "platform/text_input.h"
 #include "platform/ttf_font.h"
 #include "scenes/all_scenes.h"
@@ -71,6 +73,9 @@ Runtime::Runtime(const Options& options) : options_(options) {
   engine::Application::platform = options.touch ? engine::Platform::Android : engine::Platform::Desktop;
   if (!options.dataDir.empty()) engine::Application::persistentDataPath = options.dataDir.string();
   platform::InstallDeviceServices();
+  // Statistics go to an endpoint only when the product settings name one; the poster waits idle otherwise.
+  if (!kivro::ProductSettings::Current().statisticsEndpoint.empty())
+    engine::HttpPoster::Install(std::make_unique<platform::CurlHttpPoster>());
   platform::InstallFonts();
   engine::Prefs::Open(fs::path(engine::Application::persistentDataPath) / "settings.json");
 
@@ -124,6 +129,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
 }
 
 Runtime::~Runtime() {
+  engine::HttpPoster::Install(nullptr);
   engine::Prefs::Save();
   world_.reset();
   engine::Resources::Reset();
