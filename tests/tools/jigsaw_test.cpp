@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "fixture.h"
+#include "process.h"
 
 namespace bake {
 namespace {
@@ -67,6 +68,26 @@ TEST(Jigsaw, NeighboursInterlockAndDifferentSeedsCutDifferently) {
   bool differ = false;
   for (size_t i = 0; i < a.size(); ++i) differ |= a[i].image.rgba != b[i].image.rgba;
   EXPECT_TRUE(differ);
+}
+
+}  // namespace
+}  // namespace bake
+
+namespace bake {
+namespace {
+
+TEST_F(JigsawTest, AMissingPictureOrBadGridStopsTheBakeWithTheJigsawsName) {
+  for (const auto& [text, message] :
+       {std::pair{R"({"picture": "pictures/puzzle/none", "cols": 2, "rows": 2})", "no such picture"},
+        std::pair{R"({"picture": "pictures/puzzle/none", "cols": 0, "rows": 2})", "cols and rows"},
+        std::pair{R"({"cols": 2, "rows": 2})", "picture"}}) {
+    Write("jigsaw/bad.json", text);
+    const auto result = RunCapture({KIVRO_BAKE_PROGRAM, "--content", context_.content.string(), "--out",
+                                    context_.out.string(), "jigsaw", "jigsaw/bad.json"});
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.output.find((context_.content / "jigsaw/bad.json").string()), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(message), std::string::npos) << result.output;
+  }
 }
 
 }  // namespace

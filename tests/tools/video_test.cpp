@@ -10,6 +10,7 @@
 #include <map>
 
 #include "fixture.h"
+#include "process.h"
 
 namespace bake {
 namespace {
@@ -133,6 +134,30 @@ TEST_F(VideoTest, BakesLayersFromPictureSources) {
   const Demuxed file = Demux(context_.out / "video/intro.ogv");
   ASSERT_EQ(file.packets.size(), 1U);  // no sound asked for
   EXPECT_EQ(file.packets.begin()->second.size(), 3U + 10U);
+}
+
+}  // namespace
+}  // namespace bake
+
+namespace bake {
+namespace {
+
+TEST_F(VideoTest, AMissingLayerOrSoundStopsTheBakeWithTheVideosName) {
+  Write("pictures/title/sky.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"/>)");
+  for (const auto& [text, message] :
+       {std::pair{R"({"size": [320, 180], "seconds": 1, "layers": [{"svg": "pictures/title/none", "keys": [{}]}]})",
+                  "no such picture"},
+        std::pair{R"({"size": [320, 180], "seconds": 1, "audio": "effects/none",
+                     "layers": [{"svg": "pictures/title/sky", "keys": [{}]}]})",
+                  "not baked"},
+        std::pair{R"({"size": [321, 180], "seconds": 1, "layers": []})", "even"}}) {
+    Write("video/bad.json", text);
+    const auto result = RunCapture({KIVRO_BAKE_PROGRAM, "--content", context_.content.string(), "--out",
+                                    context_.out.string(), "video", "video/bad.json"});
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.output.find("video/bad.json"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(message), std::string::npos) << result.output;
+  }
 }
 
 }  // namespace

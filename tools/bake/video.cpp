@@ -297,7 +297,11 @@ void BakeVideo(Context& context, const std::string& source, const fs::path& cach
     for (const auto& layer : json.at("layers")) {
       const std::string picture = layer.at("svg").get<std::string>();
       Layer made;
-      made.svg = std::make_unique<SvgDocument>(PictureText(context, picture), context.content / (picture + ".svg"));
+      try {
+        made.svg = std::make_unique<SvgDocument>(PictureText(context, picture), context.content / (picture + ".svg"));
+      } catch (const BakeError& e) {
+        Fail(path, "layer " + picture + ": " + e.what());
+      }
       for (const auto& key : layer.at("keys")) made.keys.push_back(ReadKey(key));
       if (!std::is_sorted(made.keys.begin(), made.keys.end(), [](const auto& a, const auto& b) { return a.t < b.t; })) {
         Fail(path, "the keys of layer " + picture + " must be in time order");
