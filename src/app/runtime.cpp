@@ -5,8 +5,8 @@
 
 #include "engine/app.h"
 #include "engine/audio.h"
-#include "engine/http.h"
 #include "engine/font.h"
+#include "engine/http.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/resources.h"
