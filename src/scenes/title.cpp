@@ -1,8 +1,51 @@
 // The first scenes: the title with its intro video.
+#include "engine/audio.h"
+#include "engine/video.h"
 #include "scenes/families.h"
+#include "scenes/kit/kit.h"
+#include "shell/scene_loaders.h"
+#include "shell/scene_manager.h"
 
 namespace scenes {
+namespace {
 
-std::vector<SceneEntry> TitleScenes() { return {}; }
+/// The video's sprite is 10 units wide; this covers the usual camera at 16:9 and 4:3, and the
+/// title's sky fills what a wider screen shows beside it.
+constexpr float VideoScale = 2.83f;
+
+/// The scene that the title lets in: the main menu, or the edition's next scene while the
+/// main menu is not built: the first built one after the title in the edition's table.
+int NextScene() {
+  if (FindScene(Number(SceneId::MainMenu)) != nullptr) return Number(SceneId::MainMenu);
+  constexpr int MostScenes = 128;
+  for (int index = 1; index < MostScenes; ++index) {
+    const int number = kivro::SceneManagerExtra::GetOldIndex(index);
+    if (number > 0 && FindScene(number) != nullptr) return number;
+  }
+  return Number(SceneId::MainMenu);
+}
+
+void BuildTitle(engine::Scene& scene) {
+  Stage stage(scene);
+  kit::Services(stage.world());
+  kit::SceneType(stage, "Title", NextScene());
+  kit::Camera(stage);
+  stage.Picture("title/sky", {.z = 5, .order = kit::Order::Backdrop, .scale = 1.2f});
+
+  engine::Object& plane = stage.Empty("Intro", {.scale = VideoScale, .active = false});
+  plane.Add<engine::SpriteRenderer>().sortingOrder = kit::Order::Scenery;
+  engine::Object& title = stage.Empty("Title");
+  auto& video = title.Add<engine::VideoPlayer>();
+  video.path = "video/intro";
+  video.target = plane.Get<engine::SpriteRenderer>();
+  title.Add<engine::AudioSource>();  // the intro's sound plays from the video's own track
+  auto& controller = title.Add<kivro::TitlescreenController>();
+  controller.videoPlayer = video;
+  controller.plane = plane.transform();
+}
+
+}  // namespace
+
+std::vector<SceneEntry> TitleScenes() { return {{SceneId::Title, "Title", BuildTitle}}; }
 
 }  // namespace scenes

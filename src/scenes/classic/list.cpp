@@ -1,8 +1,9 @@
 // The scenes of this family, in scene-number order.
+#include "scenes/classic/classic.h"
 #include "scenes/families.h"
 
 namespace scenes {
 
-std::vector<SceneEntry> ClassicScenes() { return {}; }
+std::vector<SceneEntry> ClassicScenes() { return {{SceneId::Silhouettes, "Shapes", BuildShapes}}; }
 
 }  // namespace scenes

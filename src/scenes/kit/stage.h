@@ -20,8 +20,8 @@ struct Place {
   float scale = 1;
   float rotation = 0;  // degrees about z
   engine::Transform* parent = nullptr;
-  std::string name;
-  std::optional<engine::Color> color;
+  std::string name{};
+  std::optional<engine::Color> color{};
   Pick pick = Pick::None;  // a collider sized to the picture, for grabbing and tapping
   bool flipX = false;
   bool active = true;

@@ -1,0 +1,10 @@
+// The scene functions of the classic games.
+#pragma once
+
+#include "engine/world.h"
+
+namespace scenes {
+
+void BuildShapes(engine::Scene& scene);
+
+}  // namespace scenes

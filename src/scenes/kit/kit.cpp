@@ -1,0 +1,326 @@
+#include "scenes/kit/kit.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/resources.h"
+#include "engine/world.h"
+#include "framework/celebration.h"
+#include "framework/controller_base.h"
+#include "scenes/all_scenes.h"
+#include "shell/audio_manager.h"
+#include "shell/audio_spell.h"
+#include "shell/camera_aspect.h"
+#include "shell/scene_manager.h"
+
+namespace scenes::kit {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+/// The effects of every scene, in the sound service's index order.
+const char* const EffectClips[] = {"effects/wrong", "effects/appear", "effects/right", "effects/win", "effects/pop"};
+const char* const PraiseClips[] = {"great", "well-done", "super", "good-job", "wonderful", "yay", "hooray"};
+const char* const BalloonColours[] = {"red", "orange", "yellow", "green", "blue", "purple", "pink"};
+/// The celebration's shade is found by this sprite name.
+constexpr const char* ShadeName = "GM05";
+/// Seconds of the cast's idle loop: one breath in and out, one blink near its end.
+constexpr float IdleSeconds = 3.2f;
+constexpr float BreathScale = 1.035f;
+
+engine::SpritePtr Named(const std::string& path, const std::string& name) {
+  auto copy = std::make_shared<engine::Sprite>(*engine::Resources::LoadSprite(path));
+  copy->name = name;
+  return copy;
+}
+
+/// Joins a piece's path from the character's root.
+std::string PathOf(const std::map<std::string, std::string>& parents, const std::string& name) {
+  std::string path = name;
+  for (auto it = parents.find(name); it != parents.end() && !it->second.empty(); it = parents.find(it->second))
+    path = it->second + "/" + path;
+  return path;
+}
+
+engine::Curve Keys(const std::string& path, engine::Channel channel, std::vector<engine::Keyframe> keys) {
+  return engine::Curve{.path = path, .channel = channel, .keys = std::move(keys)};
+}
+
+/// The menu a game leads back to; while that menu is not built, the main menu or the title.
+int Reachable(SceneId menu) {
+  for (const SceneId id : {menu, SceneId::MainMenu})
+    if (FindScene(Number(id)) != nullptr) return Number(id);
+  return Number(SceneId::Title);
+}
+
+}  // namespace
+
+void Services(engine::World& world) {
+  if (!kivro::AudioManager::instance) {
+    engine::Object& sound = world.CreateObject("AudioManager");
+    sound.Add<engine::AudioSource>();
+    sound.Add<kivro::AudioManager>();
+    world.KeepAcrossLoads(sound);
+  }
+  if (!kivro::GoodWorkController::GoodWork) {
+    engine::Object& praise = world.CreateObject("GoodWork");
+    auto& source = praise.Add<engine::AudioSource>();
+    auto& good = praise.Add<kivro::GoodWorkController>();
+    good.audioSource = source;
+    for (const char* name : PraiseClips)
+      if (auto clip = engine::Resources::LoadClip(std::string("voice/") + name)) good.audio.push_back(clip);
+    world.KeepAcrossLoads(praise);
+  }
+  if (!kivro::AudioSpellController::audioSpell) {
+    engine::Object& voice = world.CreateObject("AudioSpell");
+    auto& source = voice.Add<engine::AudioSource>();
+    voice.Add<kivro::AudioSpellController>().spellBase.audioSource = source;
+    world.KeepAcrossLoads(voice);
+  }
+  if (!kivro::SceneManagerExtra::instant) kivro::SceneManagerExtra::StartService();
+}
+
+engine::Object& SceneType(Stage& stage, const std::string& word, int number) {
+  engine::Object& o = stage.Empty(word + "_" + std::to_string(number));
+  o.tag = "SceneType";
+  return o;
+}
+
+engine::Camera& Camera(Stage& stage) {
+  engine::Object& o = stage.Empty("Main Camera", {.z = -10});
+  o.tag = "MainCamera";
+  auto& camera = o.Add<engine::Camera>();
+  camera.antialiasing = true;
+  // ByBoth gives ((1 - a) * y / a + x) / 1 = x - y + y / a: 4.8 + 5.6 / a with these values.
+  auto& fit = o.Add<kivro::CameraAspect>();
+  fit.cameraScale = kivro::CameraAspect::CamScale::ByBoth;
+  fit.targetAspect = {CameraBaseHalfHeight + CameraAspectTerm, CameraAspectTerm};
+  fit.aspets = 1;
+  fit.aspetsY = 1;
+  fit.hightY = 1;
+  return camera;
+}
+
+engine::Object& Backdrop(Stage& stage, const std::string& name) {
+  return stage.Picture("backdrops/" + name, {.z = 5, .order = Order::Backdrop, .name = "Backdrop"});
+}
+
+engine::Object& Sounds(Stage& stage, const std::string& music) {
+  engine::Object& o = stage.Empty("Sounds");
+  auto& sounds = o.Add<kivro::AudioController>();
+  for (const char* clip : EffectClips) sounds.audioClips.push_back(engine::Resources::LoadClip(clip));
+  if (!music.empty()) sounds.mainMusic = engine::Resources::LoadClip("music/" + music);
+  return o;
+}
+
+engine::Object& Voice(Stage& stage, const std::vector<std::string>& names) {
+  engine::Object& o = stage.Empty("Voice");
+  auto& data = o.Add<kivro::AudioSpellData>();
+  for (const auto& name : names) data.spellData.emplace_back(name, engine::Resources::LoadClip("voice/" + name));
+  return o;
+}
+
+kivro::HowToPlayControl& HintHand(Stage& stage) {
+  engine::Object& hand = stage.Picture("kit/pointer", {.order = Order::Effect, .name = "Pointer"});
+  auto& control = stage.Empty("HowToPlay").Add<kivro::HowToPlayControl>();
+  control.pointer = hand.transform();
+  control.pointerSortingOrder = Order::Effect;
+  return control;
+}
+
+kivro::HowToPlayController& OlderHintHand(Stage& stage) {
+  engine::Object& hand = stage.Picture("kit/pointer", {.order = Order::Effect, .name = "Pointer", .active = false});
+  auto& older = stage.Empty("Howtoplay").Add<kivro::HowToPlayController>();
+  older.hand = hand.transform();
+  older.spriteRenderer = hand.Get<engine::SpriteRenderer>();
+  engine::Object& ring = stage.Template("ClickCircle", "kit/tap-ring");
+  if (auto* r = ring.Get<engine::SpriteRenderer>()) r->sortingOrder = Order::Effect - 1;
+  older.clickPrefab = ring.transform();
+  return older;
+}
+
+engine::Transform& RightAnswerEffect(Stage& stage) {
+  engine::Object& o = stage.Template("RightAnswer");
+  auto& stars = o.Add<engine::ParticleSystem>();
+  stars.sprite = Stage::Sprite("kit/star");
+  stars.burstCount = 14;
+  stars.rateOverTime = 0;
+  stars.duration = 0.6f;
+  stars.startLifetime = 0.7f;
+  stars.startSpeedMin = 2.5f;
+  stars.startSpeedMax = 5;
+  stars.startSizeMin = 0.35f;
+  stars.startSizeMax = 0.7f;
+  stars.endSizeFactor = 0.2f;
+  stars.startColor = engine::Color::Hex(0xffd23c);
+  stars.endColor = engine::Color::Hex(0xfff8e7, 0);
+  stars.gravity = -4;
+  stars.sortingOrder = Order::Effect;
+  return o.transform();
+}
+
+engine::Transform& Celebration(Stage& stage, bool loadMenu) {
+  engine::Object& holder = stage.Empty("Celebration");
+  engine::Object& shade = stage.Empty("Shade", {.z = -2, .parent = &holder.transform()});
+  auto& shadeRenderer = shade.Add<engine::SpriteRenderer>();
+  shadeRenderer.sprite = Named("pictures/kit/GM05", ShadeName);
+  shadeRenderer.color.a = 0;
+  shadeRenderer.sortingOrder = Order::Celebration - 25;
+
+  engine::Object& bubble = stage.Template("Balloon");
+  auto& item = bubble.Add<kivro::PostActionItem>();
+  stage.Empty("Picture", {.parent = &bubble.transform()}).Add<engine::SpriteRenderer>();
+
+  engine::Object& burst = stage.Template("Confetti");
+  auto& confetti = burst.Add<engine::ParticleSystem>();
+  confetti.sprite = Stage::Sprite("kit/confetti-yellow");
+  confetti.burstCount = 18;
+  confetti.rateOverTime = 0;
+  confetti.startLifetime = 1.1f;
+  confetti.startSpeedMin = 2;
+  confetti.startSpeedMax = 5;
+  confetti.startSizeMin = 0.18f;
+  confetti.startSizeMax = 0.3f;
+  confetti.gravity = -6;
+  confetti.sortingOrder = Order::Celebration + 1;
+
+  engine::Object& party = stage.Empty("Party", {.parent = &holder.transform(), .active = false});
+  auto& post = party.Add<kivro::PartyPostAction>();
+  post.PostActionItemPrefab = item;
+  post.partclePrefab = burst.transform();
+  post.loadMenu = loadMenu;
+  post.sortingLayer = Order::Celebration;
+  post.interval = 0.35f;
+  const engine::SpritePtr popped = Stage::Sprite("kit/balloon-pop");
+  for (const char* colour : BalloonColours)
+    post.actionSprite.push_back(
+        {.postSprite = popped, .startSprite = Stage::Sprite(std::string("kit/balloon-") + colour)});
+  return party.transform();
+}
+
+engine::Animator& Character(Stage& stage, const CastOptions& options) {
+  const std::string base = "pictures/cast/" + options.character + "/";
+  const auto text = engine::Resources::LoadText(base + "rig.json");
+  engine::Object& root = stage.Empty(options.character, {.at = options.at});
+  auto& animator = root.Add<engine::Animator>();
+  if (!text) {
+    engine::log::Error("no rig for the character '{}'", options.character);
+    return animator;
+  }
+  const auto rig = nlohmann::json::parse(*text);
+  const std::string colour = options.colour.empty() ? rig.value("colour", "") : options.colour;
+  const float height = rig.value("height", 3.0f);
+  const float scale = options.height > 0 ? options.height / height : 1;
+  root.transform().localScale = {options.flipX ? -scale : scale, scale, 1};
+
+  std::map<std::string, engine::Transform*> pieces;
+  std::map<std::string, std::string> parents;
+  std::map<std::string, Vec2> joints;
+  for (const auto& piece : rig.at("pieces")) {
+    const std::string name = piece.at("name");
+    const std::string parent = piece.at("parent").is_null() ? "" : piece.at("parent").get<std::string>();
+    const Vec2 joint{piece.at("joint")[0].get<float>(), piece.at("joint")[1].get<float>()};
+    std::string picture = piece.at("picture");
+    if (piece.value("coloured", false) && !colour.empty()) picture += "-" + colour;
+    engine::Transform* under = parent.empty() ? &root.transform() : pieces.at(parent);
+    engine::Object& o = stage.Empty(name, {.parent = under});
+    o.transform().localPosition = {joint, 0};
+    auto& r = o.Add<engine::SpriteRenderer>();
+    r.sprite = engine::Resources::LoadSprite(picture);
+    r.sortingOrder = options.order + piece.value("order", 0);
+    pieces[name] = &o.transform();
+    parents[name] = parent;
+    joints[name] = joint;
+  }
+  // One of each swap group shows at a time: the first.
+  if (rig.contains("swaps"))
+    for (const auto& [group, names] : rig.at("swaps").items())
+      for (size_t i = 1; i < names.size(); ++i)
+        if (auto it = pieces.find(names[i].get<std::string>()); it != pieces.end())
+          it->second->object().SetActive(false);
+
+  const auto path = [&](const std::string& name) { return PathOf(parents, name); };
+  const auto has = [&](const std::string& name) { return pieces.count(name) > 0; };
+  const float bodyY = has("body") ? joints["body"].y : 0;
+  using engine::Channel;
+
+  auto idle = std::make_shared<engine::Clip>();
+  idle->name = "idle";
+  idle->length = IdleSeconds;
+  if (has("body"))
+    idle->curves.push_back(
+        Keys(path("body"), Channel::ScaleY, {{0, 1}, {IdleSeconds / 2, BreathScale}, {IdleSeconds, 1}}));
+  if (has("eyes-open") && has("eyes-shut")) {
+    idle->curves.push_back(Keys(path("eyes-open"), Channel::Active, {{0, 1}, {2.8f, 0}, {2.95f, 1}}));
+    idle->curves.push_back(Keys(path("eyes-shut"), Channel::Active, {{0, 0}, {2.8f, 1}, {2.95f, 0}}));
+  }
+
+  const auto pose = [&](const std::string& name, float seconds, const std::string& poseName, bool hop) {
+    auto clip = std::make_shared<engine::Clip>();
+    clip->name = name;
+    clip->length = seconds;
+    clip->loop = false;
+    if (rig.contains("poses") && rig.at("poses").contains(poseName)) {
+      for (const auto& [piece, turn] : rig.at("poses").at(poseName).items()) {
+        if (!has(piece)) continue;
+        const float t = turn.get<float>();
+        clip->curves.push_back(Keys(path(piece), Channel::RotationZ,
+                                    {{0, 0},
+                                     {seconds * 0.2f, t},
+                                     {seconds * 0.4f, t * 0.7f},
+                                     {seconds * 0.6f, t},
+                                     {seconds * 0.8f, t * 0.7f},
+                                     {seconds, 0}}));
+      }
+    }
+    if (hop && has("body"))
+      clip->curves.push_back(Keys(path("body"), Channel::PositionY,
+                                  {{0, bodyY},
+                                   {seconds * 0.25f, bodyY + 0.35f},
+                                   {seconds * 0.5f, bodyY},
+                                   {seconds * 0.75f, bodyY + 0.25f},
+                                   {seconds, bodyY}}));
+    return clip;
+  };
+  auto cheer = pose("cheer", 1.4f, "cheer", true);
+  auto wave = pose("wave", 1.6f, "wave", false);
+  auto sad = std::make_shared<engine::Clip>();
+  sad->name = "sad";
+  sad->length = 1.2f;
+  sad->loop = false;
+  if (has("mouth-happy") && has("mouth-sad")) {
+    sad->curves.push_back(Keys(path("mouth-happy"), Channel::Active, {{0, 0}, {1.15f, 1}}));
+    sad->curves.push_back(Keys(path("mouth-sad"), Channel::Active, {{0, 1}, {1.15f, 0}}));
+  }
+  if (has("head"))
+    sad->curves.push_back(Keys(path("head"), Channel::RotationZ, {{0, 0}, {0.3f, 8}, {0.9f, 8}, {1.2f, 0}}));
+
+  const auto back = std::vector<engine::Transition>{{.to = "idle", .atEnd = true}};
+  animator.states = {{.name = "wave", .clip = wave, .transitions = back},
+                     {.name = "idle", .clip = idle},
+                     {.name = "cheer", .clip = cheer, .transitions = back},
+                     {.name = "sad", .clip = sad, .transitions = back}};
+  animator.anyState = {
+      {.to = "cheer", .trigger = "heppy"}, {.to = "sad", .trigger = "sad"}, {.to = "wave", .trigger = "wave"}};
+  return animator;
+}
+
+Game GameBasics(Stage& stage, const GameOptions& options) {
+  Services(stage.world());
+  Game game;
+  SceneType(stage, "Game", Reachable(options.menu));
+  game.camera = &Camera(stage);
+  Backdrop(stage, options.backdrop);
+  Sounds(stage, options.music);
+  Voice(stage, options.words);
+  game.hand = &HintHand(stage);
+  game.effect = &RightAnswerEffect(stage);
+  game.celebration = &Celebration(stage);
+  return game;
+}
+
+}  // namespace scenes::kit

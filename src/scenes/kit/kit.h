@@ -1,0 +1,89 @@
+// The common parts of every scene, each in a line: the camera, the backdrop, the sounds, the
+// voice, both hint hands, the right-answer effect, the celebration, the scene's identification,
+// the persistent services and the animated cast. A game scene starts with GameBasics.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/animation.h"
+#include "engine/render.h"
+#include "framework/hint_hand.h"
+#include "framework/older_hint_hand.h"
+#include "scenes/kit/stage.h"
+#include "scenes/scene_ids.h"
+
+namespace scenes::kit {
+
+/// Half-height of the usual camera: 4.8 + 5.6 / aspect keeps 24 x 14.4 units of play in view.
+inline constexpr float CameraBaseHalfHeight = 4.8f;
+inline constexpr float CameraAspectTerm = 5.6f;
+/// Backdrops cover this many units, so that no screen shape shows an edge.
+inline constexpr engine::Vec2 BackdropSize{34, 18};
+/// Sorting orders that every scene shares.
+namespace Order {
+inline constexpr int Backdrop = -100;
+inline constexpr int Scenery = -50;
+inline constexpr int Board = -20;
+inline constexpr int Hollow = -10;
+inline constexpr int Cast = 0;
+inline constexpr int Item = 2;
+inline constexpr int Effect = 30;
+inline constexpr int Celebration = 50;
+}  // namespace Order
+
+/// The persistent services (sound, praise voice, back button, scene service), made once per run.
+void Services(engine::World& world);
+
+/// The tagged "SceneType" object: `word`_`number`, where the number is the game's menu (in a
+/// game), the parent menu (in a menu) or the scene to preload (in the first scenes).
+engine::Object& SceneType(Stage& stage, const std::string& word, int number);
+/// The main camera, fitted ByBoth to the screen's aspect.
+engine::Camera& Camera(Stage& stage);
+/// A backdrop of the group "backdrops", behind everything, at its own size.
+engine::Object& Backdrop(Stage& stage, const std::string& name);
+/// The scene's effects (wrong, appear, right, win, pop) and its music for the sound service.
+engine::Object& Sounds(Stage& stage, const std::string& music);
+/// The recordings of the names that the scene speaks, read from voice/<name>.
+engine::Object& Voice(Stage& stage, const std::vector<std::string>& names);
+/// The hint hand with the pointer picture.
+kivro::HowToPlayControl& HintHand(Stage& stage);
+/// The older hint hand, on the object named "Howtoplay".
+kivro::HowToPlayController& OlderHintHand(Stage& stage);
+/// Template of the right-answer effect: a burst of stars.
+engine::Transform& RightAnswerEffect(Stage& stage);
+/// The celebration: the shade, balloons to pop and the return to the menu. Switched off; the
+/// game switches the returned object on when it is won.
+engine::Transform& Celebration(Stage& stage, bool loadMenu = true);
+
+/// A character of content/pictures/cast: the cut-out pieces of its rig on one root.
+struct CastOptions {
+  std::string character = "bear";
+  std::string colour{};  // empty: the rig's own colour
+  engine::Vec2 at{0, 0};
+  float height = 0;  // in units; 0: the rig's own
+  bool flipX = false;
+  int order = Order::Cast;
+};
+/// The character's animator: it breathes and blinks, waves at the start and answers the
+/// triggers "heppy" (cheer), "sad" and "wave".
+engine::Animator& Character(Stage& stage, const CastOptions& options);
+
+struct GameOptions {
+  SceneId menu = SceneId::MainMenu;  // where the back button and the celebration lead
+  std::string backdrop = "meadow";
+  std::string music = "game-calm";
+  std::vector<std::string> words;  // the names the game speaks
+};
+/// What a game scene gets from GameBasics.
+struct Game {
+  engine::Camera* camera = nullptr;
+  kivro::HowToPlayControl* hand = nullptr;
+  engine::Transform* effect = nullptr;       // the right-answer template
+  engine::Transform* celebration = nullptr;  // switched off
+};
+/// Camera, backdrop, sounds, voice, the hint hand, the right-answer effect, the celebration and
+/// the scene's identification, with the services up.
+Game GameBasics(Stage& stage, const GameOptions& options);
+
+}  // namespace scenes::kit
