@@ -9,9 +9,9 @@
 namespace scenes {
 namespace {
 
-/// The video's sprite is 10 units wide; this covers the usual camera at 16:9 and 4:3, and the
-/// title's sky fills what a wider screen shows beside it.
-constexpr float VideoScale = 2.83f;
+/// The video's sprite is 10 x 5.6 units; this covers the usual camera on every screen from 4:3
+/// to 21:9, cropping a little of the top and bottom on the narrower ones.
+constexpr float VideoScale = 3.4f;
 
 /// The scene that the title lets in: the main menu, or the edition's next scene while the
 /// main menu is not built: the first built one after the title in the edition's table.

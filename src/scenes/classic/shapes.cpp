@@ -12,7 +12,10 @@ namespace {
 const char* const ShapeSets[] = {"square.1", "circle.2", "triangle.3", "cracker.1", "cookie.2", "sandwich.3",
                                  "window.1", "clock.2",  "tent.3",     "gift.1",    "ball.2",   "partyhat.3"};
 constexpr engine::Vec2 BoardAt{1.6f, 2.2f};
-constexpr float HollowSpacing = 4.4f;
+constexpr float BoardScale = 1.1f;
+constexpr float HollowSpacing = 4.8f;
+/// Shapes and hollows hang under the table, and grow to its scale: about 3.9 units across.
+constexpr float TableScale = 1.4f;
 constexpr float ShapeZ = 1;
 
 /// Shows a hollow's silhouette: the picture of the shape its mask was given, as a hole.
@@ -35,8 +38,8 @@ void BuildShapes(engine::Scene& scene) {
   const kit::Game basics = kit::GameBasics(
       stage, {.menu = SceneId::ShapesMenu, .music = "shapes", .words = {"Sprite_0", "Sprite_1", "Sprite_2"}});
 
-  stage.Picture("shapes/board", {.at = BoardAt, .z = 2, .order = kit::Order::Board});
-  engine::Object& table = stage.Empty("Table");
+  stage.Picture("shapes/board", {.at = BoardAt, .z = 2, .order = kit::Order::Board, .scale = BoardScale});
+  engine::Object& table = stage.Empty("Table", {.scale = TableScale});
   table.tag = "Table";
   auto& levels = table.Add<Game1::TableSprites>();
   for (const char* name : ShapeSets)
@@ -59,9 +62,9 @@ void BuildShapes(engine::Scene& scene) {
         stage.Empty("Point_" + std::to_string(k), {.at = at, .z = ShapeZ}).transform());
   }
   controller.ParentsHight = 10;
-  controller.offset = 4.2f;
+  controller.offset = HollowSpacing;
   controller.ofsetMultiplay = BoardAt.x - controller.offset;
-  controller.charecter = kit::Character(stage, {.character = "bear", .at = {-9.4f, -6.9f}, .height = 4.8f});
+  controller.charecter = kit::Character(stage, {.character = "bear", .at = {-9.0f, -6.9f}, .height = 5.4f});
   controller.howToPlay = basics.hand;
   controller.partyScreenTransform = basics.celebration;
   controller.trueAnswParticle = basics.effect;
