@@ -12,7 +12,7 @@ namespace {
 const char* const ShapeSets[] = {"square.1", "circle.2", "triangle.3", "cracker.1", "cookie.2", "sandwich.3",
                                  "window.1", "clock.2",  "tent.3",     "gift.1",    "ball.2",   "partyhat.3"};
 constexpr engine::Vec2 BoardAt{1.6f, 2.2f};
-constexpr float BoardScale = 1.1f;
+constexpr float BoardScale = 1;
 constexpr float HollowSpacing = 4.8f;
 /// Shapes and hollows hang under the table, and grow to its scale: about 3.9 units across.
 constexpr float TableScale = 1.4f;
