@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/log.h"
+#include "engine/resources.h"
 
 namespace engine {
 namespace {
@@ -62,6 +63,7 @@ World::World() : random(1), routines_(std::make_unique<RoutineScheduler>(*this))
   persistent_->loaded_ = true;
   active_ = std::make_unique<Scene>(*this, -1, "Empty");
   active_->loaded_ = true;
+  loadTracker_ = &Resources::Tracker();
 }
 
 World::~World() {

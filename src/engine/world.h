@@ -178,6 +178,7 @@ class World {
         if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
+  /// What preloads wait for; the pictures that resources load, unless replaced.
   void SetLoadTracker(LoadTracker* tracker) { loadTracker_ = tracker; }
 
   RoutineScheduler& routines() { return *routines_; }

@@ -65,6 +65,13 @@ Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()
   // GL ES on X11 goes through EGL; without this hint SDL looks for a GLX ES profile and fails.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   StartVideo();
+  // SDL falls back to drawing offscreen when there is no display; a window nobody sees is an error.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!options.headless && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      (asked == nullptr || *asked == '\0'))
+    throw DisplayError("no display to open a window on (is DISPLAY set?)");
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

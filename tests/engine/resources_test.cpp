@@ -167,7 +167,6 @@ TEST_F(ResourcesTest, DrawingAPictureBeforeItArrivedFinishesIt) {
 }
 
 TEST_F(ResourcesTest, HeldPreloadWaitsForItsPicturesAndForActivation) {
-  world.SetLoadTracker(&Resources::Tracker());
   for (int i = 0; i < 6; ++i) Picture("tree" + std::to_string(i), "8 8 0 255 0 255", R"({"size":[1,1]})");
   world.RegisterScene(1, "first", [](Scene& s) { s.Create("nothing"); });
   world.RegisterScene(2, "forest", [](Scene& s) {
