@@ -87,8 +87,14 @@ Player::Player(engine::World& world, bool touch, uint64_t seed, bool wild)
 }
 
 engine::Vec2 Player::RandomScreenPoint() {
+  // The back button's corner is left alone, or a run would end before its game does.
+  constexpr float kCornerWidth = 0.12f, kCornerHeight = 0.22f;
   const engine::Vec2 size = world_.input.screenSize;
-  return {random_.Range(0.0f, size.x - 1), random_.Range(0.0f, size.y - 1)};
+  engine::Vec2 p;
+  do {
+    p = {random_.Range(0.0f, size.x - 1), random_.Range(0.0f, size.y - 1)};
+  } while (p.x < kCornerWidth * size.x && p.y > (1 - kCornerHeight) * size.y);
+  return p;
 }
 
 void Player::Step() {

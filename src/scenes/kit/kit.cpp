@@ -7,12 +7,14 @@
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/resources.h"
+#include "engine/widgets.h"
 #include "engine/world.h"
 #include "framework/celebration.h"
 #include "framework/controller_base.h"
 #include "scenes/all_scenes.h"
 #include "shell/audio_manager.h"
 #include "shell/audio_spell.h"
+#include "shell/back_button.h"
 #include "shell/camera_aspect.h"
 #include "shell/scene_manager.h"
 
@@ -82,6 +84,26 @@ void Services(engine::World& world) {
     world.KeepAcrossLoads(voice);
   }
   if (!kivro::SceneManagerExtra::instant) kivro::SceneManagerExtra::StartService();
+}
+
+void BackButton(engine::World& world) {
+  if (kivro::BackButtonController::instance) return;
+  // The button's canvas: 560 x 315 reference pixels, where the service places a 40-pixel button
+  // near the top left corner.
+  engine::Object& button = world.activeScene().CreateTemplate("BackButton");
+  auto& canvas = button.Add<engine::Canvas>();
+  canvas.referenceResolution = {560, 315};
+  canvas.sortingOrder = Order::Celebration + 50;
+  button.Add<kivro::BackButtonUI>();
+  engine::Object& face = world.CreateObject("Button", &button.transform());
+  auto& rect = face.Add<engine::RectTransform>();
+  rect.anchorMin = rect.anchorMax = {0, 1};
+  auto& image = face.Add<engine::Image>();
+  image.sprite = Stage::Sprite("kit/back");
+  image.preserveAspect = true;
+  face.Add<engine::Button>();
+  engine::Object& service = world.CreateObject("BackButtonController");
+  service.Add<kivro::BackButtonController>().prefab = button;  // keeps itself across loads
 }
 
 engine::Object& SceneType(Stage& stage, const std::string& word, int number) {
@@ -311,6 +333,7 @@ engine::Animator& Character(Stage& stage, const CastOptions& options) {
 
 Game GameBasics(Stage& stage, const GameOptions& options) {
   Services(stage.world());
+  BackButton(stage.world());
   Game game;
   SceneType(stage, "Game", Reachable(options.menu));
   game.camera = &Camera(stage);

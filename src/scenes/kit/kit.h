@@ -34,6 +34,8 @@ inline constexpr int Celebration = 50;
 
 /// The persistent services (sound, praise voice, back button, scene service), made once per run.
 void Services(engine::World& world);
+/// The persistent back button service, which puts the button into every scene that follows.
+void BackButton(engine::World& world);
 
 /// The tagged "SceneType" object: `word`_`number`, where the number is the game's menu (in a
 /// game), the parent menu (in a menu) or the scene to preload (in the first scenes).
