@@ -5,6 +5,28 @@
 
 namespace engine {
 
+namespace {
+
+// Without a sprite a particle is a soft round dot, not a hard square.
+Texture* SoftDot() {
+  static const TexturePtr dot = [] {
+    constexpr int kSide = 32;
+    std::vector<uint8_t> rgba(kSide * kSide * 4, 255);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const float d = glm::length(Vec2(x + 0.5f, y + 0.5f) / (kSide / 2.0f) - Vec2(1.0f));
+        const float a = std::clamp((1.0f - d) / 0.35f, 0.0f, 1.0f);
+        rgba[(y * kSide + x) * 4 + 3] = static_cast<uint8_t>(a * a * (3 - 2 * a) * 255);
+      }
+    auto texture = std::make_shared<Texture>(kSide, kSide, std::move(rgba), true);
+    texture->keepPixels = true;  // outlives devices
+    return texture;
+  }();
+  return dot.get();
+}
+
+}  // namespace
+
 void ParticleSystem::Start() {
   if (playOnAwake) Play();
 }
@@ -75,7 +97,7 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::Collect(DrawList& list) {
   if (particles_.empty()) return;
-  DrawKey key = BaseKey(sprite ? sprite->texture.get() : nullptr);
+  DrawKey key = BaseKey(sprite ? sprite->texture.get() : SoftDot());
   const Mat4 toWorld = worldSpace ? Mat4(1.0f) : transform().LocalToWorld();
   const Vec4 uv = sprite ? sprite->uv : Vec4(0, 0, 1, 1);
   const Color tint = material ? material->color : Color{1, 1, 1, 1};

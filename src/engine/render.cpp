@@ -31,7 +31,8 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, bool mipmaps)
 
 Texture::~Texture() {
   if (deviceId != 0) {
-    if (GraphicsDevice* device = GraphicsDevice::Current()) device->Release(deviceId);
+    GraphicsDevice* device = GraphicsDevice::Current();
+    if (device != nullptr && device->epoch() == deviceEpoch) device->Release(deviceId);
   }
 }
 
@@ -265,6 +266,11 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   return {screen.x, screen.y, world.z - transform().position().z};
 }
 
+GraphicsDevice::GraphicsDevice() {
+  static uint32_t epochs = 0;
+  epoch_ = ++epochs;
+}
+
 GraphicsDevice*& GraphicsDevice::Current() {
   static GraphicsDevice* device = nullptr;
   return device;
@@ -277,11 +283,18 @@ RenderSystem::~RenderSystem() {
 }
 
 bool RenderSystem::Prepare(Texture& texture) {
+  if (texture.deviceId != 0 && texture.deviceEpoch != device_.epoch()) {
+    // Uploaded to a device that is gone: send it again, decoding a loaded picture anew.
+    texture.deviceId = 0;
+    texture.dirty = true;
+    if (!texture.hasData()) Resources::Reload(texture);
+  }
   if (texture.deviceId != 0 && !texture.dirty) return true;
   if (!texture.hasData()) Resources::FinishNow(texture);
   if (!texture.hasData()) return texture.deviceId != 0;
   texture.BuildLevels();
   texture.deviceId = device_.Upload(texture);
+  texture.deviceEpoch = device_.epoch();
   texture.Uploaded();
   return texture.deviceId != 0;
 }

@@ -45,6 +45,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool keepPixels = false;
   // Device side, managed by the render system.
   uint32_t deviceId = 0;
+  uint32_t deviceEpoch = 0;  // which device holds `deviceId`
   bool dirty = true;
   std::string path;
 
@@ -198,7 +199,12 @@ void SpriteCorners(const Sprite& sprite, const Transform& transform, Vec2 size, 
 /// The graphics port: textures and drawing. The GL ES device implements it; tests may read pixels back.
 class GraphicsDevice {
  public:
+  GraphicsDevice();
   virtual ~GraphicsDevice() = default;
+  GraphicsDevice(const GraphicsDevice&) = delete;
+  GraphicsDevice& operator=(const GraphicsDevice&) = delete;
+  /// Distinct for every device made in the process: textures uploaded to an earlier one are sent again.
+  uint32_t epoch() const { return epoch_; }
   /// Sends the texture's levels (built before the call); re-uses `deviceId` when set. Returns the device id.
   virtual uint32_t Upload(const Texture& texture) = 0;
   virtual void Release(uint32_t deviceId) = 0;
@@ -212,6 +218,9 @@ class GraphicsDevice {
 
   /// The device textures release themselves from; set by the render system.
   static GraphicsDevice*& Current();
+
+ private:
+  uint32_t epoch_;
 };
 
 /// Collects the active renderers of the live scenes each frame, sorts them and draws them with

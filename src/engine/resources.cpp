@@ -267,6 +267,7 @@ bool ArrivedOnDevice(const Picture& p) {
 SpritePtr Placeholder(const std::string& path) {
   auto texture = std::make_shared<Texture>(kPlaceholderPixels, kPlaceholderPixels,
                                            PlaceholderPixels(kPlaceholderPixels, kPlaceholderPixels), false);
+  texture->keepPixels = true;  // small, and it has no file to decode again
   texture->path = path;
   auto sprite = std::make_shared<Sprite>();
   sprite->name = path;
@@ -431,6 +432,14 @@ void Resources::FinishNow(Texture& texture) {
     s.loader.Queue({texture.path, p->file});
     if (auto again = s.loader.Take(texture.path, s.loader.decoder().get())) Arrive(texture.path, *p, *again);
   }
+}
+
+void Resources::Reload(Texture& texture) {
+  Picture* p = FindByTexture(texture);
+  if (!p || p->file.empty()) return;
+  p->arrived = false;
+  p->failed = false;
+  S().loader.Queue({texture.path, p->file});
 }
 
 void Resources::FreeUnused() {

@@ -66,6 +66,8 @@ class Resources {
   static void Pump(const std::function<void(Texture&)>& upload, size_t byteBudget);
   /// Waits for (or does) the decoding of a loaded picture's texture; no-op for other textures.
   static void FinishNow(Texture& texture);
+  /// Decodes a loaded picture's texture again (its pixels went to a device that is gone).
+  static void Reload(Texture& texture);
   /// Drops every cached resource that nothing else holds.
   static void FreeUnused();
   /// Drops the whole cache and waits for the loading thread; for tests and shutdown.

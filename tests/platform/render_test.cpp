@@ -282,6 +282,16 @@ TEST_F(RenderTest, PictureFromFileIsDrawnUprightWithItsPivot) {
   EXPECT_EQ(At(0.5f, 3.5f), (Rgba{0, 0, 255, 255}));
   EXPECT_EQ(At(3.5f, 3.5f), (Rgba{255, 255, 255, 255}));
   EXPECT_EQ(At(-0.5f, 0.5f), (Rgba{0, 0, 0, 255}));
+
+  // A new device gets the picture again, decoded anew.
+  SpritePtr kept = r.sprite;
+  world.reset();
+  display.reset();
+  display =
+      std::make_unique<platform::Display>(platform::DisplayOptions{.width = kSize, .height = kSize, .headless = true});
+  Fresh();
+  world->CreateObject("again").Add<SpriteRenderer>().sprite = kept;
+  EXPECT_EQ(At(3.5f, 0.5f), (Rgba{0, 255, 0, 255}));
   world.reset();
   Resources::Reset();
   Resources::SetRoot(contentRoot);
