@@ -6,5 +6,6 @@
 namespace scenes {
 
 void BuildShapes(engine::Scene& scene);
+void BuildPizza(engine::Scene& scene);
 
 }  // namespace scenes

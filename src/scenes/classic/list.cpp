@@ -4,6 +4,8 @@
 
 namespace scenes {
 
-std::vector<SceneEntry> ClassicScenes() { return {{SceneId::Silhouettes, "Shapes", BuildShapes}}; }
+std::vector<SceneEntry> ClassicScenes() {
+  return {{SceneId::Silhouettes, "Shapes", BuildShapes}, {SceneId::Pizza, "Pizza", BuildPizza}};
+}
 
 }  // namespace scenes
