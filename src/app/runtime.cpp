@@ -102,6 +102,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
   } else {
     world_->input.screenSize = {static_cast<float>(options.width), static_cast<float>(options.height)};
     world_->AddSystem<ArrivalSystem>();
+    engine::Resources::SetDecodePictures(false);
   }
   platform::InstallSound(options.silent || options.headless || !options.drawing);
   world_->AddSystem<engine::AudioSystem>();

@@ -214,6 +214,7 @@ struct State {
   std::map<std::string, AudioClipPtr> clips;
   ClipDecoder clipDecoder;
   SceneTracker tracker;
+  bool decodePictures = true;
   Loader loader;  // last: joined first on exit
 };
 
@@ -351,6 +352,8 @@ SpritePtr Resources::LoadSprite(const std::string& path) {
       s.loader.Queue({path, *file});
       FinishNow(*texture);
       sprite0->size = p.failed ? Vec2(1) : Vec2(texture->width(), texture->height()) / sprite0->pixelsPerUnit;
+    } else if (!s.decodePictures) {
+      p.arrived = true;  // sized by its sidecar; nothing will draw it
     } else {
       s.loader.Queue({path, p.file});
     }
@@ -441,6 +444,8 @@ void Resources::Reload(Texture& texture) {
   p->failed = false;
   S().loader.Queue({texture.path, p->file});
 }
+
+void Resources::SetDecodePictures(bool decode) { S().decodePictures = decode; }
 
 void Resources::FreeUnused() {
   State& s = S();

@@ -72,6 +72,9 @@ class Resources {
   static void FreeUnused();
   /// Drops the whole cache and waits for the loading thread; for tests and shutdown.
   static void Reset();
+  /// Off: pictures with a sidecar are sized but never decoded (a run that draws nothing), so that
+  /// loading takes no time and no thread decides when a preload is done.
+  static void SetDecodePictures(bool decode);
   /// Pictures and sounds held in the cache.
   static size_t cachedCount();
   /// How much of what a scene asked for while it was built has arrived; give it to the world.

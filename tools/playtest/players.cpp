@@ -16,6 +16,8 @@ constexpr float kDoneDistance = 0.2f;
 /// A toddler plays wildly for this long, then carefully.
 constexpr double kWildSeconds = 25;
 constexpr int kMaxFingers = 3;
+/// At a round's first move the careful player waits this long for the hand to show it.
+constexpr int kHintWaitFrames = 150;
 
 bool Usable(const engine::Ref<engine::Transform>& t) { return t && t->object().activeInHierarchy(); }
 
@@ -51,6 +53,13 @@ bool SceneReader::HintMove(engine::World& world, Move& move) {
     return true;
   }
   return false;
+}
+
+std::vector<uint32_t> SceneReader::RoundKey(engine::World& world) {
+  std::vector<uint32_t> key;
+  for (kivro::HowToPlayControl* hand : world.FindObjectsOfType<kivro::HowToPlayControl>())
+    for (const kivro::ShowingItem& step : hand->showingItems) key.push_back(step.start.Slot());
+  return key;
 }
 
 bool SceneReader::HintShowing(engine::World& world) {
@@ -114,6 +123,13 @@ void Player::Careful() {
   }
   Move move;
   if (SceneReader::HintMove(world_, move)) {
+    // A new round: first let the hand show what to do, as a child would watch it.
+    const auto key = SceneReader::RoundKey(world_);
+    if (key != round_) {
+      if (!SceneReader::HintShowing(world_) && ++hintWait_ < kHintWaitFrames) return;
+      round_ = key;
+      hintWait_ = 0;
+    }
     // The same move over and over means it does not take; wait longer between tries.
     sameMoveCount_ = (glm::distance(move.from, last_.from) < 0.05f && glm::distance(move.to, last_.to) < 0.05f)
                          ? sameMoveCount_ + 1

@@ -30,6 +30,8 @@ class SceneReader {
   static bool HintShowing(engine::World& world);
   /// Whether a celebration runs.
   static bool Celebrating(engine::World& world);
+  /// Identifies the current round by the items of the hint steps.
+  static std::vector<uint32_t> RoundKey(engine::World& world);
 };
 
 class Player {
@@ -57,6 +59,8 @@ class Player {
   int dragFrame_ = -1;
   Move last_{};
   int sameMoveCount_ = 0;
+  std::vector<uint32_t> round_;  // the hint steps' items: a new list is a new round
+  int hintWait_ = 0;             // frames waited for the hand at a round's first move
 };
 
 }  // namespace playtest
