@@ -17,7 +17,9 @@ constexpr float kDoneDistance = 0.2f;
 constexpr double kWildSeconds = 25;
 constexpr int kMaxFingers = 3;
 /// At a round's first move the careful player waits this long for the hand to show it.
-constexpr int kHintWaitFrames = 150;
+constexpr int kHintWaitFrames = 180;
+/// Frames the careful player watches the hand before doing what it shows.
+constexpr int kWatchFrames = 30;
 
 bool Usable(const engine::Ref<engine::Transform>& t) { return t && t->object().activeInHierarchy(); }
 
@@ -126,9 +128,12 @@ void Player::Careful() {
     // A new round: first let the hand show what to do, as a child would watch it.
     const auto key = SceneReader::RoundKey(world_);
     if (key != round_) {
-      if (!SceneReader::HintShowing(world_) && ++hintWait_ < kHintWaitFrames) return;
+      // Watch the hand for a second once it shows; give up waiting after a while.
+      if (SceneReader::HintShowing(world_)) ++handFrames_;
+      if (handFrames_ < kWatchFrames && ++hintWait_ < kHintWaitFrames) return;
       round_ = key;
       hintWait_ = 0;
+      handFrames_ = 0;
     }
     // The same move over and over means it does not take; wait longer between tries.
     sameMoveCount_ = (glm::distance(move.from, last_.from) < 0.05f && glm::distance(move.to, last_.to) < 0.05f)
