@@ -58,7 +58,9 @@ TEST_F(SceneTest, ShapesArePlayedByPointerThroughFourSetsToTheCelebration) {
       const int open = game->numberSet;
       Drag(finger, shape->transform->position(), hollow->position());
       EXPECT_TRUE(FramesUntil([&] { return game->numberSet == open - 1; }, 3)) << "set " << set << " shape " << k;
-      Frames(15);
+      Frames(2);
+      EXPECT_EQ(game->charecter->currentState(), "cheer") << "Kivro cheers a right drop";
+      Frames(13);
     }
     EXPECT_EQ(game->numberSet, 0) << "set " << set << " is complete";
   }
