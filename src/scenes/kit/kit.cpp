@@ -117,6 +117,10 @@ engine::Camera& Camera(Stage& stage) {
   o.tag = "MainCamera";
   auto& camera = o.Add<engine::Camera>();
   camera.antialiasing = true;
+  // Fitted already for the first frame, before the fitting component's first step.
+  const Vec2 screen = stage.world().input.screenSize;
+  if (screen.x > 0 && screen.y > 0)
+    camera.orthographicSize = CameraBaseHalfHeight + CameraAspectTerm * screen.y / screen.x;
   // ByBoth gives ((1 - a) * y / a + x) / 1 = x - y + y / a: 4.8 + 5.6 / a with these values.
   auto& fit = o.Add<kivro::CameraAspect>();
   fit.cameraScale = kivro::CameraAspect::CamScale::ByBoth;
