@@ -1,0 +1,401 @@
+#include "menus/screen_scroll.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+#include "engine/app.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/storage.h"
+#include "shell/animation_controller.h"
+#include "shell/scene_manager.h"
+
+namespace kivro {
+namespace {
+
+using engine::Prefs;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float NothingStored = -1000;
+constexpr float TapSeconds = 0.2f;
+constexpr float TapPixels = 10;
+constexpr float LaunchDelay = 2.5f;
+constexpr float UnbuiltPause = 0.5f;
+constexpr float EntrySeconds = 2;
+constexpr float MaxSpin = 8;  // degrees per frame
+
+/// An angle brought into (-180, 180].
+float Signed(float degrees) {
+  degrees = std::fmod(degrees, 360.0f);
+  if (degrees > 180) degrees -= 360;
+  if (degrees <= -180) degrees += 360;
+  return degrees;
+}
+
+float AngleOf(Vec3 v) { return glm::degrees(std::atan2(v.y, v.x)); }
+
+void SetZ(engine::Transform& t, float degrees) { t.SetRotation(glm::angleAxis(glm::radians(degrees), Vec3(0, 0, 1))); }
+
+}  // namespace
+
+float ScreenScroll::angelToFloat(float angel) { return angel > 360 ? (angel / 360 - 1) * 360 : angel; }
+
+bool ScreenScroll::IsTopMenu() const {
+  const engine::Object* type = world().FindWithTag("SceneType");
+  if (type == nullptr) return false;
+  const auto at = type->name.rfind('_');
+  return at != std::string::npos && type->name.substr(at + 1) == "0";
+}
+
+bool ScreenScroll::InputDown() const {
+  const auto& input = world().input;
+  if (mouseInput) return input.GetMouseButtonDown(0);
+  return input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began;
+}
+
+bool ScreenScroll::InputUp() const {
+  const auto& input = world().input;
+  if (mouseInput) return input.GetMouseButtonUp(0);
+  return input.touchCount() > 0 && (input.GetTouch(0).phase == engine::TouchPhase::Ended ||
+                                    input.GetTouch(0).phase == engine::TouchPhase::Canceled);
+}
+
+Vec2 ScreenScroll::GetInputPos() const {
+  const auto& input = world().input;
+  if (!mouseInput && input.touchCount() > 0) return input.GetTouch(0).position;
+  return Vec2(input.mousePosition());
+}
+
+void ScreenScroll::Start() {
+  const Vec2 screen = world().input.screenSize;
+  diractionAspect = screen.y / screen.x * (16.0f / 9.0f);
+  if (Prefs::HasKey("Menu")) Prefs::DeleteKey("Menu");
+  menuActive = true;
+  clapsMax = clapsMin = 0;
+  GamesSet();
+}
+
+void ScreenScroll::GamesSet() {
+  if (ExtraScene && !resortinString.empty()) {
+    std::vector<std::string> entries;
+    std::stringstream in(resortinString);
+    for (std::string entry; std::getline(in, entry, ',');) entries.push_back(entry);
+    std::vector<SceneSprite> stack;
+    if (entries.size() == sprites.size()) {
+      size_t at = 0;
+      for (size_t step = 0; step < entries.size() && at < entries.size(); ++step) {
+        int number = 0;
+        std::istringstream(entries[at]) >> number;
+        const auto found =
+            std::find_if(sprites.begin(), sprites.end(), [&](const SceneSprite& s) { return s.sceneNumber == number; });
+        if (found == sprites.end()) continue;  // tried again at the next step
+        stack.push_back(*found);
+        ++at;
+      }
+    }
+    sprites.assign(stack.rbegin(), stack.rend());
+  }
+  if (train) {
+    BuildTrain();
+  } else {
+    BuildFlat();
+  }
+}
+
+void ScreenScroll::BuildFlat() {
+  Prefs::DeleteKey("BackButton");
+  const int m = static_cast<int>(sprites.size()) / 2 * 2;
+  const int h = m / 2;
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    const SceneSprite& record = sprites[i];
+    const engine::Object* original =
+        record.objectSprite.Get() != nullptr ? record.objectSprite.Get() : iteamPrefsb.Get();
+    if (original == nullptr || !scrollBar) continue;
+    const Vec3 at{static_cast<float>(h - static_cast<int>(i)) * ofsetDir, scrollBar->position().y, 0};
+    engine::Object& icon = world().Instantiate(*original, at, engine::Quat(1, 0, 0, 0));
+    icon.transform().SetParent(scrollBar.Get(), true);
+    icon.transform().localScale = Vec3(0.5f);
+    icon.name = std::to_string(record.sceneNumber);
+    if (!record.objectSprite)
+      if (auto* look = icon.Get<engine::SpriteRenderer>()) {
+        look->sprite = record.sprite;
+        look->sortingOrder = 1;
+      }
+    if (record.partPrefab) {
+      engine::Object& part = world().Instantiate(*record.partPrefab, &icon.transform());
+      part.transform().localPosition = Vec3(0);
+      part.name = "Anim";
+      part.SetActive(false);
+    }
+  }
+  clapsMax = 24;
+  clapsMin = -24;
+  const char* key = IsTopMenu() ? "MainMenu_Pos" : "Menu_Pos";
+  if (Prefs::HasKey(key)) {
+    SetGameNumber(Prefs::GetFloat(key), next);
+  } else if (scrollBar) {
+    scrollBar->SetPosition(scrollBar->position() - Vec3(ofsetDir * static_cast<float>(startGame - 1), 0, 0));
+  }
+  if (engine::Application::isMobile()) mouseInput = false;
+}
+
+void ScreenScroll::SetGameNumber(float gamePos, bool advance) {
+  float offset = advance ? ofsetDir : 0;
+  if (Prefs::HasKey("Menu_next")) {
+    Prefs::DeleteKey("Menu_next");
+    offset = 0;
+  }
+  if (gamePos - offset < clapsMin - ofsetDir / 2 && !IsTopMenu()) SceneManagerExtra::LoadScene(31);
+  if (scrollBar) {
+    Vec3 p = scrollBar->position();
+    p.x = std::clamp(gamePos - offset, clapsMin, clapsMax);
+    scrollBar->SetPosition(p);
+  }
+  Prefs::DeleteKey("Menu_Pos");
+}
+
+float ScreenScroll::GetGameNumber() const {
+  if (!scrollBar) return 0;
+  if (train) return scrollBar->eulerAngles().z;
+  return scrollBar->position().x;
+}
+
+float ScreenScroll::WheelAngle() const {
+  if (!par) return 0;
+  const engine::Quat q = par->rotation();
+  return Signed(glm::degrees(2 * std::atan2(q.z, q.w)));
+}
+
+void ScreenScroll::BuildTrain() {
+  engine::Object& centre = world().CreateObject("Obj");
+  centre.transform().SetPosition({0, -minus, 0});
+  par = centre.transform();
+  scrollBar = par;
+  vagons.clear();
+  const size_t n = sprites.size();
+  for (size_t k = 0; k <= n; ++k) {
+    const bool isLocomotive = k == n;
+    const engine::Object* original = nullptr;
+    if (isLocomotive) {
+      original = locomotive.Get();
+      if (original == nullptr) continue;
+    } else {
+      original = sprites[k].objectSprite.Get() != nullptr ? sprites[k].objectSprite.Get() : iteamPrefsb.Get();
+      if (original == nullptr) continue;
+    }
+    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / static_cast<float>(num);
+    const Vec3 at{minus * std::cos(a), minus * std::sin(a) - minus, 0};
+    engine::Object& car = world().Instantiate(*original, at, engine::Quat(1, 0, 0, 0));
+    car.name = isLocomotive ? "00" : std::to_string(sprites[k].sceneNumber);
+    auto* look = car.Get<engine::SpriteRenderer>();
+    if (!isLocomotive && !sprites[k].objectSprite && look != nullptr) look->sprite = sprites[k].sprite;
+    if (look != nullptr) look->sortingOrder = 3;
+    vagons.emplace_back(car.transform());
+    SetZ(car.transform(), startXRotation + AngleOf(at - par->position()));
+    car.Add<aminTrainAnimation>();
+    if (!isLocomotive && sprites[k].partPrefab) {
+      engine::Object& part = world().Instantiate(*sprites[k].partPrefab, &car.transform());
+      part.transform().localPosition = Vec3(0);
+      part.transform().localRotation = engine::Quat(1, 0, 0, 0);
+      part.name = "Anim";
+      part.SetActive(false);
+    }
+    if (!isLocomotive && !sprites[k].objectSprite && wheelPrefab) {
+      const Vec3 places[2] = {carWheels ? Vec3(1.81f, 0, 0) : Vec3(-0.67f, 0, 0),
+                              carWheels ? Vec3(-1.87f, 0, 0) : Vec3(1.3f, 0, 0)};
+      for (const Vec3 place : places) {
+        engine::Object& wheel = world().Instantiate(*wheelPrefab, &car.transform());
+        wheel.transform().localPosition = place;
+        wheel.transform().SetLocalEulerAngles({0, 0, static_cast<float>(world().random.Range(0, 180))});
+        if (carWheels) wheel.transform().localScale = Vec3(0.8f, 0.8f, 0);
+        if (auto* r = wheel.Get<engine::SpriteRenderer>()) r->sortingOrder = 4;
+      }
+    }
+    car.transform().SetParent(par.Get(), true);
+  }
+  if (engine::Application::isMobile()) mouseInput = false;
+  const bool stored = Prefs::HasKey("Menu_Pos");
+  StartRoutine(StartTrain(*this, stored ? Prefs::GetFloat("Menu_Pos") : NothingStored, stored && next));
+}
+
+engine::Routine ScreenScroll::StartTrain(engine::Ref<ScreenScroll> self, float pos, bool advance) {
+  if (pos == NothingStored) pos = rotMin;
+  if (Prefs::HasKey("Menu_next")) {
+    advance = false;
+    Prefs::DeleteKey("Menu_next");
+  }
+  float t = 0;
+  if (Prefs::HasKey("BackButton")) {
+    t = EntrySeconds;
+    Prefs::DeleteKey("BackButton");
+  }
+  while (ScreenScroll* menu = self.Get()) {
+    if (t / EntrySeconds > 1) {
+      menu->start = true;
+      Prefs::DeleteKey("Menu_Pos");
+      co_return;
+    }
+    const float target = angelToFloat(pos) + (advance ? menu->minus : 0);
+    SetZ(*menu->par, (target + 180) * std::clamp(t / EntrySeconds, 0.0f, 1.0f) - 180);
+    t += 1.5f * menu->world().time.deltaTime;
+    menu->RotateIng();
+    co_await engine::wait::NextFrame{};
+  }
+}
+
+void ScreenScroll::Update() {
+  if (!train) {
+    FlatFrame();
+    return;
+  }
+  if (!start || !menuActive) return;
+  const double now = world().time.time;
+  if (InputDown()) {
+    time = now;
+    old = touchPos = GetInputPos();
+    isDrag = true;
+  } else if (InputUp()) {
+    if (now - time < TapSeconds && glm::distance(touchPos, GetInputPos()) < TapPixels) Click();
+    isDrag = false;
+    acselrate = true;
+  }
+  if (!menuActive) return;
+  DragTrain();
+  if (!world().input.GetMouseButton(0)) RotateIng();
+}
+
+float ScreenScroll::PointerAngle(Vec2 screen) const {
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) return 0;
+  const Vec3 w = camera->ScreenToWorldPoint(Vec3(screen, 0));
+  return AngleOf(w - par->position());
+}
+
+void ScreenScroll::DragTrain() {
+  const auto& input = world().input;
+  const Vec2 pointer = Vec2(input.mousePosition());
+  const float before = WheelAngle();
+  if (input.GetMouseButtonDown(0)) {
+    oldX = pointer.x;
+    deltaAng = before - PointerAngle(pointer);
+    if (worldTurn) rotOfset = worldTurn->eulerAngles().z - before;
+    held = true;
+  }
+  const bool holding = held && input.GetMouseButton(0);
+  if (!input.GetMouseButton(0)) held = false;
+  const float z = before;
+  if (holding) {
+    speedRot = (pointer.x - oldX) / input.screenSize.x * -50;
+    oldX = pointer.x;
+    if ((z > rotMax || z < rotMin) && z * speedRot > 0) {
+      const float e = z > rotMax ? std::abs(z) - rotMax : std::abs(z) + rotMin;
+      speedRot *= (1 - (e - 30) / 10) * 0.99f;
+    }
+    SetZ(*par, deltaAng + PointerAngle(pointer));
+  } else {
+    speedRot *= 0.9f;
+    const engine::Quat toward = engine::EulerToQuat({0, 0, std::clamp(z, rotMin, rotMax)});
+    par->SetRotation(glm::slerp(par->rotation(), toward, 0.06f));
+    speedRot = std::clamp(speedRot, -MaxSpin, MaxSpin);
+    SetZ(*par, WheelAngle() + speedRot);
+  }
+  if (std::abs(Signed(WheelAngle() - before)) > 0.1f && worldTurn) SetZ(*worldTurn, WheelAngle() + rotOfset);
+  TurnCars(speedRot * 5);
+}
+
+void ScreenScroll::TurnCars(float childDegrees) {
+  for (const auto& ref : vagons) {
+    engine::Transform* car = ref.Get();
+    if (car == nullptr) continue;
+    SetZ(*car, startXRotation + AngleOf(car->position() - par->position()));
+    for (int i = 0; i < car->childCount(); ++i) {
+      engine::Transform& child = car->GetChild(i);
+      if (child.name() == "Anim" || child.name() == "Ignore") continue;
+      child.localRotation = child.localRotation * engine::EulerToQuat({0, 0, childDegrees});
+    }
+  }
+}
+
+void ScreenScroll::RotateIng() {
+  if (std::abs(speedRot) >= 0.1f) return;
+  TurnCars(world().time.deltaTime * 140);
+  if (start && worldTurn) SetZ(*worldTurn, worldTurn->eulerAngles().z - 6 * world().time.deltaTime);
+}
+
+void ScreenScroll::FlatFrame() {
+  // The flat strip's motion is added with the main menu.
+}
+
+void ScreenScroll::Click() {
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr || !scrollBar) return;
+  const Vec2 screen = Vec2(world().input.mousePosition());
+  Vec3 point = camera->ScreenToWorldPoint(Vec3(screen, 0));
+  point.z = 0;
+  engine::Transform* icon = nullptr;
+  for (int i = 0; i < scrollBar->childCount(); ++i) {
+    engine::Transform& child = scrollBar->GetChild(i);
+    Vec3 centre = child.position() + child.up() * multiplayUp;
+    centre.z = 0;
+    const float radius = multiplay * (train ? 3.0f : 6.0f) * child.localScale.x;
+    if (glm::distance(centre, point) < radius) {
+      icon = &child;
+      break;
+    }
+  }
+  if (icon == nullptr) return;
+  if (icon->localScale.x < 0.8f) {
+    // The strip's step toward a side icon comes with the main menu's motion.
+    return;
+  }
+  if (icon->name() == "00") return;
+  if (IsTopMenu()) {
+    Prefs::SetFloat("MainMenu_Pos", GetGameNumber());
+  } else {
+    const Vec3 direction = icon->position() - scrollBar->position();
+    const float a = Signed(90 - AngleOf(direction));
+    Prefs::SetFloat("Menu_Pos", scrollBar->eulerAngles().z + a);
+  }
+  const int scene = std::stoi(icon->name());
+  for (int i = 0; i < icon->childCount(); ++i)
+    if (icon->GetChild(i).name() == "Anim") icon->GetChild(i).object().SetActive(true);
+  if (icon->childCount() > 0) icon->GetChild(0).object().SetActive(true);
+  menuActive = false;
+  const Animation::AnimationController animation;
+  const engine::Ref<engine::Transform> target(icon);
+  const engine::Ref<ScreenScroll> self(this);
+  animation.ScaleMove(*this, target, Vec3(1.02f), 1, [self, target] {
+    if (ScreenScroll* menu = self.Get()) Animation::AnimationController().ScaleMove(*menu, target, Vec3(1), 1);
+  });
+  if (!world().HasScene(scene)) {
+    // A game not built yet: the car answers the tap and the menu stays.
+    animation.WaitFor(*this, [] { menuActive = true; }, UnbuiltPause);
+    return;
+  }
+  if (train) isDown = true;
+  asyncOperation = SceneManagerExtra::LoadSceneAsync(scene);
+  if (asyncOperation) asyncOperation->allowSceneActivation = false;
+  const std::shared_ptr<engine::AsyncLoad> load = asyncOperation;
+  animation.WaitFor(*this, [load] { load->allowSceneActivation = true; }, LaunchDelay);
+}
+
+void aminTrainAnimation::Start() {
+  startPosition = transform().localPosition;
+  offset += std::numbers::pi_v<float> / 2;
+  _offset = offset;
+}
+
+void aminTrainAnimation::Update() {
+  const engine::Transform* parent = transform().parent();
+  if (parent == nullptr) return;
+  const float b = std::sin(_offset + 4 * static_cast<float>(world().time.unscaledTime));
+  Vec3 v = parent->rotation() * (parent->position() - transform().position());
+  if (glm::length(v) > 0) v = glm::normalize(v);
+  transform().localPosition = startPosition + v * b * 0.1f;
+}
+
+}  // namespace kivro

@@ -1,0 +1,89 @@
+#include <algorithm>
+#include <numbers>
+
+#include "engine/resources.h"
+#include "menus/screen_scroll.h"
+#include "scenes/kit/kit.h"
+#include "scenes/menus/trains.h"
+
+namespace scenes {
+namespace {
+
+/// Slots on the wheel for a number of cars: the last car comes to about 115 degrees, where
+/// the wheel's entry brings it to the top; the wheel's radius in units equals the slot angle
+/// in degrees, so that the advance after a game is exactly one car.
+int SlotsFor(size_t cars) {
+  const float slots = 360.0f * static_cast<float>(cars - 1) / 115.0f;
+  return std::max(4, static_cast<int>(slots + 0.5f));
+}
+
+constexpr float CarScale = 1.25f;
+/// The car's window, in units of the unscaled wagon: 4.2 x 3.2, its middle 2.9 above the axle.
+constexpr engine::Vec2 WindowSize{4.0f, 3.0f};
+constexpr float WindowHeight = 2.9f;
+constexpr float WheelsAt = 1.8f;
+/// The top of the hill's rail, seen from the backdrop's middle, and the wheel's radius.
+constexpr float RailTop = 3.17f;
+constexpr float WheelRadius = 0.46f;
+constexpr float CameraY = 1.6f;
+
+/// A picture scaled to fit `box` (units), under `parent`.
+engine::Object& Fitted(Stage& stage, const std::string& path, engine::Vec2 box, const Place& place) {
+  engine::Object& o = stage.Picture(path, place);
+  if (const auto* r = o.Get<engine::SpriteRenderer>(); r != nullptr && r->sprite) {
+    const engine::Vec2 size = r->sprite->size;
+    const float scale = std::min(box.x / size.x, box.y / size.y);
+    const engine::Vec2 pivotOffset = (r->sprite->pivot - engine::Vec2(0.5f)) * size * scale;
+    o.transform().localScale = engine::Vec3(scale);
+    o.transform().localPosition += engine::Vec3(pivotOffset, 0);
+  }
+  return o;
+}
+
+void Wheels(Stage& stage, engine::Object& car, const std::string& colour, float left, float right) {
+  for (const float x : {left, right})
+    stage.Picture("menu/wheel-" + colour, {.at = {x, 0}, .order = 4, .parent = &car.transform(), .name = "Wheel"});
+}
+
+}  // namespace
+
+void BuildTrain(engine::Scene& scene, const TrainMenu& train) {
+  Stage stage(scene);
+  kit::Services(stage.world());
+  kit::SceneType(stage, "Menu", Number(SceneId::MainMenu));
+  engine::Camera& camera = kit::Camera(stage);
+  camera.transform().localPosition.y = CameraY;
+  kit::Sounds(stage, train.music);
+  stage.Picture("menu/track-hill",
+                {.at = {0, RailTop - WheelRadius}, .z = 5, .order = kit::Order::Backdrop, .name = "Backdrop"});
+
+  engine::Object& menu = stage.Empty("Menu");
+  auto& scroll = menu.Add<kivro::ScreenScroll>();
+  scroll.train = true;
+  scroll.num = SlotsFor(train.cars.size());
+  scroll.minus = 360.0f / static_cast<float>(scroll.num);
+  scroll.startXRotation = -90;
+  scroll.multiplay = CarScale;
+  scroll.multiplayUp = WindowHeight * CarScale;
+
+  for (auto it = train.cars.rbegin(); it != train.cars.rend(); ++it) {
+    const TrainCar& entry = *it;
+    engine::Object& car = stage.Template("Car");
+    car.transform().localScale = engine::Vec3(CarScale);
+    car.Add<engine::SpriteRenderer>().sprite = Stage::Sprite("menu/wagon-" + entry.colour);
+    Wheels(stage, car, entry.colour, -WheelsAt, WheelsAt);
+    engine::Object& fixed = stage.Empty("Ignore", {.parent = &car.transform()});
+    Fitted(stage, entry.picture, WindowSize, {.at = {0, WindowHeight}, .order = 5, .parent = &fixed.transform()});
+    kivro::SceneSprite record;
+    record.objectSprite = car;
+    record.sceneNumber = Number(entry.game);
+    scroll.sprites.push_back(record);
+  }
+  engine::Object& locomotive = stage.Template("Engine");
+  locomotive.transform().localScale = engine::Vec3(CarScale);
+  locomotive.Add<engine::SpriteRenderer>().sprite = Stage::Sprite("menu/engine");
+  Wheels(stage, locomotive, "red", -1.6f, 1.3f);
+  scroll.locomotive = locomotive;
+}
+
+}  // namespace scenes

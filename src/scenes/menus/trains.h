@@ -1,0 +1,30 @@
+// The category menus: a train of cars on a hill, one car per game, each showing its game.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+#include "scenes/scene_ids.h"
+
+namespace scenes {
+
+/// One car: the game it launches, the picture that shows the game and the car's colour.
+struct TrainCar {
+  SceneId game;
+  std::string picture;  // a baked picture, fitted into the car's window
+  std::string colour;   // a variant of menu/wagon and menu/wheel
+};
+
+struct TrainMenu {
+  SceneId menu;
+  std::string music;
+  std::vector<TrainCar> cars;  // from the engine backwards: the first car is played first
+};
+
+/// Builds a category menu.
+void BuildTrain(engine::Scene& scene, const TrainMenu& train);
+
+void BuildShapesMenu(engine::Scene& scene);
+
+}  // namespace scenes

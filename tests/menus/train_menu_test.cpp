@@ -1,0 +1,178 @@
+// The shapes train, built by the runtime and played by pointer events alone: the entry, taps that
+// launch a game, and the way back with the position restored.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/runtime.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/storage.h"
+#include "menus/screen_scroll.h"
+#include "playtest/fingers.h"
+#include "scenes/scene_ids.h"
+#include "shell/scene_manager.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 30.0;
+using scenes::Number;
+using scenes::SceneId;
+
+class TrainTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Stored({}); }
+  /// Starts the next run with only these keys stored.
+  void Stored(const std::vector<std::pair<std::string, float>>& keys) {
+    std::filesystem::create_directories(dataDir);
+    engine::Prefs::Open(dataDir / "settings.json");
+    engine::Prefs::DeleteAll();
+    for (const auto& [key, value] : keys) engine::Prefs::SetFloat(key, value);
+    engine::Prefs::Save();
+  }
+  /// `drawing`: a held load waits for its pictures to reach the device, so a launch needs one.
+  void Start(int scene, bool drawing = false) {
+    engine::log::ResetErrorCount();
+    app::Options options;
+    options.scene = scene;
+    options.headless = true;
+    options.drawing = drawing;
+    options.silent = true;
+    options.dataDir = dataDir;
+    runtime = std::make_unique<app::Runtime>(options);
+    runtime->Start();
+    Frames(2);
+  }
+  void TearDown() override {
+    EXPECT_EQ(engine::log::ErrorCount(), 0u) << "an error was logged";
+    runtime.reset();
+  }
+  engine::World& world() { return runtime->world(); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) runtime->Frame(kFrame);
+  }
+  template <class F>
+  bool FramesUntil(F done, double seconds) {
+    for (int i = 0; i < seconds / kFrame; ++i) {
+      if (done()) return true;
+      runtime->Frame(kFrame);
+    }
+    return done();
+  }
+  kivro::ScreenScroll* Menu() {
+    auto menus = world().FindObjectsOfType<kivro::ScreenScroll>();
+    return menus.empty() ? nullptr : menus.front();
+  }
+  /// The car nearest to the top of the wheel.
+  engine::Transform* TopCar() {
+    engine::Transform* best = nullptr;
+    for (const auto& car : Menu()->Cars())
+      if (best == nullptr || std::abs(car->position().x) < std::abs(best->position().x)) best = car.Get();
+    return best;
+  }
+  engine::Vec2 Screen(engine::Vec3 p) {
+    const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(p);
+    return {s.x, s.y};
+  }
+  void Tap(engine::Vec3 at, bool touch = false) {
+    playtest::Finger finger(world().input, touch, 1);
+    finger.Press(Screen(at));
+    Frames(1);
+    finger.Release();
+    Frames(1);
+  }
+  /// The middle of a car's window, where a child would tap it.
+  static engine::Vec3 Window(const engine::Transform& car) { return car.position() + car.up() * 3.6f; }
+  std::unique_ptr<app::Runtime> runtime;
+  /// One folder a test, as tests run side by side.
+  std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() /
+      ("kivro-menu-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+};
+
+TEST_F(TrainTest, TheCarNextToTheEngineComesFirstAndATapLaunchesItsGameAfterTheWait) {
+  Start(Number(SceneId::ShapesMenu), true);
+  ASSERT_NE(Menu(), nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return Menu()->started(); }, 3));
+  EXPECT_NEAR(Menu()->WheelAngle(), -25, 3) << "rolled in to the lowest angle";
+  EXPECT_EQ(Menu()->Cars().size(), 7u) << "six cars and the engine";
+  engine::Transform* top = TopCar();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->name(), std::to_string(Number(SceneId::Silhouettes)));
+
+  Tap(Window(*top));
+  EXPECT_FALSE(kivro::ScreenScroll::menuActive);
+  EXPECT_TRUE(engine::Prefs::HasKey("Menu_Pos"));
+  Frames(static_cast<int>(2.0 / kFrame));
+  EXPECT_EQ(world().activeScene().buildIndex(), kivro::SceneManagerExtra::MapScene(Number(SceneId::ShapesMenu)))
+      << "not before 2.5 seconds";
+  const int game = kivro::SceneManagerExtra::MapScene(Number(SceneId::Silhouettes));
+  EXPECT_TRUE(FramesUntil([&] { return world().activeScene().buildIndex() == game; }, 15));
+}
+
+TEST_F(TrainTest, AfterAGameTheNextCarComesToTheTopAndAfterBackTheSameOne) {
+  for (const bool back : {false, true}) {
+    // The wheel stood with the first car on top; the back button also leaves its two flags.
+    if (back) {
+      Stored({{"Menu_Pos", 360 - 25}, {"Menu_next", 1}, {"BackButton", 1}});
+    } else {
+      Stored({{"Menu_Pos", 360 - 25}});
+    }
+    Start(Number(SceneId::ShapesMenu));
+    ASSERT_TRUE(FramesUntil([&] { return Menu()->started(); }, 3));
+    Frames(5);
+    const std::string expected = std::to_string(Number(back ? SceneId::Silhouettes : SceneId::Pizza));
+    EXPECT_EQ(TopCar()->name(), expected) << (back ? "after back" : "after a finished game");
+    EXPECT_LT(std::abs(TopCar()->position().x), 1.2f) << "on top";
+    EXPECT_FALSE(engine::Prefs::HasKey("Menu_Pos"));
+    EXPECT_FALSE(engine::Prefs::HasKey("BackButton"));
+    runtime.reset();
+  }
+}
+
+TEST_F(TrainTest, EveryCarCanBeTurnedIntoViewAndTappedAtEveryScreenShape) {
+  for (const engine::Vec2 size : {engine::Vec2(1024, 768), engine::Vec2(1680, 720)}) {
+    for (const bool touch : {false, true}) {
+      Stored({});
+      Start(Number(SceneId::ShapesMenu));
+      world().input.screenSize = size;
+      Frames(2);
+      ASSERT_TRUE(FramesUntil([&] { return Menu()->started(); }, 3));
+      // Drag the wheel step by step to its other end, checking that each car passes the middle.
+      std::set<std::string> seen;
+      playtest::Finger finger(world().input, touch, 2);
+      for (int drag = 0; drag < 12; ++drag) {
+        const engine::Vec2 from{size.x * 0.6f, size.y * 0.55f};
+        finger.Press(from);
+        Frames(2);
+        for (int i = 1; i <= 10; ++i) {
+          finger.Move(from - engine::Vec2(size.x * 0.02f * static_cast<float>(i), 0));
+          Frames(1);
+        }
+        finger.Release();
+        Frames(40);
+        for (const auto& car : Menu()->Cars()) {
+          const float left = Screen(Window(*car) - engine::Vec3(3, 0, 0)).x;
+          const float right = Screen(Window(*car) + engine::Vec3(3, 0, 0)).x;
+          if (car->name() != "00" && left > 0 && right < size.x) seen.insert(car->name());
+        }
+      }
+      EXPECT_EQ(seen.size(), 6u) << "every car came fully into view at " << size.x << "x" << size.y << ": "
+                                 << testing::PrintToString(seen);
+      // At the far end the last car stands off the middle, and a tap on it still launches.
+      engine::Transform* top = Menu()->Cars().front().Get();
+      EXPECT_EQ(top->name(), std::to_string(Number(SceneId::WoodenForms)));
+      Tap(Window(*top), touch);
+      EXPECT_FALSE(kivro::ScreenScroll::menuActive) << "the tap launches";
+      runtime.reset();
+    }
+  }
+}
+
+TEST(TrainAngles, StoredAnglesAboveOneTurnAreBroughtBack) {
+  EXPECT_NEAR(kivro::ScreenScroll::angelToFloat(380), 20, 1e-4);
+  EXPECT_FLOAT_EQ(kivro::ScreenScroll::angelToFloat(335), 335);
+}
+
+}  // namespace
