@@ -1,0 +1,18 @@
+// The scene functions of the jigsaw and flash-card family.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+#include "scenes/scene_ids.h"
+
+namespace scenes {
+
+/// A jigsaw scene: one picture after another from `pictures` (jigsaw names), under `backdrop`.
+void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop,
+                 const std::vector<std::string>& pictures);
+
+void BuildPuzzleAnimals(engine::Scene& scene);
+
+}  // namespace scenes

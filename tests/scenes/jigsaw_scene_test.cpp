@@ -1,0 +1,115 @@
+// The animal jigsaws, built by the runtime and played by pointer events alone.
+#include <gtest/gtest.h>
+
+#include "app/runtime.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "framework/celebration.h"
+#include "games/numbers_puzzles_cards/jigsaw/jigsaw_game.h"
+#include "playtest/fingers.h"
+#include "scenes/scene_ids.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 30.0;
+
+class JigsawSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::log::ResetErrorCount();
+    app::Options options;
+    options.scene = scenes::Number(scenes::SceneId::PuzzleAnimals);
+    options.headless = true;
+    options.drawing = false;
+    options.silent = true;
+    runtime = std::make_unique<app::Runtime>(options);
+    runtime->Start();
+    Frames(2);
+  }
+  void TearDown() override {
+    EXPECT_EQ(engine::log::ErrorCount(), 0u) << "an error was logged";
+    runtime.reset();
+  }
+  engine::World& world() { return runtime->world(); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) runtime->Frame(kFrame);
+  }
+  template <class F>
+  bool FramesUntil(F done, double seconds) {
+    for (int i = 0; i < seconds / kFrame; ++i) {
+      if (done()) return true;
+      runtime->Frame(kFrame);
+    }
+    return done();
+  }
+  engine::Vec2 Screen(engine::Vec3 p) {
+    const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(p);
+    return {s.x, s.y};
+  }
+  void Drag(playtest::Finger& finger, engine::Vec3 from, engine::Vec3 to) {
+    finger.Press(Screen(from));
+    Frames(2);
+    constexpr int steps = 12;
+    for (int i = 1; i <= steps; ++i) {
+      finger.Move(Screen(glm::mix(from, to, static_cast<float>(i) / steps)));
+      Frames(1);
+    }
+    finger.Release();
+    Frames(2);
+  }
+  std::unique_ptr<app::Runtime> runtime;
+};
+
+engine::Transform* SlotNamed(const Puzzle::Game1::SceneController& game, const std::string& name) {
+  for (const auto& s : *game.placeObjects)
+    if (s->Transform() && s->Transform()->name() == name) return s->Transform().Get();
+  return nullptr;
+}
+
+bool AllActive(const Puzzle::Game1::SceneController& game) {
+  if (game.dragebleObjects.empty()) return false;
+  for (const auto& p : game.dragebleObjects)
+    if (!p->active) return false;
+  return true;
+}
+
+TEST_F(JigsawSceneTest, FourPicturesArePutTogetherByPointerToTheCelebration) {
+  const auto games = world().FindObjectsOfType<Puzzle::Game1::SceneController>();
+  ASSERT_EQ(games.size(), 1u);
+  auto& game = *games.front();
+  playtest::Finger finger(world().input, false, 0);
+
+  // Until its flight ends a piece stays where it is, even when dragged.
+  ASSERT_EQ(game.dragebleObjects.size(), 4u);
+  const auto early = game.dragebleObjects[0];
+  EXPECT_FALSE(early->active);
+
+  // A piece dropped on another piece's place goes back to its resting place.
+  ASSERT_TRUE(FramesUntil([&] { return AllActive(game); }, 6));
+  const auto first = game.dragebleObjects[0];
+  engine::Transform* wrong = SlotNamed(game, "2");
+  ASSERT_NE(wrong, nullptr);
+  Drag(finger, first->transform->position(), wrong->position());
+  FramesUntil([&] { return glm::distance(first->transform->position(), first->startPosition) < 0.05f; }, 5);
+  EXPECT_LT(glm::distance(first->transform->position(), first->startPosition), 0.05f);
+  EXPECT_EQ(game.Remaining(), 4);
+
+  for (int level = 0; level < 4; ++level) {
+    ASSERT_TRUE(FramesUntil([&] { return game.NextLevel() == level + 1 && AllActive(game); }, 10)) << level;
+    ASSERT_EQ(game.Remaining(), 4) << level;
+    for (size_t k = 0; k < 4; ++k) {
+      const auto piece = game.dragebleObjects[k];
+      engine::Transform* slot = SlotNamed(game, piece->transform->name());
+      ASSERT_NE(slot, nullptr);
+      const int open = game.Remaining();
+      Drag(finger, piece->transform->position(), slot->position());
+      EXPECT_TRUE(FramesUntil([&] { return game.Remaining() == open - 1; }, 3)) << level << " piece " << k;
+      EXPECT_LT(glm::distance(piece->transform->position(), slot->position()), 0.05f) << "on its place";
+    }
+  }
+  EXPECT_TRUE(FramesUntil([&] { return game.Ended(); }, 6));
+  EXPECT_TRUE(FramesUntil([&] { return !world().FindObjectsOfType<kivro::PartyPostAction>().empty(); }, 5))
+      << "the celebration comes on";
+}
+
+}  // namespace
