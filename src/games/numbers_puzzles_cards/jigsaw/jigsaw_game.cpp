@@ -37,8 +37,8 @@ constexpr float HintOpenDistance = 1;
 
 DragObject::DragObject(engine::Ref<engine::Transform> transform, engine::Vec3 startPosition, ConditionTo conditionTo,
                        kivro::PlaceList placeObjects, Ref<engine::Component> host, ConditionAction conditionAction)
-    : DragebleObject(std::move(transform), startPosition, std::move(conditionTo), std::move(placeObjects), std::move(host),
-                     std::move(conditionAction)) {
+    : DragebleObject(std::move(transform), startPosition, std::move(conditionTo), std::move(placeObjects),
+                     std::move(host), std::move(conditionAction)) {
   maxDistance = 1;
 }
 
