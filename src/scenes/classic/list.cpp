@@ -5,7 +5,9 @@
 namespace scenes {
 
 std::vector<SceneEntry> ClassicScenes() {
-  return {{SceneId::Silhouettes, "Shapes", BuildShapes}, {SceneId::Pizza, "Pizza", BuildPizza}};
+  return {{SceneId::Silhouettes, "Shapes", BuildShapes},
+          {SceneId::Aeroplane, "Airplane", BuildAeroplane},
+          {SceneId::Pizza, "Pizza", BuildPizza}};
 }
 
 }  // namespace scenes

@@ -1,0 +1,78 @@
+// Scene 3: an aeroplane in the sky with three windows; a passenger of each window's colour goes
+// into it, four sets of three, and then the aeroplane flies off to the party.
+#include "engine/resources.h"
+#include "games/classic/aeroplane/aeroplane_game.h"
+#include "scenes/classic/classic.h"
+#include "scenes/kit/kit.h"
+
+namespace scenes {
+namespace {
+
+/// The level table, a set a line, each ordered by the windows' kinds 1, 2, 3.
+const char* const Passengers[] = {"red.1",  "yellow.2", "blue.3", "green.1",  "orange.2", "purple.3",
+                                  "pink.1", "blue.2",   "red.3",  "yellow.1", "green.2",  "orange.3"};
+constexpr engine::Vec2 PlaneAt{-0.6f, 1.6f};
+constexpr float PlaneScale = 1.4f;
+/// The windows' centres on the picture, in its own units.
+constexpr float WindowSpacing = 3;
+constexpr float WindowDrop = 0.3f;
+/// A window shows the colour it waits for as a faint passenger.
+constexpr float GhostAlpha = 0.4f;
+constexpr float PieceZ = 1;
+
+/// Shows a window's colour: the picture its mask was given, faint.
+class WindowLook : public engine::Behaviour<WindowLook> {
+ public:
+  void Start() override {
+    const auto* mask = object().Get<engine::SpriteMask>();
+    auto* look = object().Get<engine::SpriteRenderer>();
+    if (mask == nullptr || look == nullptr || !mask->sprite) return;
+    look->sprite = mask->sprite;
+    look->color.a = GhostAlpha;
+  }
+};
+
+}  // namespace
+
+void BuildAeroplane(engine::Scene& scene) {
+  Stage stage(scene);
+  const kit::Game basics =
+      kit::GameBasics(stage, {.menu = SceneId::ColorsMenu, .backdrop = "sky", .music = "colors", .words = {}});
+
+  engine::Object& plane = stage.Picture(
+      "aeroplane/plane", {.at = PlaneAt, .z = 2, .order = kit::Order::Board, .scale = PlaneScale, .name = "Plane"});
+  engine::Object& table = stage.Empty("Table");
+  table.tag = "Table";
+  auto& levels = table.Add<Game1::TableSprites>();
+  for (const char* name : Passengers)
+    levels.sprites.push_back(Stage::Sprite(std::string("aeroplane/passenger-") + name + ".sticker"));
+  levels.SetSprites();
+
+  engine::Object& piece = stage.Template("Passenger", "aeroplane/passenger-red.1.sticker", Pick::Box);
+  engine::Object& window = stage.Template("Window");
+  window.Add<engine::SpriteMask>();
+  window.Add<engine::SpriteRenderer>().sortingOrder = kit::Order::Hollow + 15;
+  window.Add<WindowLook>();
+
+  engine::Object& game = stage.Empty("Game", {.active = false});
+  auto& controller = game.Add<Game3::SceneController>();
+  controller.objectPrefab = piece;
+  controller.hideObjectPrefab = window;
+  for (int k = 0; k < 3; ++k) {
+    const engine::Vec2 at{PlaneAt.x + static_cast<float>(k - 1) * WindowSpacing * PlaneScale,
+                          PlaneAt.y - WindowDrop * PlaneScale};
+    controller.hidenObjectsTransforms.emplace_back(
+        stage.Empty("Point_" + std::to_string(k), {.at = at, .z = PieceZ}).transform());
+  }
+  controller.ParentsHight = 10.4f;
+  controller.offset = 4.4f;
+  controller.ofsetMultiplay = -controller.offset;
+  controller.parentSize = PlaneScale;
+  controller.howToPlay = basics.hand;
+  controller.trueAnswParticle = basics.effect;
+  controller.PartyTransforms = {engine::Ref<engine::Object>(&basics.celebration->object())};
+  controller.Playn = plane.transform();
+  game.SetActive(true);
+}
+
+}  // namespace scenes

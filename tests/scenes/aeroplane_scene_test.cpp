@@ -1,0 +1,63 @@
+// The aeroplane scene, played by pointer events alone: four sets of three colours, then the flight.
+#include <gtest/gtest.h>
+
+#include "framework/celebration.h"
+#include "framework/controller_base.h"
+#include "games/classic/aeroplane/aeroplane_game.h"
+#include "scene_fixture.h"
+#include "scenes/scene_ids.h"
+
+namespace {
+
+class AeroplaneTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    Start(scenes::Number(scenes::SceneId::Aeroplane));
+    game = dynamic_cast<Game3::SceneController*>(Game1::SceneController::instance.Get());
+    ASSERT_NE(game, nullptr);
+  }
+  engine::Transform* WindowOf(const Game1::ParentObject& piece) const {
+    for (const auto& h : game->hidenObjects)
+      if (h->objectType == piece.objectType) return h->transform().Get();
+    return nullptr;
+  }
+  bool Grown() const {
+    if (game->parentObjects.size() != 3) return false;
+    for (const auto& p : game->parentObjects)
+      if (p->transform->localScale.x < game->parentSize - 0.01f) return false;
+    return true;
+  }
+  Game3::SceneController* game = nullptr;
+};
+
+TEST_F(AeroplaneTest, FourSetsOfColoursGoIntoTheWindowsAndThePlaneFliesOff) {
+  playtest::Finger finger(world().input, false, 0);
+  const float planeX = game->Playn->position().x;
+  std::set<std::string> seen;
+  for (int set = 0; set < 4; ++set) {
+    ASSERT_TRUE(FramesUntil([&] { return game->numberSet == 3 && Grown(); }, 10)) << "set " << set;
+    const auto pieces = game->parentObjects;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      const auto piece = pieces[k];
+      if (auto* r = piece->transform->object().Get<engine::SpriteRenderer>()) seen.insert(r->sprite->name);
+      engine::Transform* window = WindowOf(*piece);
+      ASSERT_NE(window, nullptr);
+      const int open = game->numberSet;
+      Drag(finger, piece->transform->position(), window->position());
+      EXPECT_TRUE(FramesUntil([&] { return game->numberSet == open - 1; }, 3)) << "set " << set << " piece " << k;
+      if (k + 1 < pieces.size()) {
+        // The placed passenger grows and vanishes; the others stay where they are.
+        EXPECT_TRUE(FramesUntil([&] { return piece->transform->localScale.x < 0.01f; }, 3));
+        EXPECT_GT(pieces[k + 1]->transform->localScale.x, 0.5f);
+      }
+    }
+  }
+  EXPECT_EQ(seen.size(), 12u) << "every set shows new passengers";
+  EXPECT_TRUE(FramesUntil([&] { return !world().FindObjectsOfType<kivro::PartyPostAction>().empty(); }, 5))
+      << "the celebration comes on";
+  Frames(30);
+  EXPECT_GT(game->Playn->position().x, planeX + 3) << "flies off to the right";
+  EXPECT_EQ(game->numberSet, 3) << "no further set";
+}
+
+}  // namespace
