@@ -1,8 +1,9 @@
 // The scenes of this family, in scene-number order.
 #include "scenes/families.h"
+#include "scenes/shapes_sizes/shapes_sizes.h"
 
 namespace scenes {
 
-std::vector<SceneEntry> ShapeAndSizeScenes() { return {}; }
+std::vector<SceneEntry> ShapeAndSizeScenes() { return {{SceneId::ShapeSorting, "ShapeSorting", BuildShapeSorting}}; }
 
 }  // namespace scenes

@@ -1,0 +1,10 @@
+// The scene functions of the shape and size games.
+#pragma once
+
+#include "engine/world.h"
+
+namespace scenes {
+
+void BuildShapeSorting(engine::Scene& scene);
+
+}  // namespace scenes
