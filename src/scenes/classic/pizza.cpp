@@ -73,8 +73,8 @@ void BuildPizza(engine::Scene& scene) {
   engine::Object& game = stage.Empty("Game", {.active = false});
   auto& controller = game.Add<Game7::SceneController>();
   controller.tilePrefab = tile;
-  controller.ofset = 3.3f;
-  controller.ofsetMultiplay = {-9.5f, 4.95f, 1};
+  controller.ofset = 3.15f;
+  controller.ofsetMultiplay = {-9.2f, 4.6f, 1};
   controller.HowToPlay = basics.hand;
   controller.level = level.transform();
   controller.pizza = pizza.transform();
