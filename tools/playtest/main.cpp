@@ -43,6 +43,7 @@ class SheetDirector {
     if (buildIndex != lastScene_) {
       lastScene_ = buildIndex;
       Due(12);
+      Due(75);  // after a menu's entry has settled
       roundKey_.clear();
     }
     std::set<uint32_t> key;
