@@ -11,8 +11,8 @@
 namespace scenes {
 namespace {
 
-/// The whole puzzle is drawn at this scale: a 14 x 10 picture becomes about 10 x 7.2 units.
-constexpr float PuzzleScale = 0.72f;
+/// The whole puzzle is drawn at this scale: a 14 x 10 picture becomes about 9 x 6.4 units.
+constexpr float PuzzleScale = 0.64f;
 constexpr engine::Vec2 PuzzleAt{0, 0.2f};
 /// Pieces rest at 0.95 of their size and close up to full size when the picture is done.
 constexpr float PieceSize = 0.95f;
@@ -98,8 +98,8 @@ void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop
   levels.Add<ShowCurrentSlots>().controller = controller;
 
   // Two resting places on each side of the board, clear of it and of each other.
-  constexpr float SideX = 8.9f;
-  constexpr float SideY = 3.1f;
+  constexpr float SideX = 7.6f;
+  constexpr float SideY = 2.9f;
   const engine::Vec2 points[] = {{-SideX, SideY}, {SideX, -SideY}, {SideX, SideY}, {-SideX, -SideY}};
   for (size_t k = 0; k < std::size(points); ++k)
     controller.plasesTransforms.emplace_back(
@@ -115,8 +115,25 @@ void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop
   game.SetActive(true);
 }
 
-void BuildPuzzleAnimals(engine::Scene& scene) {
-  BuildJigsaw(scene, SceneId::PuzzleMenu, "meadow", {"animals", "birds", "space", "vehicles"});
+namespace {
+
+/// The themed pictures; a scene opens with its own and goes on with three others.
+const char* const ThemedPictures[] = {"animals", "birds", "space", "vehicles", "underwater", "professions", "dino"};
+
+void BuildThemed(engine::Scene& scene, size_t first, const std::string& backdrop) {
+  std::vector<std::string> pictures;
+  for (size_t k = 0; k < 4; ++k) pictures.emplace_back(ThemedPictures[(first + k * 2) % std::size(ThemedPictures)]);
+  BuildJigsaw(scene, SceneId::PuzzleMenu, backdrop, pictures);
 }
+
+}  // namespace
+
+void BuildPuzzleAnimals(engine::Scene& scene) { BuildThemed(scene, 0, "meadow"); }
+void BuildPuzzleBirds(engine::Scene& scene) { BuildThemed(scene, 1, "park"); }
+void BuildPuzzleSpace(engine::Scene& scene) { BuildThemed(scene, 2, "space"); }
+void BuildPuzzleVehicles(engine::Scene& scene) { BuildThemed(scene, 3, "park"); }
+void BuildPuzzleUnderwater(engine::Scene& scene) { BuildThemed(scene, 4, "reef"); }
+void BuildPuzzleProfessions(engine::Scene& scene) { BuildThemed(scene, 5, "classroom"); }
+void BuildPuzzleDino(engine::Scene& scene) { BuildThemed(scene, 6, "meadow"); }
 
 }  // namespace scenes

@@ -5,7 +5,13 @@
 namespace scenes {
 
 std::vector<SceneEntry> PuzzleAndCardScenes() {
-  return {{SceneId::PuzzleAnimals, "Jigsaw animals", BuildPuzzleAnimals}};
+  return {{SceneId::PuzzleAnimals, "Jigsaw animals", BuildPuzzleAnimals},
+          {SceneId::PuzzleBirds, "Jigsaw birds", BuildPuzzleBirds},
+          {SceneId::PuzzleSpace, "Jigsaw space", BuildPuzzleSpace},
+          {SceneId::PuzzleVehicles, "Jigsaw vehicles", BuildPuzzleVehicles},
+          {SceneId::PuzzleUnderwater, "Jigsaw underwater", BuildPuzzleUnderwater},
+          {SceneId::PuzzleProfessions, "Jigsaw professions", BuildPuzzleProfessions},
+          {SceneId::PuzzleDino, "Jigsaw dinosaurs", BuildPuzzleDino}};
 }
 
 }  // namespace scenes

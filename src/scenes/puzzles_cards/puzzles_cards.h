@@ -14,5 +14,11 @@ void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop
                  const std::vector<std::string>& pictures);
 
 void BuildPuzzleAnimals(engine::Scene& scene);
+void BuildPuzzleBirds(engine::Scene& scene);
+void BuildPuzzleSpace(engine::Scene& scene);
+void BuildPuzzleVehicles(engine::Scene& scene);
+void BuildPuzzleUnderwater(engine::Scene& scene);
+void BuildPuzzleProfessions(engine::Scene& scene);
+void BuildPuzzleDino(engine::Scene& scene);
 
 }  // namespace scenes
