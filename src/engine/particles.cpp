@@ -11,7 +11,7 @@ namespace {
 Texture* SoftDot() {
   static const TexturePtr dot = [] {
     constexpr int kSide = 32;
-    std::vector<uint8_t> rgba(kSide * kSide * 4, 255);
+    std::vector<uint8_t> rgba(size_t{kSide} * kSide * 4, 255);
     for (int y = 0; y < kSide; ++y)
       for (int x = 0; x < kSide; ++x) {
         const float d = glm::length(Vec2(x + 0.5f, y + 0.5f) / (kSide / 2.0f) - Vec2(1.0f));

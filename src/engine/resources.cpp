@@ -38,7 +38,7 @@ std::vector<uint8_t> PlaceholderPixels(int width, int height) {
       const bool light =
           ((x * kPlaceholderPixels / std::max(width, 1)) + (y * kPlaceholderPixels / std::max(height, 1))) % 2;
       uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-      p[0] = light ? 0xff : 0xff;
+      p[0] = 0xff;
       p[1] = light ? 0xf8 : 0x8a;
       p[2] = light ? 0xe7 : 0xb8;
       p[3] = 0xff;

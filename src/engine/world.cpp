@@ -409,9 +409,12 @@ void World::ActivateScene(std::unique_ptr<Scene> scene) {
   active_ = std::move(scene);
   active_->loaded_ = true;
   ForEachSystem([&](WorldSystem& s) { s.SceneSwitched(*this); });
+  // Services that the new scene made and kept across loads while it was built wake first, then
+  // the scene; running persistent objects are left as they are (WakeTree skips what is awake).
+  for (Object* root : persistent_->roots())
+    if (root->activeInHierarchy()) WakeTree(*root);
   for (Object* root : active_->roots())
     if (root->activeInHierarchy()) WakeTree(*root);
-  for (Object* root : persistent_->roots()) (void)root;  // persistent objects keep running untouched
   auto listeners = sceneChanged_;
   for (auto& [id, cb] : listeners) Guard(nullptr, [&] { cb(old ? previous : nullptr, *active_); });
   old.reset();

@@ -200,7 +200,8 @@ using DraggablePtr = std::shared_ptr<DragebleObject>;
 /// the list meanwhile.
 template <class D>
 void StepDraggables(const std::vector<std::shared_ptr<D>>& list) {
-  const std::vector<std::shared_ptr<D>> snapshot = list;
+  // A copy on purpose: a drop action may clear `list` while it is stepped.
+  const std::vector<std::shared_ptr<D>> snapshot = list;  // NOLINT(performance-unnecessary-copy-initialization)
   for (const auto& item : snapshot) {
     bool listed = false;
     for (const auto& l : list) listed = listed || l == item;

@@ -57,7 +57,7 @@ class VorbisFile {
 const ov_callbacks kCallbacks{ReadBytes, Seek, nullptr, Tell};
 
 /// Clips longer than this (in frames at 44.1 kHz: about 8 seconds) decode in parallel parts.
-constexpr ogg_int64_t kParallelFrames = 8 * 44100;
+constexpr ogg_int64_t kParallelFrames = ogg_int64_t{8} * 44100;
 constexpr unsigned kMaxParts = 4;
 
 /// Decodes frames [start, end) of a single-link stream into `out` (interleaved, `channels` wide).

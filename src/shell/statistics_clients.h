@@ -25,7 +25,7 @@ using Properties = std::vector<std::pair<std::string, nlohmann::json>>;
 /// (replacing an older one) and a new file starts, so at most twice the cap is kept.
 class LocalEventLog {
  public:
-  static constexpr size_t DefaultCap = 256 * 1024;
+  static constexpr size_t DefaultCap = size_t{256} * 1024;
   explicit LocalEventLog(std::filesystem::path file, size_t capBytes = DefaultCap);
   void Append(const nlohmann::json& line);
   const std::filesystem::path& file() const { return file_; }

@@ -24,5 +24,5 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
   if kill -0 $pid 2>/dev/null; then echo "Esc did not quit"; kill $pid; exit 1; fi
   wait $pid
-' "$kivro" "$log"
+' "$kivro" "$log" || { echo "kivro failed:"; cat "$log"; exit 1; }
 if grep -q "error" "$log"; then cat "$log"; exit 1; fi

@@ -286,3 +286,18 @@ TEST(RandomTest, WholeRangesKeepFirstIncludedSecondExcluded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CoreTest, ObjectKeptWhileItsSceneIsBuiltWakesWithTheScene) {
+  world.RegisterScene(1, "one", [](Scene& s) {
+    Object& service = s.Create("service");
+    service.Add<Recorder>().tag_ = "kept";
+    s.world().KeepAcrossLoads(service);
+  });
+  world.LoadScene(1);
+  Frame();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"kept:Awake", "kept:OnEnable", "kept:Start", "kept:Update"}));
+}
+
+}  // namespace

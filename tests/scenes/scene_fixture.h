@@ -14,7 +14,9 @@
 constexpr double kFrame = 1.0 / 30.0;
 
 /// Starts the runtime on a scene (the title when none) and checks that no error was logged.
-class SceneTest : public ::testing::Test {
+/// `Base` is the test's gtest base, such as a parameterised one.
+template <class Base = ::testing::Test>
+class SceneTestOf : public Base {
  protected:
   void Start(std::optional<int> scene, bool touch = false) {
     engine::log::ResetErrorCount();
@@ -48,13 +50,12 @@ class SceneTest : public ::testing::Test {
     const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(p);
     return {s.x, s.y};
   }
-  /// Presses on `from`, glides to `to` over a dozen frames and lets go.
-  void Drag(playtest::Finger& finger, engine::Vec3 from, engine::Vec3 to) {
+  /// Presses on `from`, glides to `to` over `steps` frames and lets go.
+  void Drag(playtest::Finger& finger, engine::Vec3 from, engine::Vec3 to, int steps = 12) {
     finger.Press(Screen(from));
     Frames(2);
-    constexpr int steps = 12;
     for (int i = 1; i <= steps; ++i) {
-      finger.Move(Screen(glm::mix(from, to, static_cast<float>(i) / steps)));
+      finger.Move(Screen(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps))));
       Frames(1);
     }
     finger.Release();
@@ -62,3 +63,4 @@ class SceneTest : public ::testing::Test {
   }
   std::unique_ptr<app::Runtime> runtime;
 };
+using SceneTest = SceneTestOf<>;

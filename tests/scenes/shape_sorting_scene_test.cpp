@@ -11,57 +11,16 @@
 #include "framework/controller_base.h"
 #include "games/colours_shapes_sizes/shape_sorting/shape_sorting_game.h"
 #include "playtest/fingers.h"
+#include "scene_fixture.h"
 #include "scenes/scene_ids.h"
 
 namespace {
 
 using Shapes::ShapesGame::SceneController;
 
-constexpr double kFrame = 1.0 / 30.0;
-
-class ShapeSortingTest : public ::testing::TestWithParam<bool> {
+class ShapeSortingTest : public SceneTestOf<::testing::TestWithParam<bool>> {
  protected:
-  void SetUp() override {
-    engine::log::ResetErrorCount();
-    app::Options options;
-    options.scene = scenes::Number(scenes::SceneId::ShapeSorting);
-    options.headless = true;
-    options.drawing = false;
-    options.silent = true;
-    runtime = std::make_unique<app::Runtime>(options);
-    runtime->Start();
-    Frames(2);
-  }
-  void TearDown() override {
-    EXPECT_EQ(engine::log::ErrorCount(), 0u) << "an error was logged";
-    runtime.reset();
-  }
-  engine::World& world() { return runtime->world(); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime->Frame(kFrame);
-  }
-  template <class F>
-  bool FramesUntil(F done, double seconds) {
-    for (int i = 0; i < seconds / kFrame; ++i) {
-      if (done()) return true;
-      runtime->Frame(kFrame);
-    }
-    return done();
-  }
-  engine::Vec2 Screen(engine::Vec3 p) {
-    const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(p);
-    return {s.x, s.y};
-  }
-  void Drag(playtest::Finger& finger, engine::Vec3 from, engine::Vec3 to, int steps = 12) {
-    finger.Press(Screen(from));
-    Frames(2);
-    for (int i = 1; i <= steps; ++i) {
-      finger.Move(Screen(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps))));
-      Frames(1);
-    }
-    finger.Release();
-    Frames(1);
-  }
+  void SetUp() override { Start(scenes::Number(scenes::SceneId::ShapeSorting), GetParam()); }
   static engine::Transform* BinOf(const SceneController& game, const engine::Transform& block) {
     for (const auto& bin : game.places)
       if (bin->object().name == block.object().name) return bin.Get();
@@ -72,7 +31,6 @@ class ShapeSortingTest : public ::testing::TestWithParam<bool> {
       if (d->transform->localScale.x < 0.99f) return false;
     return !game.DrugObjects().empty();
   }
-  std::unique_ptr<app::Runtime> runtime;
 };
 
 TEST_P(ShapeSortingTest, ThreeLevelsOfEightBlocksAreSortedToTheCelebration) {

@@ -10,6 +10,7 @@
 #include "app/runtime.h"
 #include "engine/log.h"
 #include "engine/render.h"
+#include "framework/celebration.h"
 #include "framework/controller_base.h"
 #include "framework/hint_hand.h"
 #include "platform/display.h"
@@ -110,22 +111,31 @@ RunResult PlayOnce(const app::Options& base, int scene, uint64_t seed, bool wild
   SheetDirector director;
   const int gameIndex = kivro::SceneManagerExtra::MapScene(scene);
   kivro::SceneControllerBase::rightMoves = 0;
+  // A game must reach its celebration before its return counts: Back alone is no finish.
+  bool celebrationExpected = false;
+  for (engine::Object* root : world.activeScene().roots())
+    celebrationExpected = celebrationExpected || !root->GetAllInChildren<kivro::PartyPostAction>(true).empty();
+  bool celebrated = false;
   int settle = -1;
   while (world.time.time < kGiveUpSeconds) {
     player.Step();
     if (!runtime.Frame(kFrame)) break;
     const int active = world.activeScene().buildIndex();
+    celebrated = celebrated || (active == gameIndex && playtest::SceneReader::Celebrating(world));
     if (runtime.display() && !director.sheet.full()) director.Frame(world, player, *runtime.display(), active);
     if (settle < 0 && active != gameIndex && active >= 0) {
       r.returnedTo = kivro::SceneManagerExtra::GetOldIndex(active);
       settle = kSettleFrames;
     }
-    if (settle > 0 && --settle == 0) break;
+    if (settle > 0) {
+      --settle;
+      if (settle == 0) break;
+    }
   }
   r.moves = kivro::SceneControllerBase::rightMoves;
   r.gameSeconds = world.time.time;
   r.errors = engine::log::ErrorCount();
-  r.finished = r.returnedTo >= 0 && r.errors == 0;
+  r.finished = r.returnedTo >= 0 && r.errors == 0 && (celebrated || !celebrationExpected);
   if (!sheets.empty()) {
     std::filesystem::create_directories(sheets);
     char name[16];
