@@ -7,6 +7,7 @@
 #include "framework/celebration.h"
 #include "framework/hint_hand.h"
 #include "framework/older_hint_hand.h"
+#include "menus/screen_scroll.h"
 
 namespace playtest {
 namespace {
@@ -67,6 +68,20 @@ std::vector<uint32_t> SceneReader::RoundKey(engine::World& world) {
 bool SceneReader::HintShowing(engine::World& world) {
   for (kivro::HowToPlayControl* hand : world.FindObjectsOfType<kivro::HowToPlayControl>())
     if (hand->showing && hand->pointer && hand->pointer->object().activeInHierarchy()) return true;
+  return false;
+}
+
+bool SceneReader::MenuPick(engine::World& world, engine::Vec3& at) {
+  for (kivro::ScreenScroll* menu : world.FindObjectsOfType<kivro::ScreenScroll>()) {
+    if (!menu->started() || !kivro::ScreenScroll::menuActive) continue;
+    const engine::Transform* best = nullptr;
+    for (const auto& car : menu->Cars())
+      if (car && car->object().name != "00" && (!best || car->position().y > best->position().y)) best = car.Get();
+    if (best) {
+      at = best->position();
+      return true;
+    }
+  }
   return false;
 }
 
@@ -148,6 +163,16 @@ void Player::Careful() {
     gestures_[0].Begin(g);
     dragFrame_ = 0;
     cooldown_ = 20 + std::min(sameMoveCount_, 5) * 20;
+    return;
+  }
+  // In a menu: tap the car at the top, as a child picking the game in front.
+  engine::Vec3 car;
+  if (SceneReader::MenuPick(world_, car)) {
+    Gesture g;
+    g.from = g.to = SceneReader::ToScreen(world_, car);
+    g.glideFrames = 0;
+    gestures_[0].Begin(g);
+    cooldown_ = 90;
     return;
   }
   // No hint: pop what the celebration offers, now and then.

@@ -28,6 +28,8 @@ class SceneReader {
   static engine::Vec2 ToScreen(const engine::World& world, engine::Vec3 p);
   /// Whether the hint hand is on screen now.
   static bool HintShowing(engine::World& world);
+  /// In a menu, the car or icon nearest the top middle, ready for a tap.
+  static bool MenuPick(engine::World& world, engine::Vec3& at);
   /// Whether a celebration runs.
   static bool Celebrating(engine::World& world);
   /// Identifies the current round by the items of the hint steps.
