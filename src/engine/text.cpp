@@ -47,7 +47,7 @@ void TextMesh::Collect(DrawList& list) {
     tint = {tint.r * material->color.r, tint.g * material->color.g, tint.b * material->color.b,
             tint.a * material->color.a};
   const Mat4 m = transform().LocalToWorld();
-  EmitText(list, key, laid, tint, shadow, [&m](Vec2 p) { return Vec3(m * Vec4(p, 0, 1)); });
+  EmitText(list, key, laid, tint, shadow, [&m](Vec2 p) { return Vec3(m * Vec4(p, 0, 1)); }, outline);
 }
 
 bool TextMesh::Bounds(Vec2& min, Vec2& max) const {

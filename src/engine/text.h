@@ -141,16 +141,39 @@ struct TextShadow {
   Vec2 offset{0.03f, -0.06f};  // in em of the laid-out size
 };
 
-/// Adds a laid-out text: its whole shadow first, then the glyphs in `tint` (rich tags keep their colours).
+/// A rim around every glyph, drawn as copies in eight directions; invisible while transparent.
+struct TextOutline {
+  Color color{0, 0, 0, 0};
+  float width = 0.04f;  // in em of the laid-out size
+};
+
+/// Adds a laid-out text: its whole shadow first, then its outline, then the glyphs in `tint`
+/// (rich tags keep their colours).
 template <class Place>
 void EmitText(DrawList& list, const DrawKey& key, const TextLayout& laid, Color tint, const TextShadow& shadow,
-              Place place) {
+              Place place, const TextOutline& outline = {}) {
   auto all = [](const Vec2(&)[4]) { return true; };
   if (shadow.color.a > 0) {
     const Vec2 offset = shadow.offset * laid.fontSize;
     const Color c{shadow.color.r, shadow.color.g, shadow.color.b, shadow.color.a * tint.a};
     EmitGlyphs(
         list, key, laid.glyphs, [c](const GlyphQuad&) { return c; }, [&](Vec2 p) { return place(p + offset); }, all);
+  }
+  if (outline.color.a > 0 && outline.width > 0) {
+    const Color c{outline.color.r, outline.color.g, outline.color.b, outline.color.a * tint.a};
+    const float w = outline.width * laid.fontSize;
+    constexpr float kDiagonal = 0.7071f;
+    const Vec2 directions[8] = {{1, 0},
+                                {-1, 0},
+                                {0, 1},
+                                {0, -1},
+                                {kDiagonal, kDiagonal},
+                                {-kDiagonal, kDiagonal},
+                                {kDiagonal, -kDiagonal},
+                                {-kDiagonal, -kDiagonal}};
+    for (const Vec2 d : directions)
+      EmitGlyphs(
+          list, key, laid.glyphs, [c](const GlyphQuad&) { return c; }, [&](Vec2 p) { return place(p + d * w); }, all);
   }
   EmitGlyphs(list, key, laid.glyphs, [tint](const GlyphQuad& g) { return GlyphColor(g, tint); }, place, all);
 }
@@ -162,6 +185,7 @@ class TextMesh : public Behaviour<TextMesh, Renderer> {
   std::shared_ptr<Font> font;  // nullptr: the default font
   Color color{1, 1, 1, 1};
   TextShadow shadow;
+  TextOutline outline;
   TextLayoutSettings layout;
   /// The current glyphs, laid out if anything changed. Code may move them (curved text).
   std::vector<GlyphQuad>& glyphs();

@@ -265,8 +265,9 @@ void UiText::Collect(DrawList& list) {
   const TextLayout& laid = cache_.layout();
   TexturePtr atlas = fnt.atlas(laid.sizeClass);
   const Vec2 centre = (f.min + f.max) * 0.5f, scale = f.scale;
-  EmitText(list, WidgetKey(atlas.get()), laid, DrawColor(), shadow,
-           [centre, scale](Vec2 p) { return Vec3(centre + p * scale, 0); });
+  EmitText(
+      list, WidgetKey(atlas.get()), laid, DrawColor(), shadow,
+      [centre, scale](Vec2 p) { return Vec3(centre + p * scale, 0); }, outline);
 }
 
 // Buttons.

@@ -107,6 +107,7 @@ class UiText : public Behaviour<UiText, Widget> {
   std::string text;
   std::shared_ptr<Font> font;  // nullptr: the default font
   TextShadow shadow;
+  TextOutline outline;
   TextLayoutSettings layout{.fontSize = 36, .minSize = 10, .maxSize = 72};
   void Collect(DrawList& list) override;
   /// The layout in canvas pixels, about the rectangle's centre.

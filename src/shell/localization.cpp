@@ -256,6 +256,7 @@ void LocalizationElement::SetLocalization() {
     if (!sizer) sized.AutoSize(kMinPoints, kMaxPoints);
     if (fonts.bold) sized.SetBold(true);
     sized.SetWrap(wrapping);
+    if (!otline) ur->outline.color = engine::Color{1, 1, 1, ur->outline.color.a};
     sized.Rebuild();
   }
 }

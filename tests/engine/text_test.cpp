@@ -250,3 +250,34 @@ TEST(Fonts, CacheRefreshesUvButKeepsMovedGlyphs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextOutlineTest, RimIsEightCopiesBehindTheGlyphsAndOffWhenTransparent) {
+  engine::TextLayout laid;
+  laid.fontSize = 2;
+  engine::GlyphQuad g{};
+  g.codepoint = U'a';
+  g.size = {0.5f, 0.5f};
+  g.uv = {0, 0, 1, 1};
+  g.color = {1, 0, 0, 1};
+  laid.glyphs = {g, g};
+  auto place = [](engine::Vec2 p) { return engine::Vec3(p, 0); };
+  const engine::DrawKey key{};
+  const engine::TextShadow noShadow{};
+
+  engine::DrawList plain;
+  engine::EmitText(plain, key, laid, {1, 1, 1, 1}, noShadow, place);
+  engine::DrawList rimmed;
+  engine::EmitText(rimmed, key, laid, {1, 1, 1, 0.5f}, noShadow, place, engine::TextOutline{{1, 1, 1, 1}, 0.05f});
+
+  ASSERT_EQ(plain.vertices().size(), 2u * 6);
+  ASSERT_EQ(rimmed.vertices().size(), 2u * 6 * 9);
+  // The rim comes first, white at the text's alpha and moved by width x size; the glyphs last, in their colour.
+  EXPECT_EQ(rimmed.vertices().front().color, (engine::Color{1, 1, 1, 0.5f}));
+  EXPECT_NEAR(rimmed.vertices().front().position.x - plain.vertices().front().position.x, 0.1f, 1e-5f);
+  EXPECT_EQ(rimmed.vertices().back().color.r, 1);
+  EXPECT_EQ(rimmed.vertices().back().color.g, 0);
+}
+
+}  // namespace
