@@ -159,7 +159,7 @@ MobileAnalyticsClient& MobileAnalyticsClient::Instance() {
   return client;
 }
 
-void SocialClient::Init(std::function<void()> initCallback, std::function<void(bool)> onHideUnity) {
+void SocialClient::Init(std::function<void()> initCallback, std::function<void(bool)> onCovered) {
   initialized_ = true;
   if (initCallback) initCallback();
 }

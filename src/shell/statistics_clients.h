@@ -108,9 +108,9 @@ class SocialClient {
     std::string url;
   };
   bool IsInitialized() const { return initialized_; }
-  /// Initialises at once and calls `initCallback`; `onHideUnity` would be told when the client's
+  /// Initialises at once and calls `initCallback`; `onCovered` would be told when the client's
   /// own screens cover the game, which this client never does.
-  void Init(std::function<void()> initCallback, std::function<void(bool)> onHideUnity);
+  void Init(std::function<void()> initCallback, std::function<void(bool)> onCovered);
   void ActivateApp() { ++activations_; }
   int activations() const { return activations_; }
   void GetAppLink(const std::function<void(const AppLinkResult&)>& callback) { callback({}); }
