@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "engine/resources.h"
@@ -14,7 +15,7 @@ namespace {
 /// in degrees, so that the advance after a game is exactly one car.
 int SlotsFor(size_t cars) {
   const float slots = 360.0f * static_cast<float>(cars - 1) / 115.0f;
-  return std::max(4, static_cast<int>(slots + 0.5f));
+  return std::max(4, static_cast<int>(std::lround(slots)));
 }
 
 constexpr float CarScale = 1.25f;
