@@ -7,6 +7,7 @@ namespace scenes {
 
 void BuildShapes(engine::Scene& scene);
 void BuildAeroplane(engine::Scene& scene);
+void BuildGoodNight(engine::Scene& scene);
 void BuildPizza(engine::Scene& scene);
 
 }  // namespace scenes

@@ -7,6 +7,7 @@ namespace scenes {
 std::vector<SceneEntry> ClassicScenes() {
   return {{SceneId::Silhouettes, "Shapes", BuildShapes},
           {SceneId::Aeroplane, "Airplane", BuildAeroplane},
+          {SceneId::GoodNight, "Good Night", BuildGoodNight},
           {SceneId::Pizza, "Pizza", BuildPizza}};
 }
 

@@ -1,0 +1,111 @@
+// The good-night scene, played by pointer events alone: wrong animals, two fingers at once,
+// the changing levels and the end.
+#include <gtest/gtest.h>
+
+#include "framework/celebration.h"
+#include "games/classic/goodnight/goodnight_game.h"
+#include "scene_fixture.h"
+#include "scenes/scene_ids.h"
+
+namespace {
+
+class GoodNightTest : public SceneTest {
+ protected:
+  void SetUp() override { StartGoodNight(false); }
+  void StartGoodNight(bool touch) {
+    Start(scenes::Number(scenes::SceneId::GoodNight), touch);
+    game = Game5::SceneController::instance.Get();
+    ASSERT_NE(game, nullptr);
+    Frames(20);  // the clouds grow in
+    ASSERT_EQ(game->Items().size(), 2u);
+  }
+  /// The running level's target that takes `item`, or with `other` the one that refuses it.
+  engine::Transform* TargetOf(const Game5::CloudChildObject& item, bool other = false) const {
+    for (const auto& place : *game->Places())
+      if ((place->Transform()->object().name == "Big") == (item.big != other)) return place->Transform().Get();
+    return nullptr;
+  }
+  engine::Transform* Animal(bool big) const {
+    return (big ? game->bigPlasesTransform : game->smallPlasesTransform)[0]->parent()->parent();
+  }
+  const engine::Sprite* Picture(bool big) const {
+    return Animal(big)->object().Get<engine::SpriteRenderer>()->sprite.get();
+  }
+  Game5::SceneController* game = nullptr;
+};
+
+TEST_F(GoodNightTest, ABigThingGivenToTheSmallAnimalGoesBackToItsCloud) {
+  playtest::Finger finger(world().input, false, 0);
+  for (const auto& item : game->Items()) {
+    const engine::Vec3 home = item->startPosition;
+    Drag(finger, item->transform->position(), TargetOf(*item, true)->position());
+    EXPECT_TRUE(FramesUntil([&] { return glm::distance(item->transform->position(), home) < 0.05f; }, 5));
+    EXPECT_TRUE(item->active) << (item->big ? "big" : "small");
+  }
+  EXPECT_EQ(game->NumberChilds(), 0);
+  EXPECT_EQ(game->Level(), 1);
+}
+
+TEST_F(GoodNightTest, TwoFingersGiveBothThingsAtOnceAndTheLevelChangesOnce) {
+  runtime.reset();
+  StartGoodNight(true);
+  playtest::Finger a(world().input, true, 1), b(world().input, true, 2);
+  const auto first = game->Items()[0], second = game->Items()[1];
+  const engine::Vec3 fromA = first->transform->position(), toA = TargetOf(*first)->position();
+  const engine::Vec3 fromB = second->transform->position(), toB = TargetOf(*second)->position();
+  a.Press(Screen(fromA));
+  b.Press(Screen(fromB));
+  Frames(2);
+  for (int i = 1; i <= 12; ++i) {
+    a.Move(Screen(glm::mix(fromA, toA, i / 12.0f)));
+    b.Move(Screen(glm::mix(fromB, toB, i / 12.0f)));
+    Frames(1);
+  }
+  a.Release();
+  b.Release();
+  EXPECT_TRUE(FramesUntil([&] { return game->Level() == 2; }, 2));
+  Frames(45);
+  EXPECT_EQ(game->Level(), 2);
+  EXPECT_EQ(game->NumberChilds(), 0);
+  EXPECT_EQ(game->Items().size(), 2u);
+  EXPECT_LT(glm::distance(first->transform->position(), toA), 0.1f) << "the first thing rests on its animal";
+}
+
+TEST_F(GoodNightTest, SixLevelsOnBothSidesChangeTheBearsAndEndInTheCelebration) {
+  playtest::Finger finger(world().input, false, 0);
+  const engine::Sprite* awake = Picture(true);
+  for (int level = 1; level <= Game5::SceneController::Levels; ++level) {
+    ASSERT_TRUE(FramesUntil([&] { return game->Level() == level && game->Items().size() == 2; }, 3)) << level;
+    Frames(15);
+    const auto& clouds = game->Clouds();
+    ASSERT_EQ(clouds.size(), 2u);
+    EXPECT_FALSE(clouds[0].big);
+    EXPECT_TRUE(clouds[1].big);
+    EXPECT_NEAR(clouds[0].transform->position().x, -clouds[1].transform->position().x, 0.01f) << "opposite sides";
+    const auto items = game->Items();
+    std::vector<engine::Vec3> rests;
+    for (const auto& item : items) {
+      rests.push_back(TargetOf(*item)->position());
+      Drag(finger, item->transform->position(), rests.back());
+      EXPECT_FALSE(item->active);
+      EXPECT_LE(game->NumberChilds(), 1);
+    }
+    if (level == 3) {
+      EXPECT_NE(Picture(true), awake) << "the nightcap level changes the bears";
+      EXPECT_EQ(Picture(true), Picture(false));
+    } else if (level == 6) {
+      EXPECT_FALSE(items[0]->transform) << "the moon vanishes at once";
+      EXPECT_FALSE(items[1]->transform);
+    } else {
+      Frames(10);
+      for (size_t k = 0; k < items.size(); ++k)
+        EXPECT_LT(glm::distance(items[k]->transform->position(), rests[k]), 0.1f) << "level " << level;
+    }
+  }
+  EXPECT_FALSE(game->partyTransfrom->object().activeSelf());
+  EXPECT_TRUE(FramesUntil([&] { return game->partyTransfrom->object().activeSelf(); }, 3));
+  EXPECT_EQ(game->Level(), 6);
+  EXPECT_TRUE(FramesUntil([&] { return !world().FindObjectsOfType<kivro::PartyPostAction>().empty(); }, 15));
+}
+
+}  // namespace
