@@ -9,5 +9,6 @@ void BuildShapes(engine::Scene& scene);
 void BuildAeroplane(engine::Scene& scene);
 void BuildGoodNight(engine::Scene& scene);
 void BuildPizza(engine::Scene& scene);
+void BuildFoodMenu(engine::Scene& scene);
 
 }  // namespace scenes

@@ -8,7 +8,8 @@ std::vector<SceneEntry> ClassicScenes() {
   return {{SceneId::Silhouettes, "Shapes", BuildShapes},
           {SceneId::Aeroplane, "Airplane", BuildAeroplane},
           {SceneId::GoodNight, "Good Night", BuildGoodNight},
-          {SceneId::Pizza, "Pizza", BuildPizza}};
+          {SceneId::Pizza, "Pizza", BuildPizza},
+          {SceneId::FoodMenu, "FoodMenu", BuildFoodMenu}};
 }
 
 }  // namespace scenes
