@@ -1,4 +1,4 @@
-// Scene 7: a kitchen table with a small and a big placemat; each level brings the same food on
+// Scene 7: a kitchen counter with a small and a big placemat; each level brings the same food on
 // a small and on a big plate, and each plate goes onto the mat of its size.
 #include <array>
 
@@ -10,9 +10,9 @@ namespace scenes {
 namespace {
 
 constexpr std::array<const char*, 6> Foods{"pizza", "hamburger", "spaghetti", "pancakes", "birthday-cake", "sandwich"};
-constexpr std::array<engine::Vec2, 2> SpawnAt{{{-6.5f, -3.2f}, {6.5f, -3.2f}}};
+constexpr std::array<engine::Vec2, 2> SpawnAt{{{-7.8f, -1.6f}, {7.8f, -1.6f}}};
 /// The mats: "0" takes the small plate, "1" the big one.
-constexpr std::array<engine::Vec2, 2> MatAt{{{-3.2f, 2.6f}, {3.2f, 2.6f}}};
+constexpr std::array<engine::Vec2, 2> MatAt{{{-2.5f, -2.0f}, {2.9f, -2.0f}}};
 constexpr std::array<float, 2> MatScale{1.0f, 1.55f};
 constexpr float Z = 1;
 constexpr int MatOrder = -15;
