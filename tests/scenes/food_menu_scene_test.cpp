@@ -57,7 +57,17 @@ TEST_F(FoodMenuTest, AWrongMatSendsTheDishHomeAndCountsNothing) {
   playtest::Finger finger(world().input, false, 0);
   const auto dish = game->drugObjects[1];
   const engine::Vec3 home = dish->startPosition;
-  Drag(finger, dish->transform->position(), PlaceOf(*dish, true)->position());
+  // Over the wall, so that the way does not pass the dish's own mat, which would take it in.
+  const engine::Vec3 wrong = PlaceOf(*dish, true)->position();
+  const std::vector<engine::Vec3> way{home, home + engine::Vec3(0, 5, 0), wrong + engine::Vec3(0, 5, 0), wrong};
+  finger.Press(Screen(way[0]));
+  Frames(2);
+  for (size_t leg = 1; leg < way.size(); ++leg)
+    for (int i = 1; i <= 8; ++i) {
+      finger.Move(Screen(glm::mix(way[leg - 1], way[leg], static_cast<float>(i) / 8.0f)));
+      Frames(1);
+    }
+  finger.Release();
   EXPECT_TRUE(FramesUntil([&] { return glm::distance(dish->transform->position(), home) < 0.05f; }, 5));
   EXPECT_EQ(game->SetNumber(), 2);
   EXPECT_EQ(game->Level(), 1);
