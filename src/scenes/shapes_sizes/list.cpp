@@ -4,6 +4,8 @@
 
 namespace scenes {
 
-std::vector<SceneEntry> ShapeAndSizeScenes() { return {{SceneId::ShapeSorting, "ShapeSorting", BuildShapeSorting}}; }
+std::vector<SceneEntry> ShapeAndSizeScenes() {
+  return {{SceneId::Robots, "Robots", BuildRobots}, {SceneId::ShapeSorting, "ShapeSorting", BuildShapeSorting}};
+}
 
 }  // namespace scenes

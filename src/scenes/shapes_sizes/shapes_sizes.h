@@ -5,6 +5,7 @@
 
 namespace scenes {
 
+void BuildRobots(engine::Scene& scene);
 void BuildShapeSorting(engine::Scene& scene);
 
 }  // namespace scenes
