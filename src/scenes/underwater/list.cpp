@@ -1,8 +1,9 @@
 // The scenes of this family, in scene-number order.
 #include "scenes/families.h"
+#include "scenes/underwater/underwater.h"
 
 namespace scenes {
 
-std::vector<SceneEntry> UnderwaterScenes() { return {}; }
+std::vector<SceneEntry> UnderwaterScenes() { return {{SceneId::SameNumber, "Same number", BuildSameNumber}}; }
 
 }  // namespace scenes

@@ -1,0 +1,10 @@
+// The scene functions of the underwater number games.
+#pragma once
+
+#include "engine/world.h"
+
+namespace scenes {
+
+void BuildSameNumber(engine::Scene& scene);
+
+}  // namespace scenes
