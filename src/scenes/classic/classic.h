@@ -9,6 +9,7 @@ void BuildShapes(engine::Scene& scene);
 void BuildAeroplane(engine::Scene& scene);
 void BuildGoodNight(engine::Scene& scene);
 void BuildPizza(engine::Scene& scene);
+void BuildFruitBasket(engine::Scene& scene);
 void BuildFoodMenu(engine::Scene& scene);
 
 }  // namespace scenes

@@ -5,11 +5,9 @@
 namespace scenes {
 
 std::vector<SceneEntry> ClassicScenes() {
-  return {{SceneId::Silhouettes, "Shapes", BuildShapes},
-          {SceneId::Aeroplane, "Airplane", BuildAeroplane},
-          {SceneId::GoodNight, "Good Night", BuildGoodNight},
-          {SceneId::Pizza, "Pizza", BuildPizza},
-          {SceneId::FoodMenu, "FoodMenu", BuildFoodMenu}};
+  return {{SceneId::Silhouettes, "Shapes", BuildShapes},           {SceneId::Aeroplane, "Airplane", BuildAeroplane},
+          {SceneId::GoodNight, "Good Night", BuildGoodNight},      {SceneId::Pizza, "Pizza", BuildPizza},
+          {SceneId::FruitBasket, "FruitBasket", BuildFruitBasket}, {SceneId::FoodMenu, "FoodMenu", BuildFoodMenu}};
 }
 
 }  // namespace scenes
