@@ -348,7 +348,7 @@ void ScreenScroll::Click() {
     }
   }
   if (icon == nullptr) return;
-  if (icon->localScale.x < 0.8f) {
+  if (!train && icon->localScale.x < 0.8f) {
     // The strip's step toward a side icon comes with the main menu's motion.
     return;
   }

@@ -83,7 +83,9 @@ class TrainTest : public ::testing::Test {
     Frames(1);
   }
   /// The middle of a car's window, where a child would tap it.
-  static engine::Vec3 Window(const engine::Transform& car) { return car.position() + car.up() * 3.6f; }
+  static engine::Vec3 Window(const engine::Transform& car) {
+    return car.position() + car.up() * (2.9f * car.localScale.x);
+  }
   std::unique_ptr<app::Runtime> runtime;
   /// One folder a test, as tests run side by side.
   std::filesystem::path dataDir =
@@ -131,42 +133,83 @@ TEST_F(TrainTest, AfterAGameTheNextCarComesToTheTopAndAfterBackTheSameOne) {
   }
 }
 
-TEST_F(TrainTest, EveryCarCanBeTurnedIntoViewAndTappedAtEveryScreenShape) {
-  for (const engine::Vec2 size : {engine::Vec2(1024, 768), engine::Vec2(1680, 720)}) {
-    for (const bool touch : {false, true}) {
-      Stored({});
-      Start(Number(SceneId::ShapesMenu));
-      world().input.screenSize = size;
-      Frames(2);
-      ASSERT_TRUE(FramesUntil([&] { return Menu()->started(); }, 3));
-      // Drag the wheel step by step to its other end, checking that each car passes the middle.
-      std::set<std::string> seen;
-      playtest::Finger finger(world().input, touch, 2);
-      for (int drag = 0; drag < 12; ++drag) {
-        const engine::Vec2 from{size.x * 0.6f, size.y * 0.55f};
-        finger.Press(from);
+/// A train, its number of cars and its first and last games.
+struct TrainCase {
+  SceneId menu;
+  size_t cars;
+  SceneId first;
+  SceneId last;
+};
+
+const TrainCase kTrains[] = {
+    {SceneId::ShapesMenu, 6, SceneId::Silhouettes, SceneId::WoodenForms},
+    {SceneId::ColorsMenu, 7, SceneId::Aeroplane, SceneId::Sea},
+    {SceneId::BigSmallMenu, 6, SceneId::GoodNight, SceneId::School},
+    {SceneId::NumbersMenu, 10, SceneId::UnderwaterGame1, SceneId::SameNumber},
+    {SceneId::PuzzleMenu, 10, SceneId::PuzzleAnimals, SceneId::PuzzleTen},
+    {SceneId::FlashCardsMenu, 10, SceneId::FlashFruits, SceneId::FlashSpace},
+    {SceneId::AnimalHousesMenu, 8, SceneId::AnimalHouses1, SceneId::AnimalHouses8},
+};
+
+TEST_F(TrainTest, EveryCarOfEveryTrainCanBeTurnedIntoViewAndTappedAtEveryScreenShape) {
+  for (const TrainCase& train : kTrains) {
+    for (const engine::Vec2 size : {engine::Vec2(1024, 768), engine::Vec2(1680, 720)}) {
+      for (const bool touch : {false, true}) {
+        const std::string where = "train " + std::to_string(Number(train.menu)) + " at " +
+                                  std::to_string(static_cast<int>(size.x)) + "x" +
+                                  std::to_string(static_cast<int>(size.y)) + (touch ? " by touch" : " by mouse");
+        Stored({});
+        Start(Number(train.menu));
+        world().input.screenSize = size;
         Frames(2);
-        for (int i = 1; i <= 10; ++i) {
-          finger.Move(from - engine::Vec2(size.x * 0.02f * static_cast<float>(i), 0));
-          Frames(1);
+        ASSERT_NE(Menu(), nullptr) << where;
+        ASSERT_TRUE(FramesUntil([&] { return Menu()->started(); }, 3)) << where;
+        EXPECT_EQ(Menu()->Cars().size(), train.cars + 1) << where << ": the cars and the engine";
+        EXPECT_EQ(TopCar()->name(), std::to_string(Number(train.first))) << where << ": the first car on top";
+        // Drag the wheel step by step to its other end, checking that each car passes the middle.
+        std::set<std::string> seen{TopCar()->name()};
+        playtest::Finger finger(world().input, touch, 2);
+        // A longer train is drawn smaller, so the same swipe turns it less; stop a little after the end.
+        int afterAll = 3;
+        for (int drag = 0; drag < 80 && afterAll > 0; ++drag) {
+          if (seen.size() == train.cars) --afterAll;
+          const engine::Vec2 from{size.x * 0.6f, size.y * 0.55f};
+          finger.Press(from);
+          Frames(2);
+          for (int i = 1; i <= 10; ++i) {
+            finger.Move(from - engine::Vec2(size.x * 0.02f * static_cast<float>(i), 0));
+            Frames(1);
+          }
+          finger.Release();
+          Frames(40);
+          for (const auto& car : Menu()->Cars()) {
+            const float left = Screen(Window(*car) - engine::Vec3(3, 0, 0)).x;
+            const float right = Screen(Window(*car) + engine::Vec3(3, 0, 0)).x;
+            if (car->name() != "00" && left > 0 && right < size.x) seen.insert(car->name());
+          }
         }
-        finger.Release();
-        Frames(40);
-        for (const auto& car : Menu()->Cars()) {
-          const float left = Screen(Window(*car) - engine::Vec3(3, 0, 0)).x;
-          const float right = Screen(Window(*car) + engine::Vec3(3, 0, 0)).x;
-          if (car->name() != "00" && left > 0 && right < size.x) seen.insert(car->name());
-        }
+        EXPECT_EQ(seen.size(), train.cars)
+            << "every car came fully into view, " << where << ": " << testing::PrintToString(seen);
+        // At the far end the last car stands off the middle, and a tap on it still answers.
+        engine::Transform* last = Menu()->Cars().front().Get();
+        EXPECT_EQ(last->name(), std::to_string(Number(train.last))) << where;
+        Tap(Window(*last), touch);
+        EXPECT_FALSE(kivro::ScreenScroll::menuActive) << where << ": the tap launches";
+        EXPECT_EQ(engine::log::ErrorCount(), 0u) << where << ": an error was logged";
+        runtime.reset();
       }
-      EXPECT_EQ(seen.size(), 6u) << "every car came fully into view at " << size.x << "x" << size.y << ": "
-                                 << testing::PrintToString(seen);
-      // At the far end the last car stands off the middle, and a tap on it still launches.
-      engine::Transform* top = Menu()->Cars().front().Get();
-      EXPECT_EQ(top->name(), std::to_string(Number(SceneId::WoodenForms)));
-      Tap(Window(*top), touch);
-      EXPECT_FALSE(kivro::ScreenScroll::menuActive) << "the tap launches";
-      runtime.reset();
     }
+  }
+}
+
+TEST_F(TrainTest, ATapOnAGameNotBuiltYetLeavesTheTrainRunning) {
+  Start(Number(SceneId::NumbersMenu), true);
+  ASSERT_TRUE(FramesUntil([&] { return Menu()->started(); }, 3));
+  for (int tap = 0; tap < 3; ++tap) {
+    Tap(Window(*TopCar()));
+    Frames(static_cast<int>(4.0 / kFrame));
+    EXPECT_EQ(world().activeScene().buildIndex(), kivro::SceneManagerExtra::MapScene(Number(SceneId::NumbersMenu)));
+    EXPECT_TRUE(kivro::ScreenScroll::menuActive) << "the menu answers again after tap " << tap;
   }
 }
 

@@ -4,6 +4,14 @@
 
 namespace scenes {
 
-std::vector<SceneEntry> MenuScenes() { return {{SceneId::ShapesMenu, "ShapesMenu", BuildShapesMenu}}; }
+std::vector<SceneEntry> MenuScenes() {
+  return {{SceneId::PuzzleMenu, "PuzzleMenu", BuildPuzzleMenu},
+          {SceneId::NumbersMenu, "NumbersMenu", BuildNumbersMenu},
+          {SceneId::AnimalHousesMenu, "AnimalHousesMenu", BuildAnimalHousesMenu},
+          {SceneId::FlashCardsMenu, "FlashCardsMenu", BuildFlashCardsMenu},
+          {SceneId::ColorsMenu, "ColorsMenu", BuildColorsMenu},
+          {SceneId::ShapesMenu, "ShapesMenu", BuildShapesMenu},
+          {SceneId::BigSmallMenu, "BigSmallMenu", BuildBigSmallMenu}};
+}
 
 }  // namespace scenes

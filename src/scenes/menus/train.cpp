@@ -6,6 +6,7 @@
 #include "menus/screen_scroll.h"
 #include "scenes/kit/kit.h"
 #include "scenes/menus/trains.h"
+#include "shell/camera_aspect.h"
 
 namespace scenes {
 namespace {
@@ -18,6 +19,16 @@ int SlotsFor(size_t cars) {
   return std::max(4, static_cast<int>(std::lround(slots)));
 }
 
+/// The distance between neighbouring cars on a wheel of this many slots, in units.
+float Spacing(int slots) {
+  const float radius = 360.0f / static_cast<float>(slots);
+  return 2 * radius * std::sin(std::numbers::pi_v<float> / static_cast<float>(slots));
+}
+
+/// The wheel of six cars is the layout's reference. A longer train has a smaller wheel that turns
+/// through the same angles, so the camera and the hill shrink with the wheel's radius and the far cars
+/// still come into view; its cars stand closer together still, so they shrink with the spacing.
+constexpr int ReferenceSlots = 16;
 constexpr float CarScale = 1.25f;
 /// The car's window, in units of the unscaled wagon: 4.2 x 3.2, its middle 2.9 above the axle.
 constexpr engine::Vec2 WindowSize{4.0f, 3.0f};
@@ -52,25 +63,33 @@ void BuildTrain(engine::Scene& scene, const TrainMenu& train) {
   Stage stage(scene);
   kit::Services(stage.world());
   kit::SceneType(stage, "Menu", Number(SceneId::MainMenu));
+  const int slots = SlotsFor(train.cars.size());
+  const float fit = std::min(1.0f, static_cast<float>(ReferenceSlots) / static_cast<float>(slots));
+  const float carFit = std::min(1.0f, Spacing(slots) / Spacing(ReferenceSlots));
   engine::Camera& camera = kit::Camera(stage);
-  camera.transform().localPosition.y = CameraY;
+  camera.transform().localPosition.y = CameraY * fit;
+  if (auto* aspect = camera.object().Get<kivro::CameraAspect>()) aspect->targetAspect *= fit;
+  if (fit < 1) camera.orthographicSize *= fit;
   kit::Sounds(stage, train.music);
-  stage.Picture("menu/track-hill",
-                {.at = {0, RailTop - WheelRadius}, .z = 5, .order = kit::Order::Backdrop, .name = "Backdrop"});
+  engine::Object& backdrop = stage.Picture(
+      "menu/track-hill-" + train.world,
+      {.at = {0, (RailTop - WheelRadius) * fit}, .z = 5, .order = kit::Order::Backdrop, .name = "Backdrop"});
+  backdrop.transform().localScale = engine::Vec3(fit, fit, 1);
+  const float carScale = CarScale * carFit;
 
   engine::Object& menu = stage.Empty("Menu");
   auto& scroll = menu.Add<kivro::ScreenScroll>();
   scroll.train = true;
-  scroll.num = SlotsFor(train.cars.size());
+  scroll.num = slots;
   scroll.minus = 360.0f / static_cast<float>(scroll.num);
   scroll.startXRotation = -90;
   scroll.multiplay = CarScale;
-  scroll.multiplayUp = WindowHeight * CarScale;
+  scroll.multiplayUp = WindowHeight * carScale;
 
   for (auto it = train.cars.rbegin(); it != train.cars.rend(); ++it) {
     const TrainCar& entry = *it;
     engine::Object& car = stage.Template("Car");
-    car.transform().localScale = engine::Vec3(CarScale);
+    car.transform().localScale = engine::Vec3(carScale);
     car.Add<engine::SpriteRenderer>().sprite = Stage::Sprite("menu/wagon-" + entry.colour);
     Wheels(stage, car, entry.colour, -WheelsAt, WheelsAt);
     engine::Object& fixed = stage.Empty("Ignore", {.parent = &car.transform()});
@@ -81,7 +100,7 @@ void BuildTrain(engine::Scene& scene, const TrainMenu& train) {
     scroll.sprites.push_back(record);
   }
   engine::Object& locomotive = stage.Template("Engine");
-  locomotive.transform().localScale = engine::Vec3(CarScale);
+  locomotive.transform().localScale = engine::Vec3(carScale);
   locomotive.Add<engine::SpriteRenderer>().sprite = Stage::Sprite("menu/engine");
   Wheels(stage, locomotive, "red", -1.6f, 1.3f);
   scroll.locomotive = locomotive;

@@ -18,6 +18,7 @@ struct TrainCar {
 
 struct TrainMenu {
   SceneId menu;
+  std::string world;  // the category's place: a variant of menu/track-hill
   std::string music;
   std::vector<TrainCar> cars;  // from the engine backwards: the first car is played first
 };
@@ -26,5 +27,11 @@ struct TrainMenu {
 void BuildTrain(engine::Scene& scene, const TrainMenu& train);
 
 void BuildShapesMenu(engine::Scene& scene);
+void BuildColorsMenu(engine::Scene& scene);
+void BuildBigSmallMenu(engine::Scene& scene);
+void BuildNumbersMenu(engine::Scene& scene);
+void BuildPuzzleMenu(engine::Scene& scene);
+void BuildFlashCardsMenu(engine::Scene& scene);
+void BuildAnimalHousesMenu(engine::Scene& scene);
 
 }  // namespace scenes
