@@ -1,8 +1,9 @@
 // The scenes of this family, in scene-number order.
+#include "scenes/colours/colours.h"
 #include "scenes/families.h"
 
 namespace scenes {
 
-std::vector<SceneEntry> ColourScenes() { return {}; }
+std::vector<SceneEntry> ColourScenes() { return {{SceneId::MatchingColours, "MatchingColors", BuildMatchingColours}}; }
 
 }  // namespace scenes
