@@ -20,14 +20,14 @@ class MatchingTest : public SceneTest {
     game = found.front();
   }
   /// The open spot that takes `piece`, and one that refuses it (null when all take it).
-  std::pair<engine::Transform*, engine::Transform*> SpotsFor(const engine::Transform& piece) const {
+  std::pair<engine::Transform*, engine::Transform*> SpotsFor(const engine::Transform& piece) {
     engine::Transform* right = nullptr;
     engine::Transform* wrong = nullptr;
     for (engine::Transform* spot : Spots())
       (SceneController::ConditionTo(*spot, const_cast<engine::Transform&>(piece)) ? right : wrong) = spot;
     return {right, wrong};
   }
-  std::vector<engine::Transform*> Spots() const {
+  std::vector<engine::Transform*> Spots() {
     std::vector<engine::Transform*> out;
     // The spots of the board in view: the boards lie far apart.
     const engine::Vec3 eye = engine::Camera::main()->object().transform().position();

@@ -22,25 +22,27 @@ struct Board {
 const std::array<Board, 4> Boards{{{"beach", {"red", "yellow", "blue"}},
                                    {"park", {"green", "orange", "purple", "pink"}},
                                    {"farm", {"blue", "red", "green", "yellow", "orange"}},
-                                   {"sky", {"pink", "purple", "orange", "blue", "yellow", "red"}}}};
+                                   {"classroom", {"pink", "purple", "orange", "blue", "yellow", "red"}}}};
 /// Boards lie this far apart, so that no two share the screen; the meadow of the end is at 0.
 constexpr float BoardSpacing = 40;
 /// The palette's place in its stage, and the spots on it, in units from its middle (clear of the thumb hole).
-constexpr engine::Vec2 PaletteAt{-4.2f, -0.4f};
+constexpr engine::Vec2 PaletteAt{-4.6f, -0.4f};
 constexpr std::array<engine::Vec2, 6> SpotsAt{
-    {{-2.4f, 1.0f}, {-0.4f, 1.7f}, {1.8f, 1.5f}, {3.2f, 0.0f}, {1.9f, -1.5f}, {-0.2f, -1.0f}}};
+    {{-3.1f, 1.3f}, {-0.5f, 2.2f}, {2.3f, 1.95f}, {4.15f, 0.0f}, {2.45f, -1.95f}, {-0.25f, -1.3f}}};
 /// The drops' starting places: two columns beside the palette.
 constexpr std::array<engine::Vec2, 6> StartsAt{
-    {{4.6f, 3.4f}, {8.0f, 3.4f}, {4.6f, 0.0f}, {8.0f, 0.0f}, {4.6f, -3.4f}, {8.0f, -3.4f}}};
+    {{5.2f, 3.6f}, {8.8f, 3.6f}, {5.2f, 0.0f}, {8.8f, 0.0f}, {5.2f, -3.6f}, {8.8f, -3.6f}}};
 constexpr float ItemZ = 1;
 /// A spot shows its colour faintly until its drop lies on it.
-constexpr float SpotAlpha = 0.45f;
+constexpr float SpotAlpha = 0.6f;
 constexpr int SpotOrder = kit::Order::Hollow;
 /// The cars of the end, on the meadow's ground.
 const std::array<const char*, 4> Cars{"red", "yellow", "blue", "green"};
 constexpr float CarSpacing = 6;
 constexpr float CarY = -4.6f;
 constexpr float CarScale = 0.8f;
+/// In front of the celebration's shade.
+constexpr float CarZ = -3;
 constexpr float WheelLeft = -1.6f;
 constexpr float WheelRight = 1.8f;
 
@@ -95,7 +97,7 @@ void BuildMatchingColours(engine::Scene& scene) {
     const engine::Vec2 at{-CarSpacing * 1.5f + CarSpacing * static_cast<float>(n), CarY};
     engine::Object& car =
         stage.Picture("vehicles/car-" + std::string(Cars[n]), {.at = at,
-                                                               .z = 1,
+                                                               .z = CarZ,
                                                                .order = kit::Order::Celebration - 20,
                                                                .scale = CarScale,
                                                                .parent = &party,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/world.h"
 #include "framework/services.h"
 #include "shell/animation_controller.h"
@@ -42,7 +43,7 @@ void AimCamera(const Transform* target) {
 
 }  // namespace
 
-DrugObject::DrugObject(Ref<Transform> transform, engine::Vec3 startPosition, ConditionTo conditionTo,
+DrugObject::DrugObject(Ref<engine::Transform> transform, engine::Vec3 startPosition, ConditionTo conditionTo,
                        kivro::PlaceList places, Ref<engine::Component> host, ConditionAction conditionAction)
     : DragebleObject(std::move(transform), startPosition, std::move(conditionTo), std::move(places), std::move(host),
                      std::move(conditionAction)) {
