@@ -11,7 +11,17 @@ std::vector<SceneEntry> PuzzleAndCardScenes() {
           {SceneId::PuzzleVehicles, "Jigsaw vehicles", BuildPuzzleVehicles},
           {SceneId::PuzzleUnderwater, "Jigsaw underwater", BuildPuzzleUnderwater},
           {SceneId::PuzzleProfessions, "Jigsaw professions", BuildPuzzleProfessions},
-          {SceneId::PuzzleDino, "Jigsaw dinosaurs", BuildPuzzleDino}};
+          {SceneId::PuzzleDino, "Jigsaw dinosaurs", BuildPuzzleDino},
+          {SceneId::FlashFruits, "Flash cards fruits", BuildFlashFruits},
+          {SceneId::FlashAnimals, "Flash cards animals", BuildFlashAnimals},
+          {SceneId::FlashColours, "Flash cards colours", BuildFlashColours},
+          {SceneId::FlashShapes, "Flash cards shapes", BuildFlashShapes},
+          {SceneId::FlashInstruments, "Flash cards instruments", BuildFlashInstruments},
+          {SceneId::FlashToys, "Flash cards toys", BuildFlashToys},
+          {SceneId::FlashVehicles, "Flash cards vehicles", BuildFlashVehicles},
+          {SceneId::FlashFood, "Flash cards food", BuildFlashFood},
+          {SceneId::FlashVegetables, "Flash cards vegetables", BuildFlashVegetables},
+          {SceneId::FlashSpace, "Flash cards space", BuildFlashSpace}};
 }
 
 }  // namespace scenes

@@ -21,4 +21,15 @@ void BuildPuzzleUnderwater(engine::Scene& scene);
 void BuildPuzzleProfessions(engine::Scene& scene);
 void BuildPuzzleDino(engine::Scene& scene);
 
+void BuildFlashFruits(engine::Scene& scene);
+void BuildFlashAnimals(engine::Scene& scene);
+void BuildFlashColours(engine::Scene& scene);
+void BuildFlashShapes(engine::Scene& scene);
+void BuildFlashInstruments(engine::Scene& scene);
+void BuildFlashToys(engine::Scene& scene);
+void BuildFlashVehicles(engine::Scene& scene);
+void BuildFlashFood(engine::Scene& scene);
+void BuildFlashVegetables(engine::Scene& scene);
+void BuildFlashSpace(engine::Scene& scene);
+
 }  // namespace scenes
