@@ -35,6 +35,10 @@ TEST_P(FlashCardsTest, DeckThenTwoRoundsToTheCelebration) {
   SceneController& game = *games.front();
   playtest::Finger finger(world().input, std::get<1>(GetParam()), 0);
 
+  const engine::Object* backdrop = world().Find("Backdrop");
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(backdrop->transform().parent(), &engine::Camera::main()->transform())
+      << "the backdrop goes with the camera";
   ASSERT_EQ(game.Cards().size(), 10u);
   ASSERT_EQ(game.places.size(), 10u);
   for (size_t k = 1; k < 10; ++k) EXPECT_FALSE(game.Cards()[k]->active) << "only the top card can be taken";

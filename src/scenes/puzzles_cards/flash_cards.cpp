@@ -37,6 +37,21 @@ constexpr float RoundCardsY = -4.6f;
 constexpr float RoundStep = 3.0f;
 constexpr int Rounds = 2;
 
+/// Hangs the scene's backdrop on the camera at its start, so that the backdrop covers the view
+/// at both of the camera's positions.
+class BackdropOnCamera : public engine::Behaviour<BackdropOnCamera> {
+ public:
+  void Start() override {
+    engine::Camera* camera = engine::Camera::main();
+    engine::Object* backdrop = world().Find("Backdrop");
+    if (camera == nullptr || backdrop == nullptr) return;
+    engine::Transform& eye = camera->transform();
+    const engine::Vec3 at = backdrop->transform().position() - eye.position();
+    backdrop->transform().SetParent(&eye, false);
+    backdrop->transform().localPosition = at;
+  }
+};
+
 std::string FacePath(const Card& card) { return std::string("flashcards/") + card.face; }
 
 void BuildFlashCards(engine::Scene& scene, const Deck& deck) {
@@ -44,12 +59,6 @@ void BuildFlashCards(engine::Scene& scene, const Deck& deck) {
   const kit::Game basics = kit::GameBasics(
       stage, {.menu = SceneId::FlashCardsMenu, .backdrop = deck.backdrop, .music = "flashcards", .words = {}});
   // The backdrop goes with the camera, so that it covers the view at both of its positions.
-  for (auto* backdrop : stage.world().FindObjectsOfType<engine::SpriteRenderer>())
-    if (backdrop->object().name == "Backdrop" && basics.camera != nullptr) {
-      const engine::Vec3 at = backdrop->transform().position() - basics.camera->transform().position();
-      backdrop->transform().SetParent(&basics.camera->transform(), false);
-      backdrop->transform().localPosition = at;
-    }
   // A card speaks the name of the face it shows.
   for (auto* voice : stage.world().FindObjectsOfType<kivro::AudioSpellData>())
     for (const Card& card : deck.cards)
@@ -57,6 +66,7 @@ void BuildFlashCards(engine::Scene& scene, const Deck& deck) {
                                     engine::Resources::LoadClip(std::string("voice/") + card.word));
 
   engine::Object& game = stage.Empty("Game", {.active = false});
+  game.Add<BackdropOnCamera>();
   auto& controller = game.Add<FlashCards::SceneController>();
   auto& decks = game.Add<FlashCards::TableSprites>();
   auto& rounds = game.Add<FlashCards::TableSprites>();

@@ -44,8 +44,8 @@ constexpr int RightSound = 2;
 
 }  // namespace
 
-DrugObject::DrugObject(Ref<engine::Transform> transform, Vec3 startPosition, ConditionTo conditionTo, kivro::PlaceList places,
-                       Ref<engine::Component> host, ConditionAction conditionAction)
+DrugObject::DrugObject(Ref<engine::Transform> transform, Vec3 startPosition, ConditionTo conditionTo,
+                       kivro::PlaceList places, Ref<engine::Component> host, ConditionAction conditionAction)
     : DragebleObject(std::move(transform), startPosition, std::move(conditionTo), std::move(places), std::move(host),
                      std::move(conditionAction)) {
   spellNameFindType = kivro::SpellNameFindType::bySpriteName;
