@@ -189,12 +189,14 @@ void SceneController::BuildRound() {
   const auto drop = [self](Transform& place, Transform& card) {
     if (self) self->ConditionThisAction(place, card);
   };
-  const size_t count = set ? std::min(set->size(), secondSpawnPlace.size()) : 0;
+  static const std::remove_cvref_t<decltype(*set)> kNoCards{};
+  const auto& cards = set ? *set : kNoCards;
+  const size_t count = std::min(cards.size(), secondSpawnPlace.size());
   for (size_t i = 0; i < count; ++i) {
     const Vec3 at = secondSpawnPlace[i] ? secondSpawnPlace[i]->position() : transform().position();
     const float tilt = static_cast<float>(world().random.Range(0, 10));
     engine::Object& o = world().Instantiate(cardPrefab->object(), at, engine::EulerToQuat({RoundCardLean, 0, tilt}));
-    if (auto* look = o.Get<engine::SpriteRenderer>()) look->sprite = (*set)[i];
+    if (auto* look = o.Get<engine::SpriteRenderer>()) look->sprite = cards[i];
     o.name = std::to_string(i);
     objectTransforms.emplace_back(&o.transform());
     turn_.push_back(0);
@@ -334,7 +336,7 @@ void SceneController::ConditionThisAction(Transform& /*place*/, Transform& card)
   // Only the move that completes the set schedules the next one, so two quick last moves never
   // build two sets.
   if (number == 0) {
-    Ref<SceneController> self = host;
+    const Ref<SceneController>& self = host;
     const int built = level;
     AnimationController().WaitFor(
         *this,
