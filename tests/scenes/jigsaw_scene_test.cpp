@@ -7,57 +7,14 @@
 #include "framework/celebration.h"
 #include "games/numbers_puzzles_cards/jigsaw/jigsaw_game.h"
 #include "playtest/fingers.h"
+#include "scene_fixture.h"
 #include "scenes/scene_ids.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
-
-class JigsawSceneTest : public ::testing::Test {
+class JigsawSceneTest : public SceneTest {
  protected:
-  void SetUp() override {
-    engine::log::ResetErrorCount();
-    app::Options options;
-    options.scene = scenes::Number(scenes::SceneId::PuzzleAnimals);
-    options.headless = true;
-    options.drawing = false;
-    options.silent = true;
-    runtime = std::make_unique<app::Runtime>(options);
-    runtime->Start();
-    Frames(2);
-  }
-  void TearDown() override {
-    EXPECT_EQ(engine::log::ErrorCount(), 0u) << "an error was logged";
-    runtime.reset();
-  }
-  engine::World& world() { return runtime->world(); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime->Frame(kFrame);
-  }
-  template <class F>
-  bool FramesUntil(F done, double seconds) {
-    for (int i = 0; i < seconds / kFrame; ++i) {
-      if (done()) return true;
-      runtime->Frame(kFrame);
-    }
-    return done();
-  }
-  engine::Vec2 Screen(engine::Vec3 p) {
-    const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(p);
-    return {s.x, s.y};
-  }
-  void Drag(playtest::Finger& finger, engine::Vec3 from, engine::Vec3 to) {
-    finger.Press(Screen(from));
-    Frames(2);
-    constexpr int steps = 12;
-    for (int i = 1; i <= steps; ++i) {
-      finger.Move(Screen(glm::mix(from, to, static_cast<float>(i) / steps)));
-      Frames(1);
-    }
-    finger.Release();
-    Frames(2);
-  }
-  std::unique_ptr<app::Runtime> runtime;
+  void SetUp() override { Start(scenes::Number(scenes::SceneId::PuzzleAnimals)); }
 };
 
 engine::Transform* SlotNamed(const Puzzle::Game1::SceneController& game, const std::string& name) {
