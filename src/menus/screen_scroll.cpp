@@ -5,13 +5,18 @@
 #include <numbers>
 #include <sstream>
 
+#include "engine/animation.h"
 #include "engine/app.h"
 #include "engine/input.h"
+#include "engine/jobs.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/storage.h"
+#include "engine/text.h"
 #include "shell/animation_controller.h"
+#include "shell/game_names.h"
 #include "shell/scene_manager.h"
+#include "shell/statistics_clients.h"
 
 namespace kivro {
 namespace {
@@ -27,6 +32,16 @@ constexpr float LaunchDelay = 2.5f;
 constexpr float UnbuiltPause = 0.5f;
 constexpr float EntrySeconds = 2;
 constexpr float MaxSpin = 8;  // degrees per frame
+// The flat strip.
+constexpr float FlatTapSeconds = 0.4f;
+constexpr float FlatTapPixels = 20;
+constexpr float DragFollow = 0.3f;  // of the way to the finger, each frame
+constexpr float CaptionPoints = 9;
+constexpr float CaptionFade = 5;  // units from the middle at which a caption is gone
+constexpr float NearScale = 4;    // an icon this near the middle, or nearer, is at full size
+constexpr float SideScale = 0.8f;
+/// The build index of the menu that reports which game was picked.
+constexpr int StatisticsMenuIndex = 41;
 
 /// An angle brought into (-180, 180].
 float Signed(float degrees) {
@@ -54,20 +69,24 @@ bool ScreenScroll::IsTopMenu() const {
 bool ScreenScroll::InputDown() const {
   const auto& input = world().input;
   if (mouseInput) return input.GetMouseButtonDown(0);
-  return input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began;
+  // A new finger is the newest touch; release and position follow the first one.
+  return input.touchCount() > 0 && input.GetTouch(input.touchCount() - 1).phase == engine::TouchPhase::Began;
 }
 
-bool ScreenScroll::InputUp() const {
+bool ScreenScroll::InputUp() {
   const auto& input = world().input;
   if (mouseInput) return input.GetMouseButtonUp(0);
-  return input.touchCount() > 0 && (input.GetTouch(0).phase == engine::TouchPhase::Ended ||
-                                    input.GetTouch(0).phase == engine::TouchPhase::Canceled);
+  if (input.touchCount() == 0) return false;
+  const engine::Touch& first = input.GetTouch(0);
+  if (first.phase != engine::TouchPhase::Ended && first.phase != engine::TouchPhase::Canceled) return false;
+  lastTouchPosition = first.position;
+  return true;
 }
 
 Vec2 ScreenScroll::GetInputPos() const {
   const auto& input = world().input;
-  if (!mouseInput && input.touchCount() > 0) return input.GetTouch(0).position;
-  return Vec2(input.mousePosition());
+  if (mouseInput) return Vec2(input.mousePosition());
+  return input.touchCount() > 0 ? input.GetTouch(0).position : lastTouchPosition;
 }
 
 void ScreenScroll::Start() {
@@ -108,6 +127,7 @@ void ScreenScroll::GamesSet() {
 
 void ScreenScroll::BuildFlat() {
   Prefs::DeleteKey("BackButton");
+  gameNameMashes.assign(sprites.size(), {});
   const int m = static_cast<int>(sprites.size()) / 2 * 2;
   const int h = m / 2;
   for (size_t i = 0; i < sprites.size(); ++i) {
@@ -131,9 +151,11 @@ void ScreenScroll::BuildFlat() {
       part.name = "Anim";
       part.SetActive(false);
     }
+    if (auto* caption = icon.GetInChildren<engine::TextMesh>(true)) gameNameMashes[i] = *caption;
   }
   clapsMax = 24;
   clapsMin = -24;
+  start = true;
   const char* key = IsTopMenu() ? "MainMenu_Pos" : "Menu_Pos";
   if (Prefs::HasKey(key)) {
     SetGameNumber(Prefs::GetFloat(key), next);
@@ -327,7 +349,116 @@ void ScreenScroll::RotateIng() {
 }
 
 void ScreenScroll::FlatFrame() {
-  // The flat strip's motion is added with the main menu.
+  if (!scrollBar) return;
+  for (int i = 0; i < scrollBar->childCount(); ++i)
+    if (auto* caption = scrollBar->GetChild(i).object().GetInChildren<engine::TextMesh>(true)) {
+      caption->layout.autoSize = false;
+      caption->layout.fontSize = CaptionPoints * engine::kUnitsPerPoint;
+    }
+  if (!menuActive) return;
+  ScaleUpdate();
+  const double now = world().time.time;
+  const float dt = world().time.deltaTime;
+  if (InputDown()) {
+    time = now;
+    old = touchPos = GetInputPos();
+    isDrag = true;
+  } else {
+    if (InputUp()) {
+      if (now - time < FlatTapSeconds && glm::distance(touchPos, GetInputPos()) < FlatTapPixels) Click();
+      isDrag = false;
+      acselrate = true;
+      const Vec3 strip = scrollBar->position();
+      coast = Vec3(strip.x - diraction * speed, strip.y, strip.z);
+    }
+    if (!isDrag) {
+      const Vec3 strip = scrollBar->position();
+      if (acselrate) {
+        const Vec3 target(std::clamp(coast.x, clapsMin, clapsMax), coast.y, coast.z);
+        scrollBar->SetPosition(glm::mix(strip, target, std::clamp(10 * dt, 0.0f, 1.0f)));
+        if (glm::distance(scrollBar->position(), target) < 0.1f) {
+          acselrate = false;
+          coast = Vec3(0);
+        }
+      } else if (ofsetDir != 0) {
+        const float slot = std::nearbyint(strip.x / ofsetDir) * ofsetDir;  // halves go to the even slot
+        scrollBar->SetPosition({strip.x + (slot - strip.x) * std::clamp(2 * dt, 0.0f, 1.0f), strip.y, strip.z});
+      }
+      UpdateGameName();
+      return;
+    }
+  }
+  const Vec2 p = GetInputPos();
+  const Vec2 moved = (p - old) * diractionAspect;
+  diraction = glm::length(moved) > 0 ? -glm::normalize(moved).x : 0;
+  speed = dt > 0 ? glm::distance(p, old) / dt / 1000 : 0;
+  Vec3 strip = scrollBar->position();
+  const float target = std::clamp(strip.x + (p.x - old.x) / sensit, clapsMin, clapsMax);
+  strip.x += (target - strip.x) * DragFollow;
+  scrollBar->SetPosition(strip);
+  old = p;
+  UpdateGameName();
+}
+
+engine::Transform* ScreenScroll::MiddleIcon() const {
+  if (train || !scrollBar) return nullptr;
+  engine::Transform* best = nullptr;
+  for (int i = 0; i < scrollBar->childCount(); ++i) {
+    engine::Transform& icon = scrollBar->GetChild(i);
+    if (best == nullptr || std::abs(icon.position().x) < std::abs(best->position().x)) best = &icon;
+  }
+  return best;
+}
+
+int ScreenScroll::MiddleIndex() const {
+  if (!scrollBar || scrollBar->childCount() == 0 || ofsetDir == 0) return 0;
+  return static_cast<int>(std::nearbyint(std::abs(scrollBar->GetChild(0).position().x) / ofsetDir));
+}
+
+void ScreenScroll::UpdateGameName() {
+  if (!scrollBar) return;
+  const int c = MiddleIndex();
+  const int last = std::min({c + 2, scrollBar->childCount(), static_cast<int>(gameNameMashes.size())});
+  for (int i = std::max(c - 1, 0); i < last; ++i) {
+    engine::TextMesh* caption = gameNameMashes[static_cast<size_t>(i)].Get();
+    if (caption == nullptr) continue;
+    caption->color.a = 1 - std::abs(scrollBar->GetChild(i).position().x / CaptionFade);
+  }
+}
+
+void ScreenScroll::ScaleUpdate() {
+  if (!transformsData) {
+    engine::log::Debug("Crateing");
+    transformsData.emplace();
+    for (int i = 0; i < scrollBar->childCount(); ++i) transformsData->emplace_back(scrollBar->GetChild(i));
+    return;
+  }
+  const UpdateScroll job{world().time.deltaTime, MiddleIndex(), 0, scrollBar->childCount()};
+  std::vector<engine::Transform*> icons;
+  icons.reserve(transformsData->size());
+  for (const auto& icon : *transformsData) icons.push_back(icon.Get());
+  engine::jobs::ForEachTransform(
+      icons, [job](size_t index, engine::Transform& icon) { job.Execute(static_cast<int>(index), icon); });
+}
+
+void ScreenScroll::UpdateScroll::Execute(int index, engine::Transform& icon) const {
+  if (index < std::max(start - 1, 0) || index >= std::min(start + 2, lenght)) return;
+  const float d = glm::length(icon.position());
+  const float target = d > 0 ? std::clamp(NearScale / d, 0.5f, 1.0f) : 1.0f;
+  icon.localScale += (Vec3(target) - icon.localScale) * std::clamp(5 * _delatTime, 0.0f, 1.0f);
+}
+
+engine::Routine ScreenScroll::ScrollClickMove(engine::Ref<ScreenScroll> self, Vec3 position) {
+  menuActive = true;
+  float a = 0;
+  co_await engine::wait::NextFrame{};
+  while (ScreenScroll* menu = self.Get()) {
+    a += 1.5f * menu->world().time.deltaTime;
+    menu->UpdateGameName();
+    if (a >= 1 || !menu->scrollBar) co_return;
+    menu->scrollBar->SetPosition(glm::mix(menu->scrollBar->position(), position, std::clamp(a, 0.0f, 1.0f)));
+    co_await engine::wait::NextFrame{};
+  }
 }
 
 void ScreenScroll::Click() {
@@ -348,8 +479,10 @@ void ScreenScroll::Click() {
     }
   }
   if (icon == nullptr) return;
-  if (!train && icon->localScale.x < 0.8f) {
-    // The strip's step toward a side icon comes with the main menu's motion.
+  if (!train && icon->localScale.x < SideScale) {
+    menuActive = false;
+    const float step = screen.x > world().input.screenSize.x / 2 ? -ofsetDir : ofsetDir;
+    StartRoutine(ScrollClickMove(*this, scrollBar->position() + Vec3(step, 0, 0)));
     return;
   }
   if (icon->name() == "00") return;
@@ -361,6 +494,33 @@ void ScreenScroll::Click() {
     Prefs::SetFloat("Menu_Pos", scrollBar->eulerAngles().z + a);
   }
   const int scene = std::stoi(icon->name());
+  for (int i = 0; i < icon->childCount(); ++i) {
+    if (icon->GetChild(i).name() != "Ignore") continue;
+    engine::Transform& ignore = icon->GetChild(i);
+    for (int k = 0; k < ignore.childCount(); ++k) {
+      auto* skeleton = ignore.GetChild(k).object().Get<engine::ClipPlayer>();
+      if (skeleton == nullptr) continue;
+      const std::string playing = skeleton->clip ? skeleton->clip->name : std::string();
+      for (const engine::ClipPtr& clip : skeleton->clips)
+        if (clip && clip->name != playing) {
+          auto looping = std::make_shared<engine::Clip>(*clip);
+          looping->loop = true;
+          skeleton->clip = looping;
+          skeleton->time = 0;
+          break;
+        }
+    }
+  }
+  if (!train) {
+    if (auto* own = icon->object().Get<engine::Animator>()) own->SetTrigger("Clicked");
+    for (engine::Animator* part : icon->object().GetAllInChildren<engine::Animator>())
+      if (part->object().activeInHierarchy()) part->SetTrigger("Clicked");
+  }
+  if (world().activeScene().buildIndex() == StatisticsMenuIndex) {
+    LocalEventLog::Current().Append({{"service", "engine"},
+                                     {"event", "Min_Menu"},
+                                     {"GameName", GameNames::GetGame(scene, TrackType::SubGameName)}});
+  }
   for (int i = 0; i < icon->childCount(); ++i)
     if (icon->GetChild(i).name() == "Anim") icon->GetChild(i).object().SetActive(true);
   if (icon->childCount() > 0) icon->GetChild(0).object().SetActive(true);

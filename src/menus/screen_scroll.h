@@ -4,12 +4,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/routine.h"
+#include "engine/text.h"
 #include "engine/world.h"
 
 namespace kivro {
@@ -66,16 +68,32 @@ class ScreenScroll : public engine::Behaviour<ScreenScroll> {
   /// The cars in slot order, the locomotive last.
   const std::vector<engine::Ref<engine::Transform>>& Cars() const { return vagons; }
   bool started() const { return start; }
+  /// The flat strip's icon nearest the middle of the screen, or nullptr.
+  engine::Transform* MiddleIcon() const;
   float WheelAngle() const;  // in (-180, 180]
 
  private:
+  /// One frame's parallel rescaling of the icon nearest the middle and its two neighbours.
+  struct UpdateScroll {
+    float _delatTime = 0;
+    int start = 0;  // the icon nearest the middle
+    int end = 0;
+    int lenght = 0;
+    void Execute(int index, engine::Transform& icon) const;
+  };
+
   bool InputDown() const;
-  bool InputUp() const;
+  bool InputUp();
   engine::Vec2 GetInputPos() const;
   bool IsTopMenu() const;
   void BuildFlat();
   void BuildTrain();
   void FlatFrame();
+  void ScaleUpdate();
+  void UpdateGameName();
+  int MiddleIndex() const;
+  /// The one-icon step toward a tapped side icon.
+  static engine::Routine ScrollClickMove(engine::Ref<ScreenScroll> self, engine::Vec3 position);
   void DragTrain();
   void RotateIng();
   void TurnCars(float childDegrees);
@@ -86,7 +104,9 @@ class ScreenScroll : public engine::Behaviour<ScreenScroll> {
   float diractionAspect = 1;
   bool isDrag = false;
   bool acselrate = false;
-  engine::Vec2 old{0, 0}, touchPos{0, 0};
+  engine::Vec2 old{0, 0}, touchPos{0, 0}, lastTouchPosition{0, 0};
+  engine::Vec3 coast{0};  // after a release, where the strip coasts to
+  float diraction = 0;    // x of the last drag frame's direction
   double time = 0;
   float speed = 0;
 
@@ -98,6 +118,8 @@ class ScreenScroll : public engine::Behaviour<ScreenScroll> {
   float rotOfset = 0;
   float deltaAng = 0;
   bool held = false;
+  std::vector<engine::Ref<engine::TextMesh>> gameNameMashes;
+  std::optional<std::vector<engine::Ref<engine::Transform>>> transformsData;
   static constexpr float rotMin = -25, rotMax = 75;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/storage.h"
+#include "menu_fixture.h"
 #include "menus/screen_scroll.h"
 #include "playtest/fingers.h"
 #include "scenes/scene_ids.h"
@@ -16,82 +17,10 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
+using menutest::kFrame;
 using scenes::Number;
 using scenes::SceneId;
-
-class TrainTest : public ::testing::Test {
- protected:
-  void SetUp() override { Stored({}); }
-  /// Starts the next run with only these keys stored.
-  void Stored(const std::vector<std::pair<std::string, float>>& keys) {
-    std::filesystem::create_directories(dataDir);
-    engine::Prefs::Open(dataDir / "settings.json");
-    engine::Prefs::DeleteAll();
-    for (const auto& [key, value] : keys) engine::Prefs::SetFloat(key, value);
-    engine::Prefs::Save();
-  }
-  /// `drawing`: a held load waits for its pictures to reach the device, so a launch needs one.
-  void Start(int scene, bool drawing = false) {
-    engine::log::ResetErrorCount();
-    app::Options options;
-    options.scene = scene;
-    options.headless = true;
-    options.drawing = drawing;
-    options.silent = true;
-    options.dataDir = dataDir;
-    runtime = std::make_unique<app::Runtime>(options);
-    runtime->Start();
-    Frames(2);
-  }
-  void TearDown() override {
-    EXPECT_EQ(engine::log::ErrorCount(), 0u) << "an error was logged";
-    runtime.reset();
-  }
-  engine::World& world() { return runtime->world(); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime->Frame(kFrame);
-  }
-  template <class F>
-  bool FramesUntil(F done, double seconds) {
-    for (int i = 0; i < seconds / kFrame; ++i) {
-      if (done()) return true;
-      runtime->Frame(kFrame);
-    }
-    return done();
-  }
-  kivro::ScreenScroll* Menu() {
-    auto menus = world().FindObjectsOfType<kivro::ScreenScroll>();
-    return menus.empty() ? nullptr : menus.front();
-  }
-  /// The car nearest to the top of the wheel.
-  engine::Transform* TopCar() {
-    engine::Transform* best = nullptr;
-    for (const auto& car : Menu()->Cars())
-      if (best == nullptr || std::abs(car->position().x) < std::abs(best->position().x)) best = car.Get();
-    return best;
-  }
-  engine::Vec2 Screen(engine::Vec3 p) {
-    const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(p);
-    return {s.x, s.y};
-  }
-  void Tap(engine::Vec3 at, bool touch = false) {
-    playtest::Finger finger(world().input, touch, 1);
-    finger.Press(Screen(at));
-    Frames(1);
-    finger.Release();
-    Frames(1);
-  }
-  /// The middle of a car's window, where a child would tap it.
-  static engine::Vec3 Window(const engine::Transform& car) {
-    return car.position() + car.up() * (2.9f * car.localScale.x);
-  }
-  std::unique_ptr<app::Runtime> runtime;
-  /// One folder a test, as tests run side by side.
-  std::filesystem::path dataDir =
-      std::filesystem::temp_directory_path() /
-      ("kivro-menu-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-};
+using TrainTest = menutest::MenuTest;
 
 TEST_F(TrainTest, TheCarNextToTheEngineComesFirstAndATapLaunchesItsGameAfterTheWait) {
   Start(Number(SceneId::ShapesMenu), true);

@@ -70,12 +70,12 @@ TEST_F(SceneTest, ShapesArePlayedByPointerThroughFourSetsToTheCelebration) {
       << "the celebration comes on";
 }
 
-TEST_F(SceneTest, TheTitleLetsInTheNextBuiltScene) {
+TEST_F(SceneTest, TheTitleLetsInTheMainMenu) {
   Start(std::nullopt);
   EXPECT_EQ(world().activeScene().buildIndex(), 0);
-  const int next = kivro::SceneManagerExtra::MapScene(scenes::Number(scenes::SceneId::Silhouettes));
+  const int next = kivro::SceneManagerExtra::MapScene(scenes::Number(scenes::SceneId::MainMenu));
   EXPECT_TRUE(FramesUntil([&] { return world().activeScene().buildIndex() == next; }, 8))
-      << "the intro ends and the preloaded scene takes over";
+      << "the intro ends and the preloaded main menu takes over";
 }
 
 }  // namespace

@@ -74,6 +74,11 @@ bool SceneReader::HintShowing(engine::World& world) {
 bool SceneReader::MenuPick(engine::World& world, engine::Vec3& at) {
   for (kivro::ScreenScroll* menu : world.FindObjectsOfType<kivro::ScreenScroll>()) {
     if (!menu->started() || !kivro::ScreenScroll::menuActive) continue;
+    if (const engine::Transform* icon = menu->MiddleIcon()) {
+      if (icon->localScale.x < 0.8f || std::abs(icon->position().x) > 0.5f) continue;  // still settling
+      at = icon->position();
+      return true;
+    }
     const engine::Transform* best = nullptr;
     for (const auto& car : menu->Cars())
       if (car && car->object().name != "00" && (!best || car->position().y > best->position().y)) best = car.Get();

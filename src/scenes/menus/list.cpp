@@ -1,5 +1,6 @@
 // The scenes of this family, in scene-number order.
 #include "scenes/families.h"
+#include "scenes/menus/menus.h"
 #include "scenes/menus/trains.h"
 
 namespace scenes {
@@ -7,6 +8,7 @@ namespace scenes {
 std::vector<SceneEntry> MenuScenes() {
   return {{SceneId::PuzzleMenu, "PuzzleMenu", BuildPuzzleMenu},
           {SceneId::NumbersMenu, "NumbersMenu", BuildNumbersMenu},
+          {SceneId::MainMenu, "MainMenu", BuildMainMenu},
           {SceneId::AnimalHousesMenu, "AnimalHousesMenu", BuildAnimalHousesMenu},
           {SceneId::FlashCardsMenu, "FlashCardsMenu", BuildFlashCardsMenu},
           {SceneId::ColorsMenu, "ColorsMenu", BuildColorsMenu},

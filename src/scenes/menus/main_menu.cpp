@@ -1,0 +1,113 @@
+// Scene 31: the main menu, a strip of the seven categories on a meadow. Each category shows its
+// own picture in a ring of its colour, so that a child who cannot read knows it.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/text.h"
+#include "menus/caption_fit.h"
+#include "menus/screen_scroll.h"
+#include "scenes/kit/kit.h"
+#include "scenes/menus/menus.h"
+#include "shell/localization.h"
+
+namespace scenes {
+namespace {
+
+struct Category {
+  SceneId menu;
+  std::string name;    // the caption, also its translation key
+  std::string colour;  // the ring's variant
+  std::string picture;
+};
+
+/// From right to left: the first record is the rightmost icon, and the fourth stands in the
+/// middle when no position is stored.
+const std::vector<Category> Categories = {
+    {SceneId::FlashCardsMenu, "FlashCards", "green", "menu/icon-flashcards"},
+    {SceneId::PuzzleMenu, "Puzzle", "purple", "menu/icon-puzzle"},
+    {SceneId::NumbersMenu, "Numbers", "blue", "menu/icon-numbers"},
+    {SceneId::ShapesMenu, "Shapes", "orange", "menu/icon-shapes"},
+    {SceneId::ColorsMenu, "Colors", "pink", "menu/icon-colors"},
+    {SceneId::BigSmallMenu, "Big-Small", "yellow", "menu/icon-bigsmall"},
+    {SceneId::AnimalHousesMenu, "Animal Houses", "red", "menu/icon-animalhouses"},
+};
+
+/// The strip's icons run from half to full size; their drawing is this much larger, so that the
+/// middle one fills a third of the screen.
+constexpr float ArtScale = 2.2f;
+/// Places on the ring, in its own units: the window's middle and the ribbon's.
+constexpr float WindowAt = 0.26f;
+constexpr float RibbonAt = -1.63f;
+constexpr float RibbonWidth = 3.3f;
+constexpr float StripY = 0.6f;
+constexpr float Spacing = 8;
+constexpr float DragFollow = 0.3f;
+const engine::Color Cream{1.0f, 0.973f, 0.906f, 1};
+const engine::Color Ink{0.231f, 0.184f, 0.361f, 1};
+
+engine::Object& Icon(Stage& stage, const Category& category) {
+  engine::Object& icon = stage.Template("Icon");
+  // The caption comes first: the strip sizes and fades the first text under each icon.
+  engine::Object& caption = stage.Empty("Caption", {.at = {0, RibbonAt * ArtScale}, .parent = &icon.transform()});
+  auto& text = caption.Add<engine::TextMesh>();
+  text.text = category.name;
+  text.color = {Cream.r, Cream.g, Cream.b, 0};  // the strip fades in the middle one
+  text.layout.bold = true;
+  text.shadow.color = {Ink.r, Ink.g, Ink.b, 0.35f};
+  text.sortingOrder = 6;
+  caption.Add<kivro::LocalizationElement>();
+  auto& fit = caption.Add<kivro::CaptionFit>();
+  fit.baseScale = ArtScale;
+  fit.maxWidth = RibbonWidth * ArtScale;
+  stage.Picture("menu/category-" + category.colour,
+                {.order = 3, .scale = ArtScale, .parent = &icon.transform(), .name = "Ring"});
+  stage.Picture(category.picture, {.at = {0, WindowAt * ArtScale},
+                                   .order = 4,
+                                   .scale = ArtScale * 0.92f,
+                                   .parent = &icon.transform(),
+                                   .name = "Picture"});
+  if (category.menu == SceneId::NumbersMenu) {
+    engine::Object& numerals =
+        stage.Empty("Numerals", {.at = {0, (WindowAt + 0.45f) * ArtScale}, .parent = &icon.transform()});
+    auto& digits = numerals.Add<engine::RichText>();
+    digits.text = "<color=#f0483e>1</color><color=#4cc15a>2</color><color=#9560e0>3</color>";
+    digits.layout.fontSize = 1.3f * ArtScale;
+    digits.layout.bold = true;
+    digits.shadow.color = {Ink.r, Ink.g, Ink.b, 0.25f};
+    digits.sortingOrder = 5;
+  }
+  return icon;
+}
+
+}  // namespace
+
+void BuildMainMenu(engine::Scene& scene) {
+  Stage stage(scene);
+  kit::Services(stage.world());
+  kit::SceneType(stage, "Menu", 0);
+  kit::Camera(stage);
+  kit::Backdrop(stage, "meadow");
+  kit::Sounds(stage, "main-menu");
+  kit::Character(stage, {.character = "bear", .at = {-9.6f, -7.2f}, .height = 4.2f});
+
+  engine::Object& strip = stage.Empty("Strip", {.at = {0, StripY}});
+  engine::Object& menu = stage.Empty("Menu");
+  auto& scroll = menu.Add<kivro::ScreenScroll>();
+  scroll.scrollBar = strip.transform();
+  scroll.ofsetDir = Spacing;
+  scroll.startGame = 1;
+  // The strip follows a third of the finger's travel in pixels over `sensit`: this makes a swipe
+  // across the screen move it by about two icons, whatever the screen's pixel size.
+  const float width = stage.world().input.screenSize.x;
+  scroll.sensit = std::max(1.0f, width * DragFollow / (2 * Spacing));
+  for (const Category& category : Categories) {
+    kivro::SceneSprite record;
+    record.objectSprite = Icon(stage, category);
+    record.sceneNumber = Number(category.menu);
+    scroll.sprites.push_back(record);
+  }
+  scroll.iteamPrefsb = scroll.sprites.front().objectSprite;
+}
+
+}  // namespace scenes
