@@ -132,12 +132,12 @@ TEST_F(TrainTest, EveryCarOfEveryTrainCanBeTurnedIntoViewAndTappedAtEveryScreenS
 }
 
 TEST_F(TrainTest, ATapOnAGameNotBuiltYetLeavesTheTrainRunning) {
-  Start(Number(SceneId::NumbersMenu), true);
+  Start(Number(SceneId::AnimalHousesMenu), true);
   ASSERT_TRUE(FramesUntil([&] { return Menu()->started(); }, 3));
   for (int tap = 0; tap < 3; ++tap) {
     Tap(Window(*TopCar()));
     Frames(static_cast<int>(4.0 / kFrame));
-    EXPECT_EQ(world().activeScene().buildIndex(), kivro::SceneManagerExtra::MapScene(Number(SceneId::NumbersMenu)));
+    EXPECT_EQ(world().activeScene().buildIndex(), kivro::SceneManagerExtra::MapScene(Number(SceneId::AnimalHousesMenu)));
     EXPECT_TRUE(kivro::ScreenScroll::menuActive) << "the menu answers again after tap " << tap;
   }
 }

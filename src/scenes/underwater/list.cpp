@@ -4,6 +4,11 @@
 
 namespace scenes {
 
-std::vector<SceneEntry> UnderwaterScenes() { return {{SceneId::SameNumber, "Same number", BuildSameNumber}}; }
+std::vector<SceneEntry> UnderwaterScenes() {
+  return {
+      {SceneId::UnderwaterGame1, "Find number", BuildFindNumber},
+      {SceneId::SameNumber, "Same number", BuildSameNumber},
+  };
+}
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 
 namespace scenes {
 
+void BuildFindNumber(engine::Scene& scene);
 void BuildSameNumber(engine::Scene& scene);
 
 }  // namespace scenes

@@ -1,0 +1,156 @@
+#include "scenes/underwater/sea.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/audio.h"
+#include "engine/particles.h"
+#include "engine/resources.h"
+#include "framework/bubbles.h"
+#include "shell/audio_spell.h"
+
+namespace scenes::sea {
+namespace {
+
+/// The games turn a burst copy -90 degrees about x; its child turns it back.
+constexpr float BurstFacing = 90;
+
+constexpr std::array<const char*, 10> Words = {"one", "two",   "three", "four", "five",
+                                               "six", "seven", "eight", "nine", "ten"};
+
+const char* Backdrop(Corner corner) {
+  switch (corner) {
+    case Corner::Reef:
+      return "reef";
+    case Corner::Wreck:
+      return "wreck";
+    case Corner::Cave:
+      return "cave";
+    case Corner::Shipyard:
+      return "shipyard";
+    case Corner::Submarine:
+      return "submarine";
+  }
+  return "reef";
+}
+
+void AmbientBubbles(Stage& stage) {
+  engine::Object& bubble = stage.Template("AmbientBubble", "kit/bubble");
+  bubble.Get<engine::SpriteRenderer>()->sortingOrder = kit::Order::Scenery;
+  auto& ambient = bubble.Add<kivro::UnderwaterBubble>();
+  engine::Object& pop = stage.Template("BubblePop", "kit/bubble-pop");
+  engine::Object& spawner = stage.Empty("Bubbles");
+  auto& manager = spawner.Add<kivro::UnderWaterBubbleManager>();
+  manager.bubblePrefab = &ambient;
+  manager.particlePrefab = pop.transform();
+}
+
+struct Creature {
+  const char* picture;
+  engine::Vec2 at;
+  float scale;
+  float speed;
+  bool facesRight;
+};
+
+void Creatures(Stage& stage, Corner corner) {
+  // Creatures keep to the edges of the scene, above and below the calm middle where the game is.
+  std::vector<Creature> cast;
+  switch (corner) {
+    case Corner::Reef:
+      cast = {{"underwater/fish", {-9, 6.3f}, 0.7f, 0.8f, true}, {"underwater/fish", {10, -6.4f}, 0.55f, 0.6f, true}};
+      break;
+    case Corner::Wreck:
+      cast = {{"underwater/fish", {6, 6.4f}, 0.6f, 0.7f, true}, {"underwater/turtle", {-10, 5.8f}, 1, 0.4f, false}};
+      break;
+    case Corner::Cave:
+      cast = {{"underwater/jelly", {-11, 5.6f}, 0.9f, 0.3f, true}, {"underwater/fish", {9, -6.5f}, 0.5f, 0.7f, true}};
+      break;
+    case Corner::Shipyard:
+      cast = {{"underwater/fish", {-8, 6.5f}, 0.6f, 0.9f, true}, {"underwater/whale", {10, 6}, 1, 0.35f, false}};
+      break;
+    case Corner::Submarine:
+      cast = {{"underwater/fish", {8, 6.4f}, 0.6f, 0.8f, true}, {"underwater/octopus", {-11, -6.3f}, 0.9f, 0.3f, true}};
+      break;
+  }
+  float phase = 0;
+  for (const Creature& c : cast) {
+    engine::Object& o =
+        stage.Picture(c.picture, {.at = c.at, .z = 3, .order = kit::Order::Scenery + 5, .scale = c.scale});
+    auto& swim = o.Add<Swimmer>();
+    swim.speed = c.speed;
+    swim.phase = phase;
+    swim.facesRight = c.facesRight;
+    phase += 2.1f;
+  }
+}
+
+}  // namespace
+
+engine::Transform& BubbleBurst(Stage& stage) {
+  engine::Object& root = stage.Template("Burst");
+  engine::Object& face = stage.Empty("Bubbles", {.parent = &root.transform()});
+  face.transform().localRotation = engine::EulerToQuat({BurstFacing, 0, 0});
+  auto& bubbles = face.Add<engine::ParticleSystem>();
+  bubbles.sprite = Stage::Sprite("kit/bubble");
+  bubbles.burstCount = 16;
+  bubbles.rateOverTime = 0;
+  bubbles.duration = 0.5f;
+  bubbles.startLifetime = 1.2f;
+  bubbles.startSpeedMin = 1.5f;
+  bubbles.startSpeedMax = 4;
+  bubbles.startSizeMin = 0.3f;
+  bubbles.startSizeMax = 0.8f;
+  bubbles.endSizeFactor = 1.3f;
+  bubbles.startColor = {1, 1, 1, 0.95f};
+  bubbles.endColor = {1, 1, 1, 0};
+  bubbles.gravity = 3;  // bubbles rise
+  bubbles.sortingOrder = kit::Order::Effect;
+  return root.transform();
+}
+
+std::string Word(int n) { return n >= 1 && n <= 10 ? Words[static_cast<size_t>(n - 1)] : std::to_string(n); }
+std::string Numeral(int n) { return "underwater/numeral-" + std::to_string(n); }
+std::string Card(int n) { return "underwater/card-" + std::to_string(n); }
+std::string Count(const std::string& thing, int n) { return "underwater/count-" + thing + "-" + std::to_string(n); }
+std::string Group(const std::string& thing, int n) { return "underwater/group-" + thing + "-" + std::to_string(n); }
+std::string Porthole(int n) { return "underwater/porthole-" + std::to_string(n); }
+
+kit::Game Basics(Stage& stage, Corner corner, const std::vector<Spoken>& extra) {
+  std::vector<std::string> words(Words.begin(), Words.end());
+  const kit::Game game =
+      kit::GameBasics(stage, {.menu = SceneId::NumbersMenu, .backdrop = Backdrop(corner), .words = words});
+  // The games speak a number by its digits or by a picture's name; each says the number's word.
+  if (engine::Object* voice = stage.world().Find("Voice")) {
+    if (auto* data = voice->Get<kivro::AudioSpellData>()) {
+      for (int n = 1; n <= 10; ++n)
+        data->spellData.emplace_back(std::to_string(n), engine::Resources::LoadClip("voice/" + Word(n)));
+      for (const Spoken& s : extra)
+        data->spellData.emplace_back(s.name, engine::Resources::LoadClip("voice/" + s.word));
+    }
+  }
+  AmbientBubbles(stage);
+  Creatures(stage, corner);
+  return game;
+}
+
+void Swimmer::Start() {
+  baseY_ = transform().localPosition.y;
+  dir_ = facesRight ? 1.0f : -1.0f;
+}
+
+void Swimmer::Update() {
+  engine::Transform& t = transform();
+  const float dt = world().time.deltaTime;
+  phase += dt;
+  engine::Vec3 p = t.localPosition;
+  p.x += dir_ * speed * dt;
+  if (p.x > right) dir_ = -1;
+  if (p.x < left) dir_ = 1;
+  p.y = baseY_ + bob * std::sin(phase * 1.3f);
+  t.localPosition = p;
+  // The picture faces its way of swimming.
+  if (auto* r = object().Get<engine::SpriteRenderer>()) r->flipX = (dir_ > 0) != facesRight;
+}
+
+}  // namespace scenes::sea

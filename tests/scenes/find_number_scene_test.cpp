@@ -1,0 +1,75 @@
+// The find-number scene played by taps alone: a wrong bubble changes nothing, each right bubble
+// bursts and frees its fish, every row swims off once, then the celebration.
+#include <gtest/gtest.h>
+
+#include "framework/celebration.h"
+#include "games/numbers_puzzles_cards/find_number/find_number_game.h"
+#include "playtest/fingers.h"
+#include "scene_fixture.h"
+#include "scenes/scene_ids.h"
+
+namespace {
+
+using Underwater::Game1::ScaneController;
+
+class FindNumberTest : public SceneTestOf<::testing::TestWithParam<bool>> {
+ protected:
+  void SetUp() override { Start(scenes::Number(scenes::SceneId::UnderwaterGame1), GetParam()); }
+  void Tap(playtest::Finger& finger, engine::Vec3 at) {
+    finger.Press(Screen(at));
+    Frames(1);
+    finger.Release();
+    Frames(1);
+  }
+  static engine::Transform* Bubble(const ScaneController& game, bool right) {
+    for (const auto& d : game.dragObjects)
+      if (d.transform && (d.number == game.number) == right) return d.transform.Get();
+    return nullptr;
+  }
+  static bool Grown(const ScaneController& game) {
+    for (const auto& d : game.dragObjects)
+      if (d.transform && d.transform->localScale.x < 0.99f) return false;
+    return !game.dragObjects.empty() && !game.Ending();
+  }
+};
+
+TEST_P(FindNumberTest, SixRowsOfBubblesToTheCelebration) {
+  auto* game = ScaneController::instance.Get();
+  ASSERT_NE(game, nullptr);
+  playtest::Finger finger(world().input, GetParam(), 0);
+  int found = 0;
+  while (!game->Ended()) {
+    ASSERT_TRUE(FramesUntil([&] { return Grown(*game) || game->Ended(); }, 8)) << "level " << game->level;
+    if (game->Ended()) break;
+    const int level = game->level;
+    // A wrong bubble: the same number is still asked and nothing bursts.
+    if (engine::Transform* wrong = Bubble(*game, false)) {
+      const int asked = game->number, left = game->set_numbers;
+      Tap(finger, wrong->position());
+      EXPECT_EQ(game->number, asked);
+      EXPECT_EQ(game->set_numbers, left);
+    }
+    engine::Transform* right = Bubble(*game, true);
+    ASSERT_NE(right, nullptr) << "level " << level;
+    engine::Transform* fish = &right->GetChild(1);
+    const engine::Vec3 at = right->position();
+    Tap(finger, at);
+    ++found;
+    EXPECT_NE(fish->parent(), nullptr);
+    EXPECT_NE(fish->parent()->object().name, "Bubble") << "the fish is set free";
+    if (game->Ending()) {
+      // Taps while the row swims off change nothing; the next level comes once.
+      Tap(finger, at);
+      Tap(finger, {0, 0, 0});
+      ASSERT_TRUE(FramesUntil([&] { return game->level != level || game->Ended(); }, 6));
+      EXPECT_TRUE(game->Ended() || game->level == level + 1);
+    }
+    ASSERT_LE(found, 30);
+  }
+  EXPECT_EQ(found, 24) << "every number of the six rows";
+  EXPECT_TRUE(FramesUntil([&] { return !world().FindObjectsOfType<kivro::PartyPostAction>().empty(); }, 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseAndTouch, FindNumberTest, ::testing::Bool());
+
+}  // namespace
