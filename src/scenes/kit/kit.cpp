@@ -89,8 +89,11 @@ void Services(engine::World& world) {
 void BackButton(engine::World& world) {
   if (kivro::BackButtonController::instance) return;
   // The button's canvas: 560 x 315 reference pixels, where the service places a 40-pixel button
-  // near the top left corner.
-  engine::Object& button = world.activeScene().CreateTemplate("BackButton");
+  // near the top left corner. The template is an inactive child of the service, so that it lives
+  // as long as the service does, not only as long as the first scene.
+  engine::Object& service = world.CreateObject("BackButtonController");
+  engine::Object& button = world.CreateObject("BackButton", &service.transform());
+  button.SetActive(false);
   auto& canvas = button.Add<engine::Canvas>();
   canvas.referenceResolution = {560, 315};
   canvas.sortingOrder = Order::Celebration + 50;
@@ -102,7 +105,6 @@ void BackButton(engine::World& world) {
   image.sprite = Stage::Sprite("kit/back");
   image.preserveAspect = true;
   face.Add<engine::Button>();
-  engine::Object& service = world.CreateObject("BackButtonController");
   service.Add<kivro::BackButtonController>().prefab = button;  // keeps itself across loads
 }
 
