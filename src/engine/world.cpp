@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 
 #include "engine/log.h"
@@ -475,6 +476,8 @@ void World::RunPendingStarts() {
 }
 
 void World::Frame(double realSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
   inFrame_ = true;
   const auto real = static_cast<float>(std::max(0.0, realSeconds));
   const float clamped = std::min(real, time.maximumDeltaTime);
@@ -508,9 +511,11 @@ void World::Frame(double realSeconds) {
     if (c.started_) c.LateUpdate();
   });
   routines_->Step(true);
+  const auto drawStarted = Clock::now();
   ForEachSystem([&](WorldSystem& s) { Guard(nullptr, [&] { s.Draw(*this); }); });
   ForEachLiveComponent([](Component& c) { c.OnOverlay(); });
   ForEachSystem([&](WorldSystem& s) { Guard(nullptr, [&] { s.Present(*this); }); });
+  const auto drawEnded = Clock::now();
 
   for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
     if (time.time >= it->first) {
@@ -527,6 +532,9 @@ void World::Frame(double realSeconds) {
   inFrame_ = false;
   for (auto& s : addedSystems_) systems_.push_back(std::move(s));
   addedSystems_.clear();
+  const auto ended = Clock::now();
+  lastFrame.drawing = std::chrono::duration<double>(drawEnded - drawStarted).count();
+  lastFrame.scripts = std::chrono::duration<double>((drawStarted - started) + (ended - drawEnded)).count();
 }
 
 }  // namespace engine

@@ -35,6 +35,12 @@ struct Time {
   bool inFixedStep = false;
 };
 
+/// Where the last frame's real time went, in seconds of the steady clock.
+struct FrameProfile {
+  double scripts = 0;  // input, starts, physics, updates, routines, animation, destruction, loading
+  double drawing = 0;  // the draw and present steps and the overlay callbacks
+};
+
 /// A loaded scene: its root objects and templates (object trees outside the scene).
 class Scene {
  public:
@@ -113,6 +119,7 @@ class World {
   static bool Exists();
 
   Time time;
+  FrameProfile lastFrame;
   Input input;
   Random random;
 

@@ -315,6 +315,8 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlDevice::Finish() { glFinish(); }
+
 void GlDevice::Present() {
   if (!swap_ || !resolved_.framebuffer) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer);

@@ -30,6 +30,8 @@ class GlDevice final : public engine::GraphicsDevice {
 
   /// Draw calls of the last frame, for the benchmark.
   int lastDrawCalls() const { return drawCalls_; }
+  /// Waits until the device has drawn everything sent so far (for timing).
+  void Finish();
 
  private:
   struct Target {

@@ -1,0 +1,372 @@
+// kivro-bench: plays each scene on the real renderer (offscreen, at a fixed size) and prints its
+// load time, frame and script times, draw calls, the time Back takes and its peak memory, beside a
+// floor measured in the same run: a bare frame of one backdrop and 40 sprites. Three tours of all
+// scenes then show whether memory or objects grow. Targets missed are named on each line.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/runtime.h"
+#include "engine/handle.h"
+#include "engine/render.h"
+#include "engine/resources.h"
+#include "engine/widgets.h"
+#include "measure.h"
+#include "platform/display.h"
+#include "platform/gl_device.h"
+#include "players.h"
+#include "scenes/all_scenes.h"
+#include "scenes/kit/kit.h"
+#include "scenes/kit/stage.h"
+#include "shell/back_button.h"
+#include "shell/scene_manager.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 30.0;
+constexpr int kFloorIndex = 9000;
+constexpr int kFloorSprites = 40;
+constexpr int kLoadGiveUpFrames = 300;
+
+// Targets, as multiples of the floor frame or absolute.
+constexpr double kMedianTimesFloor = 2;
+constexpr double kP99TimesFloor = 4;
+constexpr double kScriptMs = 0.3;
+constexpr double kSwitchMs = 50;
+constexpr double kBackMs = 150;
+constexpr double kFirstPictureExtraMs = 200;
+constexpr double kPeakMiB = 190;
+constexpr double kContentMiB = 60;
+
+/// One backdrop and 40 sprites, nothing else: what any scene costs at least.
+void BuildFloor(engine::Scene& scene) {
+  scenes::Stage stage(scene);
+  scenes::kit::Camera(stage);
+  scenes::kit::Backdrop(stage, "meadow");
+  for (int i = 0; i < kFloorSprites; ++i)
+    stage.Picture(
+        "kit/balloon-red",
+        {.at = {-10.0f + static_cast<float>(i % 10) * 2.2f, -4.5f + static_cast<float>(i / 10) * 3.0f}, .order = i});
+}
+
+struct Frames {
+  std::vector<double> total, scripts;
+  std::vector<int> draws;
+  double MedianMs() const { return bench::Percentile(total, 0.5) * 1000; }
+  double P99Ms() const { return bench::Percentile(total, 0.99) * 1000; }
+};
+
+class Bench {
+ public:
+  explicit Bench(app::Runtime& runtime)
+      : runtime_(runtime),
+        world_(runtime.world()),
+        device_(dynamic_cast<platform::GlDevice*>(&runtime.display()->device())) {}
+
+  /// One frame, waited for until the device has drawn it; its real seconds.
+  double Frame(Frames* into = nullptr) {
+    const bench::Stopwatch watch;
+    runtime_.Frame(kFrame);
+    if (device_) device_->Finish();
+    const double seconds = watch.Seconds();
+    if (into) {
+      into->total.push_back(seconds);
+      into->scripts.push_back(world_.lastFrame.scripts);
+      into->draws.push_back(device_ ? device_->lastDrawCalls() : 0);
+    }
+    return seconds;
+  }
+
+  int Active() const { return world_.activeScene().buildIndex(); }
+
+  /// Frames until `index` is active and everything it asked for is on the device; milliseconds.
+  std::optional<double> WaitFor(int index, const bench::Stopwatch& since) {
+    for (int i = 0; i < kLoadGiveUpFrames; ++i) {
+      Frame();
+      if (Active() == index && engine::Resources::Tracker().Progress(world_.activeScene()) >= 1.0f)
+        return since.Milliseconds();
+    }
+    return std::nullopt;
+  }
+
+  std::optional<double> Load(int sceneNumber) {
+    const bench::Stopwatch watch;
+    kivro::SceneManagerExtra::LoadScene(sceneNumber);
+    return WaitFor(kivro::SceneManagerExtra::MapScene(sceneNumber), watch);
+  }
+
+  /// Plays the active scene carefully for up to `maxFrames`, or until it hands over to another
+  /// scene; the worst frame among the three around that hand-over goes to `switchMs`.
+  Frames Play(int maxFrames, uint64_t seed, std::optional<double>& switchMs) {
+    Frames frames;
+    const int index = Active();
+    playtest::Player player(world_, false, seed, false);
+    for (int i = 0; i < maxFrames; ++i) {
+      player.Step();
+      const double before = frames.total.empty() ? 0 : frames.total.back();
+      Frame(&frames);
+      if (Active() != index) {
+        double worst = std::max(before, frames.total.back());
+        for (int k = 0; k < 2; ++k) worst = std::max(worst, Frame());
+        switchMs = worst * 1000;
+        frames.total.pop_back();  // the hand-over frame belongs to the switch, not to the scene
+        frames.scripts.pop_back();
+        frames.draws.pop_back();
+        break;
+      }
+    }
+    return frames;
+  }
+
+  /// Presses the scene's back button; milliseconds until its parent is up and drawn.
+  std::optional<double> Back() {
+    const int index = Active();
+    engine::Button* button = nullptr;
+    if (auto* back = kivro::BackButtonController::instance.Get())
+      if (auto* rect = back->rectTransform.Get()) button = rect->object().Get<engine::Button>();
+    if (!button) return std::nullopt;
+    const bench::Stopwatch watch;
+    button->Click();
+    for (int i = 0; i < kLoadGiveUpFrames; ++i) {
+      Frame();
+      if (Active() != index && engine::Resources::Tracker().Progress(world_.activeScene()) >= 1.0f)
+        return watch.Milliseconds();
+    }
+    return std::nullopt;
+  }
+
+ private:
+  app::Runtime& runtime_;
+  engine::World& world_;
+  platform::GlDevice* device_;
+};
+
+/// Runs `phase` in a child process and returns the numbers it gave, or nothing when it failed.
+std::optional<std::vector<double>> InChild(const std::function<std::vector<double>()>& phase) {
+  std::fflush(stdout);
+  std::array<int, 2> pipeEnds{};
+  if (::pipe(pipeEnds.data()) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    int status = 0;
+    try {
+      std::string text;
+      for (double v : phase()) text += std::to_string(v) + " ";
+      if (::write(pipeEnds[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) status = 3;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "kivro-bench: %s\n", e.what());
+      status = 2;
+    }
+    ::close(pipeEnds[1]);
+    std::fflush(stderr);
+    ::_exit(status);
+  }
+  ::close(pipeEnds[1]);
+  std::string text;
+  std::array<char, 4096> buffer{};
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer.data(), buffer.size())) > 0;)
+    text.append(buffer.data(), static_cast<size_t>(n));
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  std::vector<double> values;
+  std::istringstream in(text);
+  for (double v; in >> v;) values.push_back(v);
+  return values;
+}
+
+std::string Ms(const std::optional<double>& v) {
+  if (!v) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", *v);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Measures Kivro's scenes on the real renderer beside a bare floor frame.", "kivro-bench"};
+  std::string scene = "all", size = "1280x720";
+  app::Options options;
+  int playFrames = 900, tours = 3, tourFrames = 60;
+  cli.add_option("--scene", scene, "Scene number, or all")->capture_default_str();
+  cli.add_option("--edition", options.edition, "Edition")->capture_default_str();
+  cli.add_option("--size", size, "Screen size in pixels, WxH")->capture_default_str();
+  cli.add_option("--frames", playFrames, "Frames of careful play measured a scene")->capture_default_str();
+  cli.add_option("--tours", tours, "Tours of all scenes for memory growth (0: none)")->capture_default_str();
+  CLI11_PARSE(cli, argc, argv);
+
+  std::smatch m;
+  static const std::regex wxh(R"((\d{2,5})x(\d{2,5}))");
+  if (!std::regex_match(size, m, wxh)) {
+    std::fprintf(stderr, "kivro-bench: --size wants WxH, not '%s'\n", size.c_str());
+    return 2;
+  }
+  options.width = std::stoi(m[1]);
+  options.height = std::stoi(m[2]);
+  options.headless = true;
+  options.silent = true;
+  const auto temp = std::filesystem::temp_directory_path() / ("kivro-bench-" + std::to_string(::getpid()));
+  options.dataDir = temp;
+
+  std::vector<int> scenes;
+  for (const auto& e : scenes::AllScenes())
+    if (e.id != scenes::SceneId::Title && (scene == "all" || scene == std::to_string(scenes::Number(e.id))))
+      scenes.push_back(scenes::Number(e.id));
+  if (scenes.empty()) {
+    std::fprintf(stderr, "kivro-bench: no scene %s\n", scene.c_str());
+    return 2;
+  }
+
+  // Each measurement runs in a fresh process of its own, so that its memory and caches are its own.
+  const auto opt = [](double v) { return v < 0 ? std::nullopt : std::optional<double>(v); };
+  const auto bare = InChild([&] {
+    const bench::Stopwatch watch;
+    platform::DisplayOptions d{.width = options.width, .height = options.height, .headless = true};
+    platform::Display display(d);
+    engine::DrawList empty;
+    display.device().Render(empty, engine::Mat4(1.0f), {1, 1, 1, 1}, true);
+    if (auto* gl = dynamic_cast<platform::GlDevice*>(&display.device())) gl->Finish();
+    return std::vector<double>{watch.Milliseconds()};
+  });
+  // The program's first picture: start-up, the title, everything it asked for drawn.
+  const auto first = InChild([&] {
+    const bench::Stopwatch watch;
+    app::Runtime runtime(options);
+    runtime.Start();
+    Bench b(runtime);
+    return std::vector<double>{b.WaitFor(runtime.world().activeScene().buildIndex(), watch).value_or(-1)};
+  });
+  const auto floor = InChild([&] {
+    app::Runtime runtime(options);
+    runtime.world().RegisterScene(kFloorIndex, "floor", BuildFloor);
+    runtime.world().LoadScene(kFloorIndex);
+    Bench b(runtime);
+    b.WaitFor(kFloorIndex, bench::Stopwatch());
+    Frames frames;
+    for (int i = 0; i < 30; ++i) b.Frame();
+    for (int i = 0; i < 300; ++i) b.Frame(&frames);
+    return std::vector<double>{frames.MedianMs(), frames.P99Ms(), static_cast<double>(frames.draws.back()),
+                               bench::PeakMemory(), bench::FolderBytes(engine::Resources::Root()) / (1024.0 * 1024.0)};
+  });
+  if (!bare || !first || !floor) return 2;
+  const double floorMs = (*floor)[0];
+  std::printf(
+      "floor: one backdrop and %d sprites at %s: frame %.2f ms median, %.2f ms p99, %.0f draws, %.0f MiB peak\n",
+      kFloorSprites, size.c_str(), floorMs, (*floor)[1], (*floor)[2], (*floor)[3]);
+  const std::optional<double> firstMs = opt((*first)[0]);
+  std::printf("first picture: %s ms (a bare GL window: %.1f ms)%s\n", Ms(firstMs).c_str(), (*bare)[0],
+              firstMs && *firstMs <= (*bare)[0] + kFirstPictureExtraMs ? "" : "  MISSED");
+  const double contentMiB = (*floor)[4];
+  std::printf("baked content: %.1f MiB%s\n\n", contentMiB, contentMiB < kContentMiB ? "" : "  MISSED");
+
+  std::printf("%-5s %-22s %8s %8s %8s %8s %8s %6s %8s %8s %8s  %s\n", "scene", "name", "load ms", "frame", "p99",
+              "script", "p99", "draws", "switch", "back ms", "peak MiB", "missed");
+  int missedScenes = 0;
+  for (int s : scenes) {
+    const auto r = InChild([&] {
+      app::Options o = options;
+      o.scene = s;
+      app::Runtime runtime(o);
+      runtime.Start();
+      Bench b(runtime);
+      std::optional<double> switchMs;
+      const std::optional<double> load = b.WaitFor(kivro::SceneManagerExtra::MapScene(s), bench::Stopwatch());
+      const Frames play = load ? b.Play(playFrames, 1, switchMs) : Frames{};
+      std::optional<double> back;
+      if (b.Load(s)) {
+        for (int i = 0; i < 45; ++i) b.Frame();
+        back = b.Back();
+      }
+      // A second load, from another scene as a menu would, is the load that counts.
+      std::optional<double> again = b.Load(s);
+      std::vector<double> draws(play.draws.begin(), play.draws.end());
+      return std::vector<double>{again.value_or(-1),
+                                 play.MedianMs(),
+                                 play.P99Ms(),
+                                 bench::Percentile(play.scripts, 0.5) * 1000,
+                                 bench::Percentile(play.scripts, 0.99) * 1000,
+                                 bench::Percentile(draws, 0.5),
+                                 switchMs.value_or(-1),
+                                 back.value_or(-1),
+                                 bench::PeakMemory()};
+    });
+    const scenes::SceneEntry* entry = scenes::FindScene(s);
+    if (!r) {
+      ++missedScenes;
+      std::printf("%-5d %-22.22s failed to run\n", s, entry ? entry->name.c_str() : "?");
+      continue;
+    }
+    const auto& v = *r;
+    const std::optional<double> load = opt(v[0]), switchMs = opt(v[6]), back = opt(v[7]);
+    std::string missed;
+    const auto miss = [&missed](bool failed, const char* what) {
+      if (failed) missed += std::string(missed.empty() ? "" : ", ") + what;
+    };
+    miss(!load, "no load");
+    miss(v[1] > kMedianTimesFloor * floorMs, "frame");
+    miss(v[2] > kP99TimesFloor * floorMs, "p99");
+    miss(v[3] > kScriptMs, "script");
+    miss(switchMs && *switchMs > kSwitchMs, "switch");
+    miss(!back || *back > kBackMs, "back");
+    miss(v[8] > kPeakMiB, "memory");
+    if (!missed.empty()) ++missedScenes;
+    std::printf("%-5d %-22.22s %8s %8.2f %8.2f %8.3f %8.3f %6.0f %8s %8s %8.0f  %s\n", s,
+                entry ? entry->name.c_str() : "?", Ms(load).c_str(), v[1], v[2], v[3], v[4], v[5], Ms(switchMs).c_str(),
+                Ms(back).c_str(), v[8], missed.c_str());
+    std::fflush(stdout);
+  }
+  std::printf(
+      "\n%d of %zu scenes missed a target (frame %.0fx and p99 %.0fx the floor's median, scripts %.1f ms, "
+      "switch %.0f ms, back %.0f ms, peak %.0f MiB)\n",
+      missedScenes, scenes.size(), kMedianTimesFloor, kP99TimesFloor, kScriptMs, kSwitchMs, kBackMs, kPeakMiB);
+
+  // Tours of all scenes in one process: the first warms the caches; later ones must not grow.
+  if (tours > 0) {
+    const auto grown = InChild([&] {
+      app::Options o = options;
+      o.scene = scenes.front();
+      app::Runtime runtime(o);
+      runtime.Start();
+      Bench b(runtime);
+      std::vector<double> out;
+      for (int t = 0; t < tours; ++t) {
+        for (int s : scenes) {
+          std::optional<double> ignored;
+          if (b.Load(s)) b.Play(tourFrames, static_cast<uint64_t>(t + 1), ignored);
+        }
+        b.Load(scenes.front());
+        engine::Resources::FreeUnused();
+        for (int i = 0; i < 10; ++i) b.Frame();
+        out.push_back(bench::ResidentMemory());
+        out.push_back(static_cast<double>(engine::HandleTable::LiveCount()));
+      }
+      return out;
+    });
+    if (!grown) return 2;
+    for (size_t t = 0; t + 1 < grown->size(); t += 2)
+      std::printf("after tour %zu: %.0f MiB resident, %.0f live objects and components\n", t / 2 + 1, (*grown)[t],
+                  (*grown)[t + 1]);
+    if (grown->size() >= 4) {
+      const size_t last = grown->size() - 2;
+      const double memory = (*grown)[last] - (*grown)[2], handles = (*grown)[last + 1] - (*grown)[3];
+      std::printf("growth from tour 2 to tour %zu: %+.1f MiB, %+.0f handles%s\n", last / 2 + 1, memory, handles,
+                  handles > 0 ? "  MISSED" : "");
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(temp, ec);
+  return 0;
+}
