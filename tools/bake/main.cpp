@@ -82,6 +82,13 @@ int main(int argc, char** argv) {
   sheet->add_option("png", sheet_png, "The sheet to write")->required();
   sheet->add_option("pictures", sheet_pictures, "Baked .webp files")->required();
 
+  auto* icon = app.add_subcommand("icon", "A square PNG of an SVG, such as the desktop icon");
+  fs::path icon_png;
+  int icon_pixels = 256;
+  icon->add_option("source", source, "Path below the source folder, such as icon/kivro.svg")->required();
+  icon->add_option("png", icon_png, "The PNG to write")->required();
+  icon->add_option("--pixels", icon_pixels, "Width and height")->check(CLI::Range(16, 1024));
+
   CLI11_PARSE(app, argc, argv);
   if (context.noto.empty()) context.noto = context.content.parent_path() / "node_modules/@iconify-json/noto/icons.json";
 
@@ -98,6 +105,11 @@ int main(int argc, char** argv) {
     if (*phonemes) std::cout << bake::GuessPhonemes(context.content / source);
     if (*prune) bake::Prune(context.out, keep_list);
     if (*sheet) bake::WriteSheet(sheet_png, sheet_pictures);
+    if (*icon) {
+      const std::string stem = fs::path(source).replace_extension().string();
+      bake::WritePng(icon_png, bake::Rasterize(bake::PictureText(context, stem), icon_pixels, icon_pixels,
+                                               context.content / source));
+    }
     if (!depfile.empty()) WriteDepfile(depfile, stamp, context);
     if (!stamp.empty()) {
       fs::create_directories(fs::absolute(stamp).parent_path());

@@ -9,6 +9,35 @@
 #include "image.h"
 
 namespace bake {
+namespace {
+
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+/// Cairo wants premultiplied ARGB in native words.
+SurfacePtr SurfaceOf(const Image& image) {
+  SurfacePtr owner(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height), cairo_surface_destroy);
+  cairo_surface_t* surface = owner.get();
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int py = 0; py < image.height; ++py) {
+    auto* out = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(py) * stride);
+    for (int px = 0; px < image.width; ++px) {
+      const uint8_t* p = image.At(px, py);
+      const uint32_t a = p[3];
+      out[px] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  return owner;
+}
+
+}  // namespace
+
+void WritePng(const std::filesystem::path& png, const Image& image) {
+  const SurfacePtr surface = SurfaceOf(image);
+  if (cairo_surface_write_to_png(surface.get(), png.c_str()) != CAIRO_STATUS_SUCCESS) Fail(png, "cannot write it");
+}
 
 void WriteSheet(const std::filesystem::path& png, const std::vector<std::filesystem::path>& pictures) {
   constexpr int kWidth = 1600;
@@ -40,21 +69,8 @@ void WriteSheet(const std::filesystem::path& png, const std::vector<std::filesys
   cairo_paint(cr);
   for (size_t i = 0; i < images.size(); ++i) {
     const Image& image = images[i];
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> owner(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height), cairo_surface_destroy);
+    const SurfacePtr owner = SurfaceOf(image);
     cairo_surface_t* picture = owner.get();
-    cairo_surface_flush(picture);
-    unsigned char* data = cairo_image_surface_get_data(picture);
-    const int stride = cairo_image_surface_get_stride(picture);
-    for (int py = 0; py < image.height; ++py) {
-      auto* out = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(py) * stride);
-      for (int px = 0; px < image.width; ++px) {
-        const uint8_t* p = image.At(px, py);
-        const uint32_t a = p[3];
-        out[px] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
-      }
-    }
-    cairo_surface_mark_dirty(picture);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.12);
     cairo_rectangle(cr, at[i].first - 0.5, at[i].second - 0.5, image.width + 1, image.height + 1);
     cairo_set_line_width(cr, 1);
