@@ -33,7 +33,7 @@ class ArrivalSystem final : public engine::WorldSystem {
 
 fs::path FindContent(const fs::path& asked) {
   if (!asked.empty()) return asked;
-  if (const char* env = std::getenv("KIVRO_CONTENT")) return env;
+  if (const char* env = std::getenv("KIVRO_CONTENT"); env != nullptr && *env != 0) return env;
   // Installed: <prefix>/bin/kivro and <prefix>/share/kivro/content.
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
