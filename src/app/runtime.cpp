@@ -1,5 +1,7 @@
 #include "app/runtime.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <thread>
 
@@ -54,6 +56,10 @@ const std::vector<std::string>& EditionNames() {
 }
 
 Runtime::Runtime(const Options& options) : options_(options) {
+  // Decoded pictures are large and short-lived (freed once on the device). A fixed threshold keeps
+  // them in their own mappings, given back at once, instead of letting the allocator's sliding
+  // threshold pile them into arenas that never shrink (about 90 MB more at a scene's peak).
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   engine::log::Init(options.verbose);
   if (std::find(EditionNames().begin(), EditionNames().end(), options.edition) == EditionNames().end())
     throw StartError("unknown edition '" + options.edition + "'");
