@@ -11,5 +11,13 @@ void BuildGoodNight(engine::Scene& scene);
 void BuildPizza(engine::Scene& scene);
 void BuildFruitBasket(engine::Scene& scene);
 void BuildFoodMenu(engine::Scene& scene);
+void BuildFishBee(engine::Scene& scene);
+void BuildKittyBird(engine::Scene& scene);
+void BuildDogFrog(engine::Scene& scene);
+void BuildMonkeyDolphin(engine::Scene& scene);
+void BuildParrotSeal(engine::Scene& scene);
+void BuildOwlPenguin(engine::Scene& scene);
+void BuildSpiderChicken(engine::Scene& scene);
+void BuildSquirrelHippo(engine::Scene& scene);
 
 }  // namespace scenes
