@@ -12,6 +12,7 @@
 #include "menu_fixture.h"
 #include "menus/screen_scroll.h"
 #include "playtest/fingers.h"
+#include "scenes/all_scenes.h"
 #include "scenes/scene_ids.h"
 #include "shell/scene_manager.h"
 
@@ -132,12 +133,20 @@ TEST_F(TrainTest, EveryCarOfEveryTrainCanBeTurnedIntoViewAndTappedAtEveryScreenS
 }
 
 TEST_F(TrainTest, ATapOnAGameNotBuiltYetLeavesTheTrainRunning) {
+  // The top car is made to lead to a scene number that nothing builds (a car's name is its game).
+  int unbuilt = -1;
+  for (int n = Number(SceneId::ContactForm); n > 0 && unbuilt < 0; --n)
+    if (scenes::FindScene(n) == nullptr) unbuilt = n;
+  if (unbuilt < 0) GTEST_SKIP() << "every scene is built";
   Start(Number(SceneId::AnimalHousesMenu), true);
   ASSERT_TRUE(FramesUntil([&] { return Menu()->started(); }, 3));
   for (int tap = 0; tap < 3; ++tap) {
+    ASSERT_NE(Menu(), nullptr);
+    TopCar()->object().name = std::to_string(unbuilt);
     Tap(Window(*TopCar()));
     Frames(static_cast<int>(4.0 / kFrame));
-    EXPECT_EQ(world().activeScene().buildIndex(), kivro::SceneManagerExtra::MapScene(Number(SceneId::AnimalHousesMenu)));
+    EXPECT_EQ(world().activeScene().buildIndex(),
+              kivro::SceneManagerExtra::MapScene(Number(SceneId::AnimalHousesMenu)));
     EXPECT_TRUE(kivro::ScreenScroll::menuActive) << "the menu answers again after tap " << tap;
   }
 }
