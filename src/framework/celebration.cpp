@@ -98,6 +98,9 @@ void PartyPostAction::Start() {
           if (self) self->simulate = true;
         },
         0.01f);
+  } else {
+    // A celebration without a shade of its own (its game darkens the scene) starts at once.
+    simulate = true;
   }
 }
 

@@ -93,6 +93,22 @@ TEST_F(CelebrationTest, ShadeFadesInThenBubblesRiseAndTheMenuFollowsAfterTenSeco
   EXPECT_EQ(world.activeScene().buildIndex(), 57);
 }
 
+TEST_F(CelebrationTest, WithoutAShadeItStartsAtOnceAndStillReturnsToTheMenu) {
+  // A game that darkens the scene itself gives its celebration no shade beside it.
+  world.Destroy(shadeRenderer->object());
+  Frame();
+  celebration->loadMenu = true;
+  celebration->object().SetActive(true);
+  Frames(2);
+  EXPECT_TRUE(celebration->simulate);
+  Frames(10);
+  EXPECT_FALSE(Bubbles().empty());
+  const auto menu = celebration->async;
+  ASSERT_TRUE(menu);
+  FramesUntil([&] { return menu->allowSceneActivation; }, 11);
+  EXPECT_TRUE(menu->allowSceneActivation);
+}
+
 TEST_F(CelebrationTest, RowBubblesAlternateRowsAtWholeNumbersApart) {
   celebration->object().SetActive(true);
   FramesUntil([&] { return celebration->simulate; }, 3);

@@ -5,7 +5,9 @@
 namespace scenes {
 
 std::vector<SceneEntry> ShapeAndSizeScenes() {
-  return {{SceneId::Robots, "Robots", BuildRobots}, {SceneId::ShapeSorting, "ShapeSorting", BuildShapeSorting}};
+  return {{SceneId::Robots, "Robots", BuildRobots},
+          {SceneId::ShapeSorting, "ShapeSorting", BuildShapeSorting},
+          {SceneId::WoodenForms, "WoodenForms", BuildWoodenForms}};
 }
 
 }  // namespace scenes

@@ -7,5 +7,6 @@ namespace scenes {
 
 void BuildRobots(engine::Scene& scene);
 void BuildShapeSorting(engine::Scene& scene);
+void BuildWoodenForms(engine::Scene& scene);
 
 }  // namespace scenes
