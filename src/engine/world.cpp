@@ -416,6 +416,7 @@ void World::ActivateScene(std::unique_ptr<Scene> scene) {
     if (root->activeInHierarchy()) WakeTree(*root);
   for (Object* root : active_->roots())
     if (root->activeInHierarchy()) WakeTree(*root);
+  log::Debug("scene {} '{}' is up", active_->buildIndex(), active_->name());
   auto listeners = sceneChanged_;
   for (auto& [id, cb] : listeners) Guard(nullptr, [&] { cb(old ? previous : nullptr, *active_); });
   old.reset();
