@@ -50,6 +50,9 @@ class SheetDirector {
     std::set<uint32_t> key;
     for (auto* hand : world.FindObjectsOfType<kivro::HowToPlayControl>())
       for (const auto& s : hand->showingItems) key.insert(s.start.Slot());
+    // Games on the older hint hand give their round's items to the controller's hint driver.
+    for (auto* game : world.FindObjectsOfType<kivro::SceneControllerBase>())
+      for (const auto& item : game->placeObjects) key.insert(item.Slot());
     if (!key.empty() && key != roundKey_) {
       roundKey_ = key;
       Due(20);

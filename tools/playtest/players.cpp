@@ -68,6 +68,8 @@ std::vector<uint32_t> SceneReader::RoundKey(engine::World& world) {
 bool SceneReader::HintShowing(engine::World& world) {
   for (kivro::HowToPlayControl* hand : world.FindObjectsOfType<kivro::HowToPlayControl>())
     if (hand->showing && hand->pointer && hand->pointer->object().activeInHierarchy()) return true;
+  for (kivro::HowToPlayController* older : world.FindObjectsOfType<kivro::HowToPlayController>())
+    if (older->inAnima && older->hand && older->hand->object().activeInHierarchy()) return true;
   return false;
 }
 

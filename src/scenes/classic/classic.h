@@ -19,5 +19,6 @@ void BuildParrotSeal(engine::Scene& scene);
 void BuildOwlPenguin(engine::Scene& scene);
 void BuildSpiderChicken(engine::Scene& scene);
 void BuildSquirrelHippo(engine::Scene& scene);
+void BuildColourPens(engine::Scene& scene);
 
 }  // namespace scenes

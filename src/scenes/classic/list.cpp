@@ -24,7 +24,8 @@ std::vector<SceneEntry> ClassicScenes() {
           {AnimalHouse(4), "ParrotSeal", BuildParrotSeal},
           {AnimalHouse(5), "OwlPenguin", BuildOwlPenguin},
           {AnimalHouse(6), "SpiderChicken", BuildSpiderChicken},
-          {AnimalHouse(7), "SquirrelHippo", BuildSquirrelHippo}};
+          {AnimalHouse(7), "SquirrelHippo", BuildSquirrelHippo},
+          {SceneId::ColourPens, "ColourPens", BuildColourPens}};
 }
 
 }  // namespace scenes

@@ -19,7 +19,8 @@ void BuildColorsMenu(engine::Scene& scene) {
                               {SceneId::IceCreamShop, "menu/game-shop", "yellow"},
                               {SceneId::MatchingColours, "menu/game-palette", "purple"},
                               {SceneId::Park, "menu/game-park", "orange"},
-                              {SceneId::Sea, "menu/game-sea", "blue"}}});
+                              {SceneId::Sea, "menu/game-sea", "blue"},
+                              {SceneId::ColourPens, "menu/game-pens", "red"}}});
 }
 
 void BuildBigSmallMenu(engine::Scene& scene) {
