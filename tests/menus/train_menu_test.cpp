@@ -73,7 +73,7 @@ struct TrainCase {
 
 const TrainCase kTrains[] = {
     {SceneId::ShapesMenu, 6, SceneId::Silhouettes, SceneId::WoodenForms},
-    {SceneId::ColorsMenu, 7, SceneId::Aeroplane, SceneId::Sea},
+    {SceneId::ColorsMenu, 8, SceneId::Aeroplane, SceneId::ColourPens},
     {SceneId::BigSmallMenu, 6, SceneId::GoodNight, SceneId::School},
     {SceneId::NumbersMenu, 10, SceneId::UnderwaterGame1, SceneId::SameNumber},
     {SceneId::PuzzleMenu, 10, SceneId::PuzzleAnimals, SceneId::PuzzleTen},
