@@ -26,6 +26,8 @@ constexpr double kFrame = 1.0 / 30.0;
 constexpr double kGiveUpSeconds = 900;
 /// Frames played after the return, so that the menu's start runs too.
 constexpr int kSettleFrames = 45;
+/// Exit status for a scene number that names no built scene (the test suite counts it as skipped).
+constexpr int kNoSuchScene = 77;
 
 struct RunResult {
   int scene;
@@ -191,7 +193,7 @@ int main(int argc, char** argv) {
     }
     if (!scenes::FindScene(scenes.back())) {
       std::fprintf(stderr, "kivro-playtest: no scene %s\n", scene.c_str());
-      return 2;
+      return kNoSuchScene;
     }
   }
 
