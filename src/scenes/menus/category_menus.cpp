@@ -87,14 +87,14 @@ void BuildAnimalHousesMenu(engine::Scene& scene) {
   BuildTrain(scene, {.menu = SceneId::AnimalHousesMenu,
                      .world = "animalhouses",
                      .music = "animalhouses",
-                     .cars = {{AnimalHouses(0), "houses/kennel", "red"},
-                              {AnimalHouses(1), "houses/hutch", "orange"},
-                              {AnimalHouses(2), "houses/coop", "yellow"},
-                              {AnimalHouses(3), "houses/beehive", "green"},
-                              {AnimalHouses(4), "houses/birdhouse", "blue"},
-                              {AnimalHouses(5), "menu/game-cat", "purple"},
-                              {AnimalHouses(6), "menu/game-pig", "pink"},
-                              {AnimalHouses(7), "menu/game-cow", "red"}}});
+                     .cars = {{AnimalHouses(0), "houses/fishbowl", "red"},
+                              {AnimalHouses(1), "houses/basket", "orange"},
+                              {AnimalHouses(2), "houses/kennel", "yellow"},
+                              {AnimalHouses(3), "houses/treehouse", "green"},
+                              {AnimalHouses(4), "houses/cage", "blue"},
+                              {AnimalHouses(5), "houses/igloo", "purple"},
+                              {AnimalHouses(6), "houses/web", "pink"},
+                              {AnimalHouses(7), "houses/tree-autumn", "red"}}});
 }
 
 }  // namespace scenes
