@@ -183,4 +183,22 @@ TEST_F(AnimalHousesPlacesTest, TheSnowyWoodGoesFromDayToNightLevelByLevel) {
   EXPECT_TRUE(game->Ended());
 }
 
+TEST_F(AnimalHousesPlacesTest, AHouseNextToTheSpawnPointTakesTheAnimalOnlyOnceItHasLeftIt) {
+  StartHouses(scenes::Number(scenes::SceneId::AnimalHouses1) + 2);
+  playtest::Finger finger(world().input, false, 0);
+  ASSERT_TRUE(FramesUntil([&] { return Grown(); }, 3));
+  const auto animal = game->drugObjects[0];
+  const engine::Vec3 home = animal->startPosition;
+  // The dog's place moves to 2.6 units beside its spawn point: within the drop radius of 3 all the way.
+  engine::Transform* place = PlaceOf(*animal);
+  place->SetPosition(home + engine::Vec3(2.6f, 0, 0));
+  Drag(finger, home + Body, home + engine::Vec3(1.5f, 0, 0) + Body);
+  EXPECT_TRUE(FramesUntil([&] { return glm::distance(animal->transform->position(), home) < 0.05f; }, 5))
+      << "1.5 units from the spawn point is not yet away: the animal goes back";
+  EXPECT_EQ(game->SetNumber(), 2);
+  EXPECT_TRUE(animal->active);
+  Drag(finger, home + Body, home + engine::Vec3(2.4f, 0, 0) + Body);
+  EXPECT_TRUE(FramesUntil([&] { return game->SetNumber() == 1; }, 3)) << "2.4 units away, the house takes it";
+}
+
 }  // namespace
