@@ -154,7 +154,7 @@ TEST_F(AnimalHousesPlacesTest, CutOutAnimalsKeepTheirCoatAndStayHomeAfterTheirLe
   ASSERT_NE(skin, nullptr);
   EXPECT_EQ(cat->object().Get<engine::SpriteRenderer>(), nullptr);
   const std::string coat = skin->MainTextureName();
-  EXPECT_NE(coat.find("animal-cat"), std::string::npos);
+  EXPECT_NE(coat.find("cast/cat/body-grey"), std::string::npos);
   auto other = std::make_shared<kivro::SkinMaterial>();
   other->mainTexture = engine::Resources::LoadSprite("pictures/houses/animal-dog");
   skin->sharedMaterial = other;
@@ -167,7 +167,14 @@ TEST_F(AnimalHousesPlacesTest, CutOutAnimalsKeepTheirCoatAndStayHomeAfterTheirLe
   Frames(2);
   const std::string second =
       game->drugObjects[0]->transform->object().GetInChildren<kivro::SkinRenderer>()->MainTextureName();
-  EXPECT_NE(second.find("animal-black-cat"), std::string::npos) << "level two's coat";
+  EXPECT_NE(second.find("cast/cat/body-orange"), std::string::npos) << "level two's coat";
+  Frames(1);
+  for (const auto* piece : game->drugObjects[0]->transform->object().GetAllInChildren<engine::SpriteRenderer>()) {
+    const std::string& name = piece->sprite->name;
+    if (name.find("cast/cat/") != std::string::npos && name.find("eyes") == std::string::npos &&
+        name.find("mouth") == std::string::npos)
+      EXPECT_TRUE(name.ends_with("-orange")) << name << " follows the coat";
+  }
 }
 
 TEST_F(AnimalHousesPlacesTest, TheSnowyWoodGoesFromDayToNightLevelByLevel) {

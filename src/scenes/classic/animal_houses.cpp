@@ -1,7 +1,7 @@
 // Scenes 32 to 39: the animal houses, each a place of its own with two animals and their homes.
 // Three levels a scene; the fish bowl and the hen house keep a picture of each animal that came
-// home, the cat and the bird are cut-out animals whose coat changes per level, and the owl's and
-// the penguin's snowy wood goes from day to night.
+// home, the cat (a cut-out of the cast) and the bird are skinned animals whose coat changes per
+// level, and the owl's and the penguin's snowy wood goes from day to night.
 #include <array>
 #include <string>
 #include <vector>
@@ -58,8 +58,21 @@ constexpr Vec2 AnimalSize{2.6f, 2.6f};
 /// The pictures' pivot lies this far above the bottom of the picture.
 constexpr float AnimalPivot = 0.06f;
 
+/// The cut-out cat of the cast, in its coats.
+constexpr float CastHeight = 2.8f;
+constexpr Vec2 CastPick{2.2f, 2.8f};
+constexpr std::array<const char*, 3> CatCoats{"grey", "orange", "pink"};
+
+/// An animal's picture; a coat of the cut-out cat is its body in that colour.
 std::string AnimalPicture(const std::string& animal) {
+  for (const char* coat : CatCoats)
+    if (animal == coat) return "cast/cat/body-" + animal;
   return animal == "squirrel" ? "houses/squirrel" : "houses/animal-" + animal;
+}
+/// The picture of a level's animal as the table holds it: stickers, apart from the cast's coats.
+std::string TablePicture(const std::string& animal) {
+  const std::string picture = AnimalPicture(animal);
+  return picture.starts_with("cast/") ? picture : picture + ".sticker";
 }
 
 const Pair& PairOf(int k) {
@@ -76,7 +89,7 @@ const Pair& PairOf(int k) {
        .words = {"cat", "bird"},
        .houses = {{{"houses/basket", {-8.3f, -5.4f}, 1.45f, {0, 0.95f}, 0.8f},
                    {"houses/birdhouse", {8.5f, -5.6f}, 1.12f, {0, 3.45f}, 0.5f}}},
-       .levels = {{{"cat", "bird"}, {"black-cat", "dove"}, {"cat", "bird"}}},
+       .levels = {{{"grey", "bird"}, {"orange", "dove"}, {"pink", "bird"}}},
        .skinned = true},
       {.backdrop = "farm",
        .words = {"dog", "frog"},
@@ -141,6 +154,54 @@ void AddMotion(engine::Object& body) {
                      {.name = "Rest", .clip = rest}};
 }
 
+/// Dresses the pieces of a cut-out cast animal in the coat of its body: when the body's skin
+/// shows another colour (`<body>-<colour>`), every piece of the old colour takes the new one.
+class CoatFollower : public engine::Behaviour<CoatFollower> {
+ public:
+  engine::Ref<kivro::SkinRenderer> body;
+  std::string bodyBase;  // the body's picture without its colour, "pictures/cast/cat/body-"
+  std::string colour;
+
+  void LateUpdate() override {
+    if (!body) return;
+    // Only a coat of this body counts: a passing picture of anything else changes nothing.
+    const std::string coat = body->MainTextureName();
+    if (!coat.starts_with(bodyBase) || coat.substr(bodyBase.size()) == colour) return;
+    const std::string old = "-" + colour;
+    colour = coat.substr(bodyBase.size());
+    for (auto* piece : object().GetAllInChildren<engine::SpriteRenderer>(true)) {
+      if (!piece->sprite) continue;
+      const std::string& name = piece->sprite->name;
+      if (name.size() > old.size() && name.ends_with(old))
+        piece->sprite = engine::Resources::LoadSprite(name.substr(0, name.size() - old.size()) + "-" + colour);
+    }
+  }
+};
+
+/// A cut-out cast animal, `height` units tall, as the skinned part of a template: its body is
+/// drawn through a skin whose picture is the body in the level's coat, and the other pieces
+/// follow that coat.
+void CastAnimal(Stage& stage, engine::Object& animal, const std::string& character, float height) {
+  engine::Animator& rig = kit::Character(stage, {.character = character, .height = height, .order = AnimalOrder});
+  rig.transform().SetParent(&animal.transform(), false);
+  rig.transform().localPosition = engine::Vec3(0);
+  auto& follower = rig.object().Add<CoatFollower>();
+  for (auto* piece : rig.object().GetAllInChildren<engine::SpriteRenderer>(true)) {
+    if (piece->object().name != "body" || !piece->sprite) continue;
+    auto& skin = piece->object().Add<kivro::SkinRenderer>();
+    skin.sortingOrder = piece->sortingOrder;
+    skin.sharedMaterial = std::make_shared<kivro::SkinMaterial>();
+    skin.sharedMaterial->name = "Coat";
+    skin.sharedMaterial->mainTexture = piece->sprite;
+    piece->object().Add<SetSkin>();
+    piece->SetEnabled(false);
+    follower.body = &skin;
+    const std::string& name = piece->sprite->name;
+    follower.bodyBase = name.substr(0, name.rfind('-') + 1);
+    follower.colour = name.substr(follower.bodyBase.size());
+  }
+}
+
 /// The template of every animal: its picture with a collider to pick it up, and its shadow as
 /// the first child. A skinned animal draws its picture through its body's material instead.
 engine::Object& AnimalTemplate(Stage& stage, const std::string& picture, bool skinned, int index) {
@@ -154,6 +215,12 @@ engine::Object& AnimalTemplate(Stage& stage, const std::string& picture, bool sk
     auto& r = animal.Add<engine::SpriteRenderer>();
     r.sprite = Stage::Sprite(picture);
     r.sortingOrder = AnimalOrder;
+    return animal;
+  }
+  if (picture.starts_with("cast/")) {
+    CastAnimal(stage, animal, picture.substr(5, picture.find('/', 5) - 5), CastHeight);
+    box.size = CastPick;
+    box.offset = {0, 0.5f * CastPick.y};
     return animal;
   }
   engine::Object& body = stage.Empty("Body", {.parent = &animal.transform()});
@@ -188,7 +255,7 @@ void BuildPair(engine::Scene& scene, int k) {
   auto& levels = table.Add<Game14::TableSprite>();
   levels.setSize = pair.backgrounds.empty() ? 2 : 3;
   for (size_t l = 0; l < pair.levels.size(); ++l) {
-    for (const char* animal : pair.levels[l]) levels.sets.push_back(Stage::Sprite(AnimalPicture(animal) + ".sticker"));
+    for (const char* animal : pair.levels[l]) levels.sets.push_back(Stage::Sprite(TablePicture(animal)));
     if (!pair.backgrounds.empty()) levels.sets.push_back(Stage::Sprite(pair.backgrounds[l]));
   }
 
@@ -234,7 +301,7 @@ void BuildPair(engine::Scene& scene, int k) {
   if (pair.skinned) {
     for (size_t i = 0; i < first.size(); ++i)
       controller.skeletPrefabs.emplace_back(
-          AnimalTemplate(stage, AnimalPicture(first[i]) + ".sticker", true, static_cast<int>(i)).transform());
+          AnimalTemplate(stage, TablePicture(first[i]), true, static_cast<int>(i)).transform());
   } else {
     controller.drugObjectProfab = AnimalTemplate(stage, AnimalPicture(first[0]) + ".sticker", false, 0).transform();
   }
