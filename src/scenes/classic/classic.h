@@ -20,5 +20,6 @@ void BuildOwlPenguin(engine::Scene& scene);
 void BuildSpiderChicken(engine::Scene& scene);
 void BuildSquirrelHippo(engine::Scene& scene);
 void BuildColourPens(engine::Scene& scene);
+void BuildNumberMatching(engine::Scene& scene);
 
 }  // namespace scenes

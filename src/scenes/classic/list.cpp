@@ -25,7 +25,8 @@ std::vector<SceneEntry> ClassicScenes() {
           {AnimalHouse(5), "OwlPenguin", BuildOwlPenguin},
           {AnimalHouse(6), "SpiderChicken", BuildSpiderChicken},
           {AnimalHouse(7), "SquirrelHippo", BuildSquirrelHippo},
-          {SceneId::ColourPens, "ColourPens", BuildColourPens}};
+          {SceneId::ColourPens, "ColourPens", BuildColourPens},
+          {SceneId::NumberMatching, "NumberMatching", BuildNumberMatching}};
 }
 
 }  // namespace scenes

@@ -48,7 +48,8 @@ void BuildNumbersMenu(engine::Scene& scene) {
                               {SceneId::UnderwaterGame7, "menu/game-orders", "blue"},
                               {SceneId::UnderwaterGame5, "menu/game-bubbles", "pink"},
                               {SceneId::UnderwaterGame10, "menu/game-pictures", "purple"},
-                              {SceneId::SameNumber, "menu/game-same-number", "orange"}}});
+                              {SceneId::SameNumber, "menu/game-same-number", "orange"},
+                              {SceneId::NumberMatching, "menu/game-counting", "green"}}});
 }
 
 void BuildPuzzleMenu(engine::Scene& scene) {
