@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <set>
 
 #include "app/runtime.h"
 #include "engine/log.h"
 #include "engine/render.h"
+#include "engine/widgets.h"
+#include "fingers.h"
 #include "framework/celebration.h"
 #include "framework/controller_base.h"
 #include "framework/hint_hand.h"
@@ -17,6 +20,7 @@
 #include "players.h"
 #include "scenes/all_scenes.h"
 #include "sheet.h"
+#include "shell/back_button.h"
 #include "shell/scene_manager.h"
 
 namespace {
@@ -100,7 +104,56 @@ class SheetDirector {
   int hintFrames_ = 0;
 };
 
-RunResult PlayOnce(const app::Options& base, int scene, uint64_t seed, bool wild, const std::string& sheets) {
+/// Trouble a run can add: uneven frame times, and a tap on the back button at a random moment
+/// (in a drag, a transition or the celebration), after which the run ends in the menu.
+struct Trouble {
+  bool uneven = false;
+  bool back = false;
+};
+
+/// Taps the back button at its moment: a random time in the first minute, or early in the
+/// celebration if that comes first. With a mouse it waits until the mouse is free.
+class BackTapper {
+ public:
+  BackTapper(engine::World& world, bool touch, uint64_t seed)
+      : world_(world), finger_(world.input, touch, touch ? 9 : 0), touch_(touch), random_(seed ^ 0xbac4u) {
+    at_ = random_.Range(0.5f, 60.0f);
+  }
+  /// Called once a frame before the world steps; true once the tap is done.
+  bool Step(const playtest::Player& player, bool celebrating) {
+    if (done_) return true;
+    const auto now = static_cast<float>(world_.time.time);
+    if (celebrating && !celebrationSeen_) {
+      celebrationSeen_ = true;
+      at_ = std::min(at_, now + random_.Range(0.0f, 2.0f));
+    }
+    if (finger_.down()) {
+      finger_.Release();
+      done_ = true;
+      return true;
+    }
+    if (now < at_ || (!touch_ && player.dragging())) return false;
+    auto* service = kivro::BackButtonController::instance.Get();
+    auto* rect = service ? service->rectTransform.Get() : nullptr;
+    if (rect == nullptr || !rect->object().activeInHierarchy()) return false;
+    engine::Vec2 min, max;
+    rect->ScreenRect(min, max);
+    finger_.Press((min + max) * 0.5f);
+    return false;
+  }
+
+ private:
+  engine::World& world_;
+  playtest::Finger finger_;
+  bool touch_;
+  engine::Random random_;
+  float at_ = 0;
+  bool celebrationSeen_ = false;
+  bool done_ = false;
+};
+
+RunResult PlayOnce(const app::Options& base, int scene, uint64_t seed, bool wild, const std::string& sheets,
+                   Trouble trouble) {
   RunResult r{scene, seed};
   app::Options options = base;
   options.scene = scene;
@@ -122,9 +175,17 @@ RunResult PlayOnce(const app::Options& base, int scene, uint64_t seed, bool wild
     celebrationExpected = celebrationExpected || !root->GetAllInChildren<kivro::PartyPostAction>(true).empty();
   bool celebrated = false;
   int settle = -1;
+  engine::Random frameTimes(seed ^ 0xf7a3u);
+  std::optional<BackTapper> back;
+  if (trouble.back) back.emplace(world, options.touch, seed);
+  bool backTapped = false;
   while (world.time.time < kGiveUpSeconds) {
     player.Step();
-    if (!runtime.Frame(kFrame)) break;
+    if (back && world.activeScene().buildIndex() == gameIndex)
+      backTapped = back->Step(player, playtest::SceneReader::Celebrating(world)) || backTapped;
+    // Uneven: anything from a fast display to a stalling one, clamped by the world as usual.
+    const double seconds = trouble.uneven ? frameTimes.Range(1.0f / 90.0f, 1.0f / 6.0f) : kFrame;
+    if (!runtime.Frame(seconds)) break;
     const int active = world.activeScene().buildIndex();
     celebrated = celebrated || (active == gameIndex && playtest::SceneReader::Celebrating(world));
     if (runtime.display() && !director.sheet.full()) director.Frame(world, player, *runtime.display(), active);
@@ -140,7 +201,8 @@ RunResult PlayOnce(const app::Options& base, int scene, uint64_t seed, bool wild
   r.moves = kivro::SceneControllerBase::rightMoves;
   r.gameSeconds = world.time.time;
   r.errors = engine::log::ErrorCount();
-  r.finished = r.returnedTo >= 0 && r.errors == 0 && (celebrated || !celebrationExpected);
+  // After Back the run ends in the menu without a celebration.
+  r.finished = r.returnedTo >= 0 && r.errors == 0 && (celebrated || !celebrationExpected || backTapped);
   if (!sheets.empty()) {
     std::filesystem::create_directories(sheets);
     char name[16];
@@ -167,6 +229,9 @@ int main(int argc, char** argv) {
   cli.add_flag("--touch", options.touch, "Play by touch as on a phone");
   cli.add_option("--sheets", sheets, "Write a contact sheet NN.png a scene into this folder");
   cli.add_flag("--verbose", options.verbose, "Trace to the log");
+  Trouble trouble;
+  cli.add_flag("--uneven", trouble.uneven, "Uneven frame times, from 1/90 to 1/6 of a second");
+  cli.add_flag("--back", trouble.back, "Tap the back button at a random moment; the run ends in the menu");
   CLI11_PARSE(cli, argc, argv);
 
   std::smatch m;
@@ -203,7 +268,7 @@ int main(int argc, char** argv) {
       const uint64_t runSeed = seed + static_cast<uint64_t>(k);
       RunResult r;
       try {
-        r = PlayOnce(options, s, runSeed, player == "wild", sheets);
+        r = PlayOnce(options, s, runSeed, player == "wild", sheets, trouble);
       } catch (const app::StartError& e) {
         std::fprintf(stderr, "kivro-playtest: %s\n", e.what());
         return 2;
