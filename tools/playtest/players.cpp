@@ -17,6 +17,17 @@ constexpr float kDoneDistance = 0.2f;
 /// A toddler plays wildly for this long, then carefully.
 constexpr double kWildSeconds = 25;
 constexpr int kMaxFingers = 3;
+
+/// A deliberate tap: down for one frame only, so that it stays short in time also when frames
+/// are long (menus take a press of under 0.2 seconds for a tap).
+Gesture Tap(engine::Vec2 at) {
+  Gesture g;
+  g.from = g.to = at;
+  g.glideFrames = 0;
+  g.pressFrames = 0;
+  g.holdFrames = 1;
+  return g;
+}
 /// At a round's first move the careful player waits this long for the hand to show it.
 constexpr int kHintWaitFrames = 180;
 /// Frames the careful player watches the hand before doing what it shows.
@@ -166,7 +177,7 @@ void Player::Careful() {
     g.from = SceneReader::ToScreen(world_, move.from);
     g.to = SceneReader::ToScreen(world_, move.tap ? move.from : move.to);
     g.glideFrames = move.tap ? 0 : 14;
-    g.holdFrames = 2;
+    if (move.tap) g = Tap(g.from);
     gestures_[0].Begin(g);
     dragFrame_ = 0;
     cooldown_ = 20 + std::min(sameMoveCount_, 5) * 20;
@@ -175,10 +186,7 @@ void Player::Careful() {
   // In a menu: tap the car at the top, as a child picking the game in front.
   engine::Vec3 car;
   if (SceneReader::MenuPick(world_, car)) {
-    Gesture g;
-    g.from = g.to = SceneReader::ToScreen(world_, car);
-    g.glideFrames = 0;
-    gestures_[0].Begin(g);
+    gestures_[0].Begin(Tap(SceneReader::ToScreen(world_, car)));
     cooldown_ = 90;
     return;
   }
@@ -186,10 +194,7 @@ void Player::Careful() {
   const auto taps = SceneReader::Tappables(world_);
   if (!taps.empty()) {
     const auto& p = taps[static_cast<size_t>(random_.Range(0, static_cast<int>(taps.size())))];
-    Gesture g;
-    g.from = g.to = SceneReader::ToScreen(world_, p);
-    g.glideFrames = 0;
-    gestures_[0].Begin(g);
+    gestures_[0].Begin(Tap(SceneReader::ToScreen(world_, p)));
     cooldown_ = 10;
   }
 }
