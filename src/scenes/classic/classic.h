@@ -21,5 +21,6 @@ void BuildSpiderChicken(engine::Scene& scene);
 void BuildSquirrelHippo(engine::Scene& scene);
 void BuildColourPens(engine::Scene& scene);
 void BuildNumberMatching(engine::Scene& scene);
+void BuildHeads(engine::Scene& scene);
 
 }  // namespace scenes

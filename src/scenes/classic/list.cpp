@@ -26,7 +26,8 @@ std::vector<SceneEntry> ClassicScenes() {
           {AnimalHouse(6), "SpiderChicken", BuildSpiderChicken},
           {AnimalHouse(7), "SquirrelHippo", BuildSquirrelHippo},
           {SceneId::ColourPens, "ColourPens", BuildColourPens},
-          {SceneId::NumberMatching, "NumberMatching", BuildNumberMatching}};
+          {SceneId::NumberMatching, "NumberMatching", BuildNumberMatching},
+          {SceneId::Heads, "Heads", BuildHeads}};
 }
 
 }  // namespace scenes
