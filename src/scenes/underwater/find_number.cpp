@@ -10,7 +10,6 @@
 namespace scenes {
 namespace {
 
-
 /// The bubbles of each row, left to right; every number of a row is asked once.
 const std::vector<std::vector<int>> Rows = {{2, 1, 3},    {3, 5, 2, 4},  {6, 4, 3, 5},
                                             {5, 8, 7, 6}, {9, 7, 10, 8}, {8, 6, 10, 7, 9}};

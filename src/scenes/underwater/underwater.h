@@ -6,6 +6,9 @@
 namespace scenes {
 
 void BuildFindNumber(engine::Scene& scene);
+void BuildNumberShip(engine::Scene& scene);
+void BuildNumberShade(engine::Scene& scene);
+void BuildNumberOrder(engine::Scene& scene);
 void BuildSameNumber(engine::Scene& scene);
 
 }  // namespace scenes

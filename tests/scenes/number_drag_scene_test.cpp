@@ -1,0 +1,108 @@
+// The underwater number drag scenes played by pointer drags alone: a card dropped on a wrong place
+// goes back to its slot, each card dropped on its place is taken, every level is built once and
+// the last ends in the celebration; by mouse and by touch.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "framework/celebration.h"
+#include "games/numbers_puzzles_cards/number_drag/number_drag.h"
+#include "playtest/fingers.h"
+#include "scene_fixture.h"
+#include "scenes/scene_ids.h"
+
+namespace {
+
+using scenes::SceneId;
+
+struct DragScene {
+  SceneId scene;
+  int levels;
+};
+
+class NumberDragTest : public SceneTestOf<::testing::TestWithParam<std::tuple<DragScene, bool>>> {
+ protected:
+  void SetUp() override { Start(scenes::Number(std::get<0>(GetParam()).scene), std::get<1>(GetParam())); }
+  Underwater::NumberDragFlow* Game() { return Underwater::NumberDragFlow::current.Get(); }
+  /// The cards still to place and, for each, its place (by the hint's pairs) and a wrong one.
+  struct Pair {
+    engine::Transform* card;
+    engine::Transform* place;
+    engine::Transform* wrong;
+  };
+  std::vector<Pair> Open() {
+    std::vector<Pair> out;
+    auto* hand = world().FindObjectOfType<kivro::HowToPlayControl>();
+    if (hand == nullptr) return out;
+    for (const auto& step : hand->showingItems) {
+      if (!step.start || !step.end || !step.action || !step.action()) continue;
+      engine::Transform* wrong = nullptr;
+      for (const auto& other : hand->showingItems)
+        if (other.end && other.end.Get() != step.end.Get()) wrong = other.end.Get();
+      out.push_back({step.start.Get(), step.end.Get(), wrong});
+    }
+    return out;
+  }
+  bool Ready() {
+    auto* game = Game();
+    if (game == nullptr || game->Ended()) return true;
+    for (const auto& d : game->dragebleObjects)
+      if (!d->transform || d->transform->localScale.x < 0.3f * 0.99f) return false;
+    return !Open().empty();
+  }
+};
+
+TEST_P(NumberDragTest, EveryLevelToTheCelebration) {
+  const DragScene s = std::get<0>(GetParam());
+  ASSERT_NE(Game(), nullptr);
+  playtest::Finger finger(world().input, std::get<1>(GetParam()), 0);
+  int drops = 0, levels = 0, lastLevel = 0;
+  bool triedWrong = false;
+  while (!Game()->Ended()) {
+    ASSERT_TRUE(FramesUntil([&] { return Ready(); }, 10)) << "level " << Game()->Level();
+    if (Game()->Ended()) break;
+    if (Game()->Level() != lastLevel) {
+      EXPECT_EQ(Game()->Level(), lastLevel + 1) << "each level is built once";
+      lastLevel = Game()->Level();
+      ++levels;
+    }
+    auto open = Open();
+    ASSERT_FALSE(open.empty());
+    Pair p = open.front();
+    if (!triedWrong && p.wrong != nullptr) {
+      // A wrong place: the card goes back to where it started (or, when the drag passed its own
+      // place, it was taken there on the way).
+      triedWrong = true;
+      const engine::Vec3 start = p.card->position();
+      Drag(finger, start, p.wrong->position());
+      Frames(90);
+      if (p.card->object().activeInHierarchy()) {
+        EXPECT_GT(glm::distance(p.card->position(), p.wrong->position()), 0.5f) << "not taken by a wrong place";
+        EXPECT_TRUE(glm::distance(p.card->position(), start) < 0.1f ||
+                    glm::distance(p.card->position(), p.place->position()) < 0.1f)
+            << p.card->position().x << "," << p.card->position().y << " start " << start.x << "," << start.y
+            << " place " << p.place->position().x << "," << p.place->position().y << " wrong " << p.wrong->position().x
+            << "," << p.wrong->position().y;
+      }
+      continue;
+    }
+    const int before = Game()->number;
+    Drag(finger, p.card->position(), p.place->position());
+    ASSERT_TRUE(
+        FramesUntil([&] { return Game()->number < before || Game()->Level() != lastLevel || Game()->Ended(); }, 5))
+        << "level " << Game()->Level();
+    ++drops;
+    ASSERT_LE(drops, 60);
+  }
+  EXPECT_EQ(levels, s.levels);
+  EXPECT_TRUE(triedWrong);
+  EXPECT_TRUE(FramesUntil([&] { return !world().FindObjectsOfType<kivro::PartyPostAction>().empty(); }, 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, NumberDragTest,
+                         ::testing::Combine(::testing::Values(DragScene{SceneId::UnderwaterGame8, 5},
+                                                              DragScene{SceneId::UnderwaterGame6, 5},
+                                                              DragScene{SceneId::UnderwaterGame7, 5}),
+                                            ::testing::Bool()));
+
+}  // namespace
