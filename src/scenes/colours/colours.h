@@ -5,6 +5,8 @@
 
 namespace scenes {
 
+void BuildIceCreamCones(engine::Scene& scene);
+void BuildIceCreamShop(engine::Scene& scene);
 void BuildMatchingColours(engine::Scene& scene);
 
 }  // namespace scenes

@@ -4,6 +4,10 @@
 
 namespace scenes {
 
-std::vector<SceneEntry> ColourScenes() { return {{SceneId::MatchingColours, "MatchingColors", BuildMatchingColours}}; }
+std::vector<SceneEntry> ColourScenes() {
+  return {{SceneId::IceCreamCones, "IceCreamCones", BuildIceCreamCones},
+          {SceneId::IceCreamShop, "IceCreamShop", BuildIceCreamShop},
+          {SceneId::MatchingColours, "MatchingColors", BuildMatchingColours}};
+}
 
 }  // namespace scenes
