@@ -10,12 +10,14 @@
 #include "engine/font.h"
 #include "engine/http.h"
 #include "engine/log.h"
+#include "engine/mail.h"
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/storage.h"
 #include "platform/device.h"
 #include "platform/display.h"
 #include "platform/http_poster.h"
+#include "platform/smtp_mail.h"
 #include "platform/text_input.h"
 #include "platform/ttf_font.h"
 #include "scenes/all_scenes.h"
@@ -83,6 +85,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
   if (!kivro::ProductSettings::Current().statisticsEndpoint.empty())
     engine::HttpPoster::Install(std::make_unique<platform::CurlHttpPoster>());
   platform::InstallFonts();
+  engine::MailSender::Install(std::make_unique<platform::CurlMailSender>());
   engine::Prefs::Open(fs::path(engine::Application::persistentDataPath) / "settings.json");
 
   world_ = std::make_unique<engine::World>();
@@ -137,6 +140,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
 
 Runtime::~Runtime() {
   engine::HttpPoster::Install(nullptr);
+  engine::MailSender::Install(nullptr);
   engine::Prefs::Save();
   world_.reset();
   engine::Resources::Reset();

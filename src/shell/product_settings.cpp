@@ -41,6 +41,12 @@ ProductSettings ProductSettings::Load(const std::optional<std::filesystem::path>
       FromJson(j, "statisticsFile", s.statisticsFile);
       FromJson(j, "ratingUrl", s.ratingUrl);
       FromJson(j, "supportMail", s.supportMail);
+      FromJson(j, "websiteUrl", s.websiteUrl);
+      FromJson(j, "privacyUrl", s.privacyUrl);
+      FromJson(j, "promotionAndroidUrl", s.promotionAndroidUrl);
+      FromJson(j, "promotionIosUrl", s.promotionIosUrl);
+      FromJson(j, "androidStoreUrl", s.androidStoreUrl);
+      FromJson(j, "iosStoreUrl", s.iosStoreUrl);
       if (auto m = j.find("mail"); m != j.end()) {
         if (!m->is_object()) throw std::runtime_error("'mail' must be an object");
         FromJson(*m, "host", s.mail.host);
@@ -48,6 +54,7 @@ ProductSettings ProductSettings::Load(const std::optional<std::filesystem::path>
         FromJson(*m, "password", s.mail.password);
         FromJson(*m, "from", s.mail.from);
         FromJson(*m, "to", s.mail.to);
+        FromJson(*m, "caFile", s.mail.caFile);
         if (auto p = m->find("port"); p != m->end()) {
           if (!p->is_number_integer()) throw std::runtime_error("'mail.port' must be a whole number");
           s.mail.port = p->get<int>();
@@ -68,6 +75,9 @@ ProductSettings ProductSettings::Load(const std::optional<std::filesystem::path>
   FromEnvironment("KIVRO_MAIL_PASSWORD", s.mail.password);
   FromEnvironment("KIVRO_MAIL_FROM", s.mail.from);
   FromEnvironment("KIVRO_MAIL_TO", s.mail.to);
+  FromEnvironment("KIVRO_MAIL_CA_FILE", s.mail.caFile);
+  FromEnvironment("KIVRO_WEBSITE_URL", s.websiteUrl);
+  FromEnvironment("KIVRO_PRIVACY_URL", s.privacyUrl);
   if (const char* port = std::getenv("KIVRO_MAIL_PORT"); port != nullptr) s.mail.port = std::atoi(port);
   return s;
 }

@@ -27,7 +27,16 @@ struct ProductSettings {
     std::string password;
     std::string from;
     std::string to;
+    std::string caFile;  // certificates to trust instead of the system's (a private server); empty: the system's
   } mail;
+  /// The addresses behind the parents' web links; empty ones open nothing.
+  std::string websiteUrl;
+  std::string privacyUrl;
+  std::string promotionAndroidUrl;
+  std::string promotionIosUrl;
+  /// The Android store's address and the iPhone store page of the app.
+  std::string androidStoreUrl;
+  std::string iosStoreUrl;
 
   /// Reads `file` (when given and present) and then the environment. A damaged file is an
   /// error: it names the file and the fault.

@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/storage.h"
+#include "engine/widgets.h"
 #include "menus/screen_scroll.h"
 #include "playtest/fingers.h"
 #include "scenes/scene_ids.h"
@@ -44,6 +45,7 @@ class MenuTest : public ::testing::Test {
     options.drawing = drawing;
     options.silent = true;
     options.dataDir = dataDir;
+    options.config = config;
     runtime = std::make_unique<app::Runtime>(options);
     runtime->Start();
     Frames(2);
@@ -90,7 +92,25 @@ class MenuTest : public ::testing::Test {
   static engine::Vec3 Window(const engine::Transform& car) {
     return car.position() + car.up() * (2.9f * car.localScale.x);
   }
+  /// A tap on the active button of that name, in the middle of its rectangle; false without one.
+  bool TapButton(const std::string& name, bool touch = false) {
+    for (engine::Button* button : world().FindObjectsOfType<engine::Button>()) {
+      if (button->object().name != name || !button->object().activeInHierarchy()) continue;
+      const auto* rect = button->object().Get<engine::RectTransform>();
+      if (rect == nullptr) continue;
+      engine::Vec2 min, max;
+      rect->ScreenRect(min, max);
+      playtest::Finger finger(world().input, touch, 4);
+      finger.Press((min + max) / 2.0f);
+      Frames(1);
+      finger.Release();
+      Frames(1);
+      return true;
+    }
+    return false;
+  }
   std::unique_ptr<app::Runtime> runtime;
+  std::filesystem::path config;  // product settings for the run; empty: none
   /// One folder a test, as tests run side by side.
   std::filesystem::path dataDir =
       std::filesystem::temp_directory_path() /

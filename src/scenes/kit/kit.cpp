@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio.h"
+#include "engine/font.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/resources.h"
@@ -16,6 +17,7 @@
 #include "shell/audio_spell.h"
 #include "shell/back_button.h"
 #include "shell/camera_aspect.h"
+#include "shell/localization.h"
 #include "shell/scene_manager.h"
 
 namespace scenes::kit {
@@ -84,6 +86,17 @@ void Services(engine::World& world) {
     world.KeepAcrossLoads(voice);
   }
   if (!kivro::SceneManagerExtra::instant) kivro::SceneManagerExtra::StartService();
+  if (!kivro::LocalizationManager::localizationManager) {
+    // The words of the stored language and their fonts: Nunito, and DejaVu for Armenian.
+    engine::Object& text = world.CreateObject("Localization");
+    auto& fonts = text.Add<kivro::LocalizationManager>();
+    const auto nunito = engine::Font::Load("fonts/Nunito-Black");
+    const auto dejavu = engine::Font::Load("fonts/DejaVuSans-Bold");
+    fonts.defoultLangFont = {.langName = kivro::kEnglish, .font = nunito, .fontAsset = nunito, .bold = false};
+    fonts.langFonts.push_back({.langName = "arm", .font = dejavu, .fontAsset = dejavu, .bold = false});
+    text.Add<kivro::LocalizationLoader>();
+    world.KeepAcrossLoads(text);
+  }
 }
 
 void BackButton(engine::World& world) {

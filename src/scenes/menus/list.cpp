@@ -13,7 +13,8 @@ std::vector<SceneEntry> MenuScenes() {
           {SceneId::FlashCardsMenu, "FlashCardsMenu", BuildFlashCardsMenu},
           {SceneId::ColorsMenu, "ColorsMenu", BuildColorsMenu},
           {SceneId::ShapesMenu, "ShapesMenu", BuildShapesMenu},
-          {SceneId::BigSmallMenu, "BigSmallMenu", BuildBigSmallMenu}};
+          {SceneId::BigSmallMenu, "BigSmallMenu", BuildBigSmallMenu},
+          {SceneId::ContactForm, "ContactForm", BuildContactForm}};
 }
 
 }  // namespace scenes

@@ -108,6 +108,7 @@ void BuildMainMenu(engine::Scene& scene) {
     scroll.sprites.push_back(record);
   }
   scroll.iteamPrefsb = scroll.sprites.front().objectSprite;
+  ParentsArea(stage);
 }
 
 }  // namespace scenes

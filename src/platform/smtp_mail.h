@@ -1,0 +1,17 @@
+// The mail port over libcurl's SMTP client: submission with STARTTLS required, the certificate
+// and host name checked, and a login.
+#pragma once
+
+#include "engine/mail.h"
+
+namespace platform {
+
+class CurlMailSender : public engine::MailSender {
+ public:
+  std::string Send(const engine::MailAccount& account, const engine::MailMessage& message) override;
+};
+
+/// The message as it goes over the wire: headers and the body, lines ending in CRLF.
+std::string MailPayload(const engine::MailMessage& message, const std::string& date);
+
+}  // namespace platform

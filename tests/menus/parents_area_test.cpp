@@ -1,0 +1,192 @@
+// The parents' area of the main menu, by pointer events only: the gate in front of the settings
+// panel, the panel's switch and languages, which survive a restart, and every panel in every
+// language without missing glyphs or text running out of its place.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "engine/font.h"
+#include "engine/storage.h"
+#include "engine/text.h"
+#include "engine/widgets.h"
+#include "menu_fixture.h"
+#include "menus/parents_gate.h"
+#include "menus/settings_menu.h"
+#include "platform/display.h"
+#include "playtest/sheet.h"
+#include "shell/localization.h"
+
+namespace {
+
+using scenes::Number;
+using scenes::SceneId;
+
+class ParentsAreaTest : public menutest::MenuTest {
+ protected:
+  void StartMenu(bool drawing = false) {
+    Start(Number(SceneId::MainMenu), drawing);
+    Frames(20);
+  }
+  kivro::SettingsMenuController& Settings() { return *world().FindObjectOfType<kivro::SettingsMenuController>(); }
+  bool PanelShown() { return Settings().menu->object().activeInHierarchy(); }
+  kivro::ParentControl* Form() { return world().FindObjectOfType<kivro::ParentControl>(); }
+  /// A wrong button of the form shown now.
+  std::string WrongButton() {
+    for (int i = 0; i < Form()->transform().childCount(); ++i) {
+      const engine::Object& child = Form()->transform().GetChild(i).object();
+      if (child.Get<engine::Button>() != nullptr && child.name != "1") return child.name;
+    }
+    return {};
+  }
+  void OpenSettings() {
+    ASSERT_TRUE(TapButton("ParentsButton"));
+    Frames(10);
+    ASSERT_NE(Form(), nullptr);
+    ASSERT_TRUE(TapButton("1"));
+    Frames(10);
+    ASSERT_TRUE(PanelShown());
+  }
+};
+
+TEST_F(ParentsAreaTest, TheGateComesFirstBlocksTheMenuAndAWrongAnswerClosesIt) {
+  StartMenu();
+  EXPECT_FALSE(PanelShown());
+  ASSERT_TRUE(TapButton("ParentsButton"));
+  Frames(10);
+  ASSERT_NE(Form(), nullptr) << "a gate form is up";
+  EXPECT_FALSE(kivro::ScreenScroll::menuActive);
+  // A second request while the form is up is dropped.
+  kivro::ParentControlManager::parentControl->Lock([](bool) { ADD_FAILURE() << "a dropped request was answered"; });
+  // A tap on the icon left of the middle lands on the gate's panel, and the menu stays.
+  const float strip = Menu()->MiddleIcon()->parent()->position().x;
+  Tap(Menu()->MiddleIcon()->position() - engine::Vec3(8, 0, 0));
+  Frames(60);
+  ASSERT_NE(Form(), nullptr);
+  EXPECT_NEAR(Menu()->MiddleIcon()->parent()->position().x, strip, 0.01f);
+  ASSERT_TRUE(TapButton(WrongButton()));
+  Frames(5);
+  EXPECT_EQ(Form(), nullptr) << "one answer closes the form";
+  EXPECT_FALSE(PanelShown());
+  EXPECT_TRUE(kivro::ScreenScroll::menuActive);
+}
+
+TEST_F(ParentsAreaTest, TheRightAnswerOpensThePanelAndCloseShutsIt) {
+  for (const bool touch : {false, true}) {
+    StartMenu();
+    ASSERT_TRUE(TapButton("ParentsButton", touch));
+    Frames(10);
+    ASSERT_TRUE(TapButton("1", touch));
+    Frames(10);
+    EXPECT_TRUE(PanelShown());
+    EXPECT_FALSE(kivro::ScreenScroll::menuActive) << "the menu waits beneath the panel";
+    ASSERT_TRUE(TapButton("Close", touch));
+    Frames(5);
+    EXPECT_FALSE(PanelShown());
+    EXPECT_TRUE(kivro::ScreenScroll::menuActive);
+    runtime.reset();
+  }
+}
+
+TEST_F(ParentsAreaTest, EveryFormAsksInWordsWithNineAnswersAndTheRightOneMovesAbout) {
+  StartMenu();
+  const auto& forms = kivro::ParentControlManager::parentControl->ParentsControllFormPrefab;
+  ASSERT_GE(forms.size(), 8u);
+  std::set<std::string> questions;
+  std::set<std::pair<int, int>> rightPlaces;
+  for (const auto& form : forms) {
+    const engine::Transform& body = form->transform().GetChild(0);
+    ASSERT_NE(body.object().Get<kivro::ParentControl>(), nullptr);
+    int answers = 0, right = 0;
+    for (int i = 0; i < body.childCount(); ++i) {
+      const engine::Object& child = body.GetChild(i).object();
+      if (child.Get<engine::Button>() != nullptr) {
+        ++answers;
+        if (child.name == "1") {
+          ++right;
+          const engine::Vec2 at = child.Get<engine::RectTransform>()->anchoredPosition;
+          rightPlaces.insert({static_cast<int>(at.x), static_cast<int>(at.y)});
+        }
+      } else if (const auto* text = child.Get<engine::UiText>(); text != nullptr && child.name == "Label") {
+        questions.insert(text->text);
+      }
+    }
+    EXPECT_GE(answers, 9);
+    EXPECT_EQ(right, 1);
+  }
+  EXPECT_GE(questions.size(), forms.size()) << "each form asks its own question";
+  EXPECT_GE(rightPlaces.size(), 8u) << "each form has the right answer in a place of its own";
+}
+
+TEST_F(ParentsAreaTest, LanguageAndPronunciationChosenBehindTheGateSurviveARestart) {
+  StartMenu();
+  EXPECT_EQ(engine::Prefs::GetInt("KivroPronounse", -1), 0) << "created off";
+  OpenSettings();
+  ASSERT_TRUE(TapButton("Languages"));
+  Frames(5);
+  ASSERT_TRUE(TapButton("fre"));
+  Frames(5);
+  ASSERT_TRUE(TapButton("CloseLanguages"));
+  Frames(5);
+  EXPECT_TRUE(PanelShown()) << "closing the languages goes back to the settings";
+  EXPECT_FALSE(kivro::ScreenScroll::menuActive);
+  ASSERT_TRUE(TapButton("Pronunciation"));
+  Frames(5);
+  EXPECT_EQ(engine::Prefs::GetInt("KivroPronounse"), 1);
+  ASSERT_TRUE(TapButton("Close"));
+  Frames(5);
+  runtime.reset();
+
+  StartMenu();
+  EXPECT_EQ(engine::Prefs::GetString(kivro::kLanguageKey), "fre");
+  EXPECT_EQ(engine::Prefs::GetInt("KivroPronounse"), 1);
+  EXPECT_TRUE(Settings().pronounseCheckBox->checed);
+  EXPECT_EQ(kivro::LocalizationLoader::GetAmp("For parents"), "Pour les parents");
+}
+
+TEST_F(ParentsAreaTest, EveryPanelFitsItsTextInEveryLanguageWithNoGlyphMissing) {
+  const char* sheets = std::getenv("KIVRO_MENU_SHEETS");
+  for (const std::string code : {"eng", "rus", "fre", "spa", "ger", "arm"}) {
+    Stored({});
+    engine::Prefs::SetString(kivro::kLanguageKey, code);
+    engine::Prefs::Save();
+    StartMenu(sheets != nullptr);
+    playtest::ContactSheet sheet;
+    auto photograph = [&] {
+      if (sheets == nullptr || runtime->display() == nullptr) return;
+      Frames(45);  // until the pictures are on the device
+      int w = 0, h = 0;
+      const auto pixels = runtime->display()->device().ReadPixels(w, h);
+      sheet.Add(pixels, w, h, 2);
+    };
+    auto check = [&](const std::string& where) {
+      Frames(3);
+      for (engine::UiText* text : world().FindObjectsOfType<engine::UiText>()) {
+        if (!text->object().activeInHierarchy() || text->text.empty()) continue;
+        const std::shared_ptr<engine::Font> font = text->font ? text->font : engine::Font::Load("fonts/Nunito-Black");
+        EXPECT_EQ(font->Missing(text->text), U"") << code << ", " << where << ": " << text->text;
+        const auto* rect = text->object().Get<engine::RectTransform>();
+        if (rect == nullptr || text->object().name == "Underline") continue;
+        const engine::Vec2 size = text->Layout().size;
+        EXPECT_LE(size.x, rect->sizeDelta.x + 1) << code << ", " << where << ": " << text->text << " is too wide";
+        EXPECT_LE(size.y, rect->sizeDelta.y + 1) << code << ", " << where << ": " << text->text << " is too tall";
+      }
+      photograph();
+    };
+    ASSERT_TRUE(TapButton("ParentsButton"));
+    check("the gate");
+    ASSERT_TRUE(TapButton("1"));
+    check("the settings");
+    ASSERT_TRUE(TapButton("Languages"));
+    check("the languages");
+    ASSERT_TRUE(TapButton("CloseLanguages"));
+    ASSERT_TRUE(TapButton("Contact"));
+    Frames(10);
+    check("the contact form");
+    if (sheets != nullptr) sheet.Write(std::string(sheets) + "/parents-" + code + ".png");
+    runtime.reset();
+  }
+}
+
+}  // namespace

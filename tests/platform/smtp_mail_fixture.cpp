@@ -1,0 +1,79 @@
+#include "smtp_mail_fixture.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace mailtest {
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // The tools' chatter stays out of the test's output.
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+    }
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+}  // namespace
+
+bool Run(const std::vector<std::string>& argv) {
+  const pid_t pid = Spawn(argv);
+  if (pid < 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+SmtpServer::SmtpServer(const std::filesystem::path& folder) : folder_(folder) {
+  std::filesystem::remove_all(folder_);
+  std::filesystem::create_directories(folder_);
+  const std::string key = (folder_ / "key.pem").string();
+  if (!Run({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+            "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert().string()}))
+    return;
+  const std::filesystem::path portFile = folder_ / "port";
+  pid_ = Spawn({"/usr/bin/python3", KIVRO_SMTP_SERVER, "--port-file", portFile.string(), "--cert", cert().string(),
+                "--key", key, "--user", User, "--password", Password, "--mbox", (folder_ / "mbox").string()});
+  if (pid_ < 0) return;
+  for (int i = 0; i < 200 && port_ == 0; ++i) {
+    std::ifstream in(portFile);
+    if (in >> port_) break;
+    port_ = 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+SmtpServer::~SmtpServer() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+std::vector<std::string> SmtpServer::Messages() const {
+  std::vector<std::string> out;
+  std::ifstream in(folder_ / "mbox");
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+}  // namespace mailtest
