@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -53,6 +54,8 @@ class MenuTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(engine::log::ErrorCount(), 0u) << "an error was logged";
     runtime.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
   }
   engine::World& world() { return runtime->world(); }
   void Frames(int n) {
@@ -111,10 +114,11 @@ class MenuTest : public ::testing::Test {
   }
   std::unique_ptr<app::Runtime> runtime;
   std::filesystem::path config;  // product settings for the run; empty: none
-  /// One folder a test, as tests run side by side.
+  /// One folder a test and process, as tests run side by side, also from other checkouts.
   std::filesystem::path dataDir =
       std::filesystem::temp_directory_path() /
-      ("kivro-menu-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+      ("kivro-menu-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+       std::to_string(::getpid()));
 };
 
 }  // namespace menutest
