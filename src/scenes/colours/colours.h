@@ -8,5 +8,6 @@ namespace scenes {
 void BuildIceCreamCones(engine::Scene& scene);
 void BuildIceCreamShop(engine::Scene& scene);
 void BuildMatchingColours(engine::Scene& scene);
+void BuildSea(engine::Scene& scene);
 
 }  // namespace scenes

@@ -7,7 +7,8 @@ namespace scenes {
 std::vector<SceneEntry> ColourScenes() {
   return {{SceneId::IceCreamCones, "IceCreamCones", BuildIceCreamCones},
           {SceneId::IceCreamShop, "IceCreamShop", BuildIceCreamShop},
-          {SceneId::MatchingColours, "MatchingColors", BuildMatchingColours}};
+          {SceneId::MatchingColours, "MatchingColors", BuildMatchingColours},
+          {SceneId::Sea, "SeaAdventures", BuildSea}};
 }
 
 }  // namespace scenes
