@@ -75,7 +75,7 @@ const TrainCase kTrains[] = {
     {SceneId::ShapesMenu, 6, SceneId::Silhouettes, SceneId::WoodenForms},
     {SceneId::ColorsMenu, 8, SceneId::Aeroplane, SceneId::ColourPens},
     {SceneId::BigSmallMenu, 6, SceneId::GoodNight, SceneId::School},
-    {SceneId::NumbersMenu, 11, SceneId::UnderwaterGame1, SceneId::NumberMatching},
+    {SceneId::NumbersMenu, 12, SceneId::UnderwaterGame1, SceneId::Clock},
     {SceneId::PuzzleMenu, 10, SceneId::PuzzleAnimals, SceneId::PuzzleTen},
     {SceneId::FlashCardsMenu, 10, SceneId::FlashFruits, SceneId::FlashSpace},
     {SceneId::AnimalHousesMenu, 8, SceneId::AnimalHouses1, SceneId::AnimalHouses8},

@@ -22,5 +22,6 @@ void BuildSquirrelHippo(engine::Scene& scene);
 void BuildColourPens(engine::Scene& scene);
 void BuildNumberMatching(engine::Scene& scene);
 void BuildHeads(engine::Scene& scene);
+void BuildClock(engine::Scene& scene);
 
 }  // namespace scenes

@@ -27,7 +27,8 @@ std::vector<SceneEntry> ClassicScenes() {
           {AnimalHouse(7), "SquirrelHippo", BuildSquirrelHippo},
           {SceneId::ColourPens, "ColourPens", BuildColourPens},
           {SceneId::NumberMatching, "NumberMatching", BuildNumberMatching},
-          {SceneId::Heads, "Heads", BuildHeads}};
+          {SceneId::Heads, "Heads", BuildHeads},
+          {SceneId::Clock, "Clock", BuildClock}};
 }
 
 }  // namespace scenes

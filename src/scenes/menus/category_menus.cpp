@@ -49,7 +49,8 @@ void BuildNumbersMenu(engine::Scene& scene) {
                               {SceneId::UnderwaterGame5, "menu/game-bubbles", "pink"},
                               {SceneId::UnderwaterGame10, "menu/game-pictures", "purple"},
                               {SceneId::SameNumber, "menu/game-same-number", "orange"},
-                              {SceneId::NumberMatching, "menu/game-counting", "green"}}});
+                              {SceneId::NumberMatching, "menu/game-counting", "green"},
+                              {SceneId::Clock, "menu/game-clock", "red"}}});
 }
 
 void BuildPuzzleMenu(engine::Scene& scene) {
