@@ -1,5 +1,6 @@
 // Start-up refuses bad input with one clear line, before anything opens.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -11,7 +12,7 @@ app::Options Base() {
   app::Options o;
   o.drawing = false;
   o.silent = true;
-  o.dataDir = std::filesystem::temp_directory_path() / "kivro-start-test";
+  o.dataDir = std::filesystem::temp_directory_path() / ("kivro-start-test-" + std::to_string(::getpid()));
   return o;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/resources.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -71,9 +72,8 @@ class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     log::ResetErrorCount();
-    root = fs::temp_directory_path() /
-           ("kivro-resources-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() / ("kivro-resources-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "pictures");
     Resources::Reset();

@@ -1,5 +1,6 @@
 // Pixels drawn by the GL ES device offscreen: order, tint, blending, masks and the camera mapping.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -264,7 +265,7 @@ namespace {
 
 // A picture file written here, read back through SDL2_image and the resource cache, drawn.
 TEST_F(RenderTest, PictureFromFileIsDrawnUprightWithItsPivot) {
-  const auto root = std::filesystem::temp_directory_path() / "kivro-render-pictures";
+  const auto root = std::filesystem::temp_directory_path() / ("kivro-render-pictures-" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "pictures");
   // 2 x 2 pixels, bottom row first: red, green above blue, white.
   const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
+#include <unistd.h>
 #include <vorbis/codec.h>
 
 #include <fstream>
@@ -73,7 +74,8 @@ TEST(Video, EncodesFramesAndSoundThatDecodeBack) {
   audio.rate = 44100;
   audio.channels = 2;
   audio.samples.assign(44100, 0.1f);
-  const auto path = std::filesystem::temp_directory_path() / "kivro-video-test.ogv";
+  const auto path =
+      std::filesystem::temp_directory_path() / ("kivro-video-test-" + std::to_string(::getpid()) + ".ogv");
   EncodeVideo("test.json", video, audio, path);
   Demuxed file = Demux(path);
   std::filesystem::remove(path);
