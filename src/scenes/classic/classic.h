@@ -23,5 +23,6 @@ void BuildColourPens(engine::Scene& scene);
 void BuildNumberMatching(engine::Scene& scene);
 void BuildHeads(engine::Scene& scene);
 void BuildClock(engine::Scene& scene);
+void BuildFeeding(engine::Scene& scene);
 
 }  // namespace scenes

@@ -28,7 +28,8 @@ std::vector<SceneEntry> ClassicScenes() {
           {SceneId::ColourPens, "ColourPens", BuildColourPens},
           {SceneId::NumberMatching, "NumberMatching", BuildNumberMatching},
           {SceneId::Heads, "Heads", BuildHeads},
-          {SceneId::Clock, "Clock", BuildClock}};
+          {SceneId::Clock, "Clock", BuildClock},
+          {SceneId::Feeding, "Feeding", BuildFeeding}};
 }
 
 }  // namespace scenes
