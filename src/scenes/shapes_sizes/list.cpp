@@ -7,6 +7,7 @@ namespace scenes {
 std::vector<SceneEntry> ShapeAndSizeScenes() {
   return {{SceneId::Robots, "Robots", BuildRobots},
           {SceneId::ShapeSorting, "ShapeSorting", BuildShapeSorting},
+          {SceneId::ShapeVehicles, "ShapeVehicles", BuildShapeVehicles},
           {SceneId::WoodenForms, "WoodenForms", BuildWoodenForms}};
 }
 

@@ -7,6 +7,7 @@ namespace scenes {
 
 void BuildRobots(engine::Scene& scene);
 void BuildShapeSorting(engine::Scene& scene);
+void BuildShapeVehicles(engine::Scene& scene);
 void BuildWoodenForms(engine::Scene& scene);
 
 }  // namespace scenes
