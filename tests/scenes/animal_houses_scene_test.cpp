@@ -164,6 +164,11 @@ TEST_F(AnimalHousesPlacesTest, CutOutAnimalsKeepTheirCoatAndStayHomeAfterTheirLe
   PlayLevel(finger);
   EXPECT_TRUE(cat) << "a cut-out animal stays in the scene";
   EXPECT_TRUE(cat->object().activeSelf());
+  engine::Transform* spot = nullptr;
+  for (const auto& p : game->exacPlases)
+    if (p->object().name == coat) spot = p.Get();
+  ASSERT_NE(spot, nullptr);
+  EXPECT_LT(glm::distance(cat->position(), spot->position()), 0.06f) << "at the grey cat's spot in the basket";
   Frames(2);
   const std::string second =
       game->drugObjects[0]->transform->object().GetInChildren<kivro::SkinRenderer>()->MainTextureName();

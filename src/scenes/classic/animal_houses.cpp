@@ -1,7 +1,8 @@
 // Scenes 32 to 39: the animal houses, each a place of its own with two animals and their homes.
 // Three levels a scene; the fish bowl and the hen house keep a picture of each animal that came
 // home, the cat (a cut-out of the cast) and the bird are skinned animals whose coat changes per
-// level, and the owl's and the penguin's snowy wood goes from day to night.
+// level and who stay where they settled, and the owl's and the penguin's snowy wood goes from day
+// to night.
 #include <array>
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ struct House {
   bool flipX = false;
 };
 
-/// A place inside a house that shows an animal that came home, in the house's own units.
+/// Where an animal that came home shows, in the house's own units: its picture inside the house,
+/// or, for a skinned animal, a spot at the house where it stays itself.
 struct Inside {
   int house;
   const char* animal;
@@ -90,6 +92,11 @@ const Pair& PairOf(int k) {
        .houses = {{{"houses/basket", {-8.3f, -5.4f}, 1.45f, {0, 0.95f}, 0.8f},
                    {"houses/birdhouse", {8.5f, -5.6f}, 1.12f, {0, 3.45f}, 0.5f}}},
        .levels = {{{"grey", "bird"}, {"orange", "dove"}, {"pink", "bird"}}},
+       .inside = {{0, "grey", {-1.05f, 0.9f}, 0.43f},
+                  {0, "orange", {1.05f, 0.9f}, 0.43f},
+                  {0, "pink", {0, 1.0f}, 0.43f},
+                  {1, "bird", {0, 3.45f}, 0.45f},
+                  {1, "dove", {0.9f, 4.85f}, 0.42f}},
        .skinned = true},
       {.backdrop = "farm",
        .words = {"dog", "frog"},
@@ -185,6 +192,7 @@ void CastAnimal(Stage& stage, engine::Object& animal, const std::string& charact
   engine::Animator& rig = kit::Character(stage, {.character = character, .height = height, .order = AnimalOrder});
   rig.transform().SetParent(&animal.transform(), false);
   rig.transform().localPosition = engine::Vec3(0);
+  rig.anyState.push_back({.to = "cheer", .trigger = "Active"});  // home
   auto& follower = rig.object().Add<CoatFollower>();
   for (auto* piece : rig.object().GetAllInChildren<engine::SpriteRenderer>(true)) {
     if (piece->object().name != "body" || !piece->sprite) continue;
@@ -281,6 +289,14 @@ void BuildPair(engine::Scene& scene, int k) {
     engine::Object* holder = nullptr;
     for (const Inside& in : pair.inside) {
       if (in.house != static_cast<int>(i)) continue;
+      if (pair.skinned) {
+        // A skinned animal keeps its own body at home: its place is only a spot, with no house
+        // to hang from, where it stays and cheers.
+        engine::Object& spot = stage.Empty(Stage::Sprite(TablePicture(in.animal))->name,
+                                           {.at = h.at + in.at * h.scale, .z = Z, .scale = in.scale * h.scale});
+        controller.exacPlases.emplace_back(spot.transform());
+        continue;
+      }
       if (holder == nullptr) holder = &stage.Empty("Inside_" + std::to_string(i), {.at = h.at, .z = Z});
       const std::string picture = AnimalPicture(in.animal);
       engine::Object& shown = stage.Picture(picture, {.at = in.at * h.scale,
