@@ -28,7 +28,7 @@ TEST_F(TrainTest, TheCarNextToTheEngineComesFirstAndATapLaunchesItsGameAfterTheW
   ASSERT_NE(Menu(), nullptr);
   ASSERT_TRUE(FramesUntil([&] { return Menu()->started(); }, 3));
   EXPECT_NEAR(Menu()->WheelAngle(), -25, 3) << "rolled in to the lowest angle";
-  EXPECT_EQ(Menu()->Cars().size(), 7u) << "six cars and the engine";
+  EXPECT_EQ(Menu()->Cars().size(), 8u) << "seven cars and the engine";
   engine::Transform* top = TopCar();
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(top->name(), std::to_string(Number(SceneId::Silhouettes)));
@@ -72,7 +72,7 @@ struct TrainCase {
 };
 
 const TrainCase kTrains[] = {
-    {SceneId::ShapesMenu, 6, SceneId::Silhouettes, SceneId::WoodenForms},
+    {SceneId::ShapesMenu, 7, SceneId::Silhouettes, SceneId::Buildings},
     {SceneId::ColorsMenu, 8, SceneId::Aeroplane, SceneId::ColourPens},
     {SceneId::BigSmallMenu, 6, SceneId::GoodNight, SceneId::School},
     {SceneId::NumbersMenu, 12, SceneId::UnderwaterGame1, SceneId::Clock},

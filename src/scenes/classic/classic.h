@@ -24,5 +24,6 @@ void BuildNumberMatching(engine::Scene& scene);
 void BuildHeads(engine::Scene& scene);
 void BuildClock(engine::Scene& scene);
 void BuildFeeding(engine::Scene& scene);
+void BuildBuildings(engine::Scene& scene);
 
 }  // namespace scenes

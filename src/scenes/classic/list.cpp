@@ -29,7 +29,8 @@ std::vector<SceneEntry> ClassicScenes() {
           {SceneId::NumberMatching, "NumberMatching", BuildNumberMatching},
           {SceneId::Heads, "Heads", BuildHeads},
           {SceneId::Clock, "Clock", BuildClock},
-          {SceneId::Feeding, "Feeding", BuildFeeding}};
+          {SceneId::Feeding, "Feeding", BuildFeeding},
+          {SceneId::Buildings, "Buildings", BuildBuildings}};
 }
 
 }  // namespace scenes

@@ -12,7 +12,8 @@ void BuildShapesMenu(engine::Scene& scene) {
                               {SceneId::Robots, "robots/robot-blue", "blue"},
                               {SceneId::ShapeSorting, "wooden/sorter", "purple"},
                               {SceneId::ShapeVehicles, "vehicles/car-yellow", "yellow"},
-                              {SceneId::WoodenForms, "wooden/block.1-red", "pink"}}});
+                              {SceneId::WoodenForms, "wooden/block.1-red", "pink"},
+                              {SceneId::Buildings, "buildings/castle-tower", "red"}}});
 }
 
 }  // namespace scenes
