@@ -37,8 +37,8 @@ class NumberDragTest : public SceneTestOf<::testing::TestWithParam<std::tuple<Dr
     for (const auto& step : hand->showingItems) {
       if (!step.start || !step.end || !step.action || !step.action()) continue;
       engine::Transform* wrong = nullptr;
-      for (const auto& other : hand->showingItems)
-        if (other.end && other.end.Get() != step.end.Get()) wrong = other.end.Get();
+      for (const auto& other : *Game()->placeObjects)
+        if (other->Transform() && other->Transform().Get() != step.end.Get()) wrong = other->Transform().Get();
       out.push_back({step.start.Get(), step.end.Get(), wrong});
     }
     return out;
@@ -99,10 +99,12 @@ TEST_P(NumberDragTest, EveryLevelToTheCelebration) {
   EXPECT_TRUE(FramesUntil([&] { return !world().FindObjectsOfType<kivro::PartyPostAction>().empty(); }, 5));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, NumberDragTest,
-                         ::testing::Combine(::testing::Values(DragScene{SceneId::UnderwaterGame8, 5},
-                                                              DragScene{SceneId::UnderwaterGame6, 5},
-                                                              DragScene{SceneId::UnderwaterGame7, 5}),
-                                            ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, NumberDragTest,
+    ::testing::Combine(::testing::Values(DragScene{SceneId::UnderwaterGame2, 5}, DragScene{SceneId::UnderwaterGame3, 6},
+                                         DragScene{SceneId::UnderwaterGame4, 5}, DragScene{SceneId::UnderwaterGame8, 5},
+                                         DragScene{SceneId::UnderwaterGame6, 5}, DragScene{SceneId::UnderwaterGame7, 5},
+                                         DragScene{SceneId::UnderwaterGame10, 5}),
+                       ::testing::Bool()));
 
 }  // namespace

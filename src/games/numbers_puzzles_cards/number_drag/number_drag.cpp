@@ -93,7 +93,7 @@ void NumberDragFlow::GetLevelStart() {
     dragebleObjects.push_back(draggable);
     if (flow.soundPerCard) kivro::PlayEffect(AppearSound);
   }
-  OnCardsMade();
+  OnCardsMade(*set);
 
   const Vec3 full = drugObjPrefab ? drugObjPrefab->localScale : Vec3(1.0f);
   const SortingType order = flow.growByX ? SortingType::byX : SortingType::none;
@@ -170,6 +170,7 @@ void NumberDragFlow::ClearTable() {
 void NumberDragFlow::EndGame() {
   if (ended_) return;
   ended_ = true;
+  OnGameEnd();
   if (partyScreenTransform) partyScreenTransform->object().SetActive(true);
 }
 

@@ -33,10 +33,13 @@ class TableSprites : public engine::Behaviour<TableSprites, kivro::Game9::TableS
 
 namespace Underwater {
 
-/// One card of a level: the picture it shows and its key, the name that the drop test compares.
+/// One card of a level: the picture it shows and its key, the name that the drop test compares;
+/// `shown` is a picture that goes with it elsewhere in the scene (in the numeral game, the picture
+/// that the card's numeral is matched to).
 struct NumberCard {
   engine::SpritePtr sprite;
   std::string name;
+  engine::SpritePtr shown{};
 };
 
 /// What distinguishes one game's level build from another's.
@@ -114,8 +117,10 @@ class NumberDragFlow : public kivro::SceneControllerBase {
   virtual size_t CardCount(size_t records) const { return records; }
   /// Makes card k in start slot k; returns its transform.
   virtual engine::Transform& MakeCard(size_t k, const NumberCard& card);
-  /// The game's own steps once the cards are made, before the grow-in.
-  virtual void OnCardsMade() {}
+  /// The game's own steps once the cards are made, before the grow-in; `set` is the level's set.
+  virtual void OnCardsMade(const std::vector<NumberCard>& set) {}
+  /// The game's own step as the celebration comes on.
+  virtual void OnGameEnd() {}
 
   /// The drop test (place, card): the names are equal.
   virtual bool ConditionThis(engine::Transform& place, engine::Transform& card);
