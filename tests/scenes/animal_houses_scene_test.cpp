@@ -213,4 +213,27 @@ TEST_F(AnimalHousesPlacesTest, AHouseNextToTheSpawnPointTakesTheAnimalOnlyOnceIt
   EXPECT_TRUE(FramesUntil([&] { return game->SetNumber() == 1; }, 3)) << "2.4 units away, the house takes it";
 }
 
+TEST_F(AnimalHousesPlacesTest, TheSecondAnimalGrowsInHalfASecondLaterAndItsShadowASecondLater) {
+  StartHouses(scenes::Number(scenes::SceneId::AnimalHouses1) + 3);
+  const engine::Ref<engine::Transform> first = game->drugObjects[0]->transform,
+                                       second = game->drugObjects[1]->transform;
+  const engine::Ref<engine::Transform> shadow0 = game->drugObjectsChilds[0].a, shadow1 = game->drugObjectsChilds[1].a;
+  ASSERT_TRUE(shadow0 && shadow1);
+  EXPECT_EQ(shadow1->parent(), nullptr) << "the shadow stays at the spawn point";
+  // 0.4 seconds in (two frames went by at the start).
+  Frames(10);
+  EXPECT_GT(first->localScale.x, 0.3f);
+  EXPECT_GT(shadow0->localScale.x, 0.3f);
+  EXPECT_LT(second->localScale.x, 0.02f);
+  EXPECT_LT(shadow1->localScale.x, 0.02f);
+  // 0.9 seconds in: the second animal grows, its shadow not yet.
+  Frames(15);
+  EXPECT_NEAR(first->localScale.x, 1, 0.001f);
+  EXPECT_GT(second->localScale.x, 0.3f);
+  EXPECT_LT(shadow1->localScale.x, 0.02f);
+  Frames(30);
+  EXPECT_NEAR(second->localScale.x, 1, 0.001f);
+  EXPECT_NEAR(shadow1->localScale.x, 1, 0.001f);
+}
+
 }  // namespace
