@@ -8,7 +8,8 @@ std::vector<SceneEntry> ShapeAndSizeScenes() {
   return {{SceneId::Robots, "Robots", BuildRobots},
           {SceneId::ShapeSorting, "ShapeSorting", BuildShapeSorting},
           {SceneId::ShapeVehicles, "ShapeVehicles", BuildShapeVehicles},
-          {SceneId::WoodenForms, "WoodenForms", BuildWoodenForms}};
+          {SceneId::WoodenForms, "WoodenForms", BuildWoodenForms},
+          {SceneId::Sandwich, "Sandwich", BuildSandwich}};
 }
 
 }  // namespace scenes

@@ -9,5 +9,6 @@ void BuildRobots(engine::Scene& scene);
 void BuildShapeSorting(engine::Scene& scene);
 void BuildShapeVehicles(engine::Scene& scene);
 void BuildWoodenForms(engine::Scene& scene);
+void BuildSandwich(engine::Scene& scene);
 
 }  // namespace scenes

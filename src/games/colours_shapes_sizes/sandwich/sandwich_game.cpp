@@ -1,0 +1,110 @@
+#include "games/colours_shapes_sizes/sandwich/sandwich_game.h"
+
+#include <string>
+
+#include "engine/world.h"
+#include "framework/services.h"
+#include "shell/animation_controller.h"
+
+namespace BigSmall::Sandwich {
+namespace {
+
+using engine::Ref;
+using engine::Transform;
+using kivro::Animation::AnimationController;
+
+constexpr float StartScale = 0.01f;
+constexpr float BigPiece = 1.5f;
+constexpr float PieceScale = 1.3f;
+constexpr float GrowSpeed = 2;  // 0.25 s
+constexpr float GrowStagger = 0.3f;
+constexpr int AppearSound = 1;
+constexpr float HintInterval = 3;
+constexpr float HintOpenDistance = 0.2f;
+
+}  // namespace
+
+bool SceneController::CondtionThisTo(Transform& place, Transform& piece) {
+  return place.object().name == piece.object().name;
+}
+
+void SceneController::Start() {
+  BaseStart();
+  instance = this;
+  tableSprites = object().Get<TableSprites>();
+  GetGameSet();
+}
+
+void SceneController::Update() {
+  BaseUpdate();
+  kivro::StepDraggables(drugObjects);
+}
+
+void SceneController::GetGameSet() {
+  const auto set = tableSprites ? tableSprites->GetSet(level) : std::nullopt;
+  if (!set || set->empty()) {
+    kivro::ReportGameEnd();
+    Party();
+    return;
+  }
+  drugObjects.clear();
+  const GameSets& record = set->front();
+  number = static_cast<int>(record.sprites.size());
+  sandwich = record.sandwich;
+
+  Ref<SceneController> self(this);
+  const auto test = [](Transform& place, Transform& piece) { return CondtionThisTo(place, piece); };
+  const auto drop = [self](Transform& place, Transform& piece) {
+    if (self) self->ConditionThisAction(place, piece);
+  };
+  auto targets = std::make_shared<std::vector<kivro::PlacePtr>>();
+  for (const auto& place : places) targets->push_back(std::make_shared<kivro::PlaceObject>(place));
+  for (size_t i = 0; i < record.sprites.size() && objectPrefab; ++i) {
+    const bool spawned = i < spawnPlace.size() && spawnPlace[i];
+    const engine::Vec3 position = spawned ? spawnPlace[i]->position() : engine::Vec3(0.0f);
+    const engine::Vec3 base = spawned ? spawnPlace[i]->localScale : engine::Vec3(1.0f);
+    engine::Object& copy = world().Instantiate(objectPrefab->object(), position, engine::Quat(1, 0, 0, 0));
+    copy.transform().localScale = engine::Vec3(StartScale);
+    AnimationController().ScaleMove(*this, Ref<Transform>(&copy.transform()),
+                                    base * (i == 0 ? BigPiece : 1.0f) * PieceScale, GrowSpeed, {},
+                                    GrowStagger * static_cast<float>(i), AppearSound);
+    if (auto* r = copy.Get<engine::SpriteRenderer>()) r->sprite = record.sprites[i];
+    copy.name = std::to_string(i);
+    drugObjects.push_back(std::make_shared<DrugObject>(Ref<Transform>(&copy.transform()), position, test, targets,
+                                                       Ref<engine::Component>(this), drop));
+  }
+  AnimationController().RundomSort(drugObjects, 0);
+
+  if (HowToPlay) {
+    std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
+    for (const auto& d : drugObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(d->transform));
+    for (const auto& place : places) ends.push_back(std::make_shared<kivro::PlaceObject>(place));
+    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> pairs = [](kivro::PlaceObject& start,
+                                                                                   kivro::PlaceObject& end) {
+      return start.Transform() && end.Transform() && CondtionThisTo(*end.Transform(), *start.Transform());
+    };
+    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
+                                                                                  kivro::PlaceObject& b) {
+      return a.Transform() && b.Transform() &&
+             glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
+    };
+    HowToPlay->Setup(starts, ends, pairs, open, kivro::RemoveType::CompareConditionAll, HintInterval,
+                     kivro::ShowType::Moving, true);
+  }
+  ++level;
+}
+
+void SceneController::ConditionThisAction(Transform& place, Transform& piece) {
+  --number;
+  world().Destroy(piece.object());
+  if (auto* r = place.object().Get<engine::SpriteRenderer>()) r->sprite = sandwich;
+  if (number <= 0) GetGameSet();
+  kivro::PlayEffect(2);
+}
+
+void SceneController::Party() {
+  kivro::PlayEffect(3);
+  if (partyScreenTransform) partyScreenTransform->object().SetActive(true);
+}
+
+}  // namespace BigSmall::Sandwich
