@@ -17,6 +17,8 @@ constexpr float kDoneDistance = 0.2f;
 /// A toddler plays wildly for this long, then carefully.
 constexpr double kWildSeconds = 25;
 constexpr int kMaxFingers = 3;
+/// Frames without a move after which the careful player touches the screen (10 seconds).
+constexpr int kIdleTapFrames = 300;
 
 /// A deliberate tap: down for one frame only, so that it stays short in time also when frames
 /// are long (menus take a press of under 0.2 seconds for a tap).
@@ -180,6 +182,7 @@ void Player::Careful() {
     if (move.tap) g = Tap(g.from);
     gestures_[0].Begin(g);
     dragFrame_ = 0;
+    idleFrames_ = 0;
     cooldown_ = 20 + std::min(sameMoveCount_, 5) * 20;
     return;
   }
@@ -196,6 +199,13 @@ void Player::Careful() {
     const auto& p = taps[static_cast<size_t>(random_.Range(0, static_cast<int>(taps.size())))];
     gestures_[0].Begin(Tap(SceneReader::ToScreen(world_, p)));
     cooldown_ = 10;
+    return;
+  }
+  // Nothing to do for a long while: touch the screen somewhere, as a waiting child would. An
+  // older hint hand whose item went away waits for such a touch before it shows the next one.
+  if (++idleFrames_ >= kIdleTapFrames) {
+    idleFrames_ = 0;
+    gestures_[0].Begin(Tap(RandomScreenPoint()));
   }
 }
 

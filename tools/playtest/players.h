@@ -64,6 +64,7 @@ class Player {
   std::vector<uint32_t> round_;  // the hint steps' items: a new list is a new round
   int hintWait_ = 0;             // frames waited for the hand at a round's first move
   int handFrames_ = 0;           // frames the hand has shown meanwhile
+  int idleFrames_ = 0;           // frames of careful play without a move
 };
 
 }  // namespace playtest
