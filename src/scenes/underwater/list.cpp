@@ -13,6 +13,7 @@ std::vector<SceneEntry> UnderwaterScenes() {
       {SceneId::UnderwaterGame8, "Build a submarine", BuildNumberShip},
       {SceneId::UnderwaterGame6, "Number shades", BuildNumberShade},
       {SceneId::UnderwaterGame7, "Numbers in order", BuildNumberOrder},
+      {SceneId::UnderwaterGame5, "Bubbles", BuildBubbles},
       {SceneId::SameNumber, "Same number", BuildSameNumber},
       {SceneId::UnderwaterGame10, "Pictures on the rocks", BuildPicturePlaces},
   };

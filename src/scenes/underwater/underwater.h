@@ -12,6 +12,7 @@ void BuildNumeralPictures(engine::Scene& scene);
 void BuildNumberShip(engine::Scene& scene);
 void BuildNumberShade(engine::Scene& scene);
 void BuildNumberOrder(engine::Scene& scene);
+void BuildBubbles(engine::Scene& scene);
 void BuildSameNumber(engine::Scene& scene);
 void BuildPicturePlaces(engine::Scene& scene);
 
