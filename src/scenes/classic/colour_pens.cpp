@@ -64,6 +64,9 @@ constexpr float PenSpacing = 3.2f;
 constexpr float TrayY = -6.0f;
 constexpr float PickWidth = 2.5f;
 constexpr float Z = 1;
+/// Kivro watches from beside the tray.
+constexpr engine::Vec2 BearAt{10.2f, -6.9f};
+constexpr float BearHeight = 4.4f;
 constexpr int PictureOrder = kit::Order::Board;
 constexpr int PenOrder = kit::Order::Item;
 
@@ -105,6 +108,8 @@ void BuildColourPens(engine::Scene& scene) {
   engine::Object& drawing = stage.Picture(std::string("pens/") + Pictures[0].name,
                                           {.z = 0, .order = PictureOrder, .parent = &easel.transform()});
   stage.Picture("pens/tray", {.at = {0, TrayY}, .z = Z, .order = kit::Order::Scenery});
+
+  kit::Character(stage, {.character = "bear", .at = BearAt, .height = BearHeight});
 
   engine::Object& pen = stage.Template("Pen", "pens/pen-red.sticker", Pick::Box);
   if (auto* box = pen.Get<engine::BoxCollider2D>()) box->size.x = std::max(box->size.x, PickWidth);
