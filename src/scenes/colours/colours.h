@@ -8,6 +8,7 @@ namespace scenes {
 void BuildIceCreamCones(engine::Scene& scene);
 void BuildIceCreamShop(engine::Scene& scene);
 void BuildMatchingColours(engine::Scene& scene);
+void BuildPark(engine::Scene& scene);
 void BuildSea(engine::Scene& scene);
 
 }  // namespace scenes

@@ -8,6 +8,7 @@ std::vector<SceneEntry> ColourScenes() {
   return {{SceneId::IceCreamCones, "IceCreamCones", BuildIceCreamCones},
           {SceneId::IceCreamShop, "IceCreamShop", BuildIceCreamShop},
           {SceneId::MatchingColours, "MatchingColors", BuildMatchingColours},
+          {SceneId::Park, "Park", BuildPark},
           {SceneId::Sea, "SeaAdventures", BuildSea}};
 }
 
