@@ -36,7 +36,7 @@ constexpr float SkyY = 24;
 constexpr float Ground = -4;
 
 // Stage 1, camera at 0.
-constexpr std::array<Vec2, 3> CharacterAt{{{-11.0f, Ground}, {-8.3f, Ground}, {-5.6f, Ground}}};
+constexpr std::array<Vec2, 3> CharacterAt{{{-10.5f, Ground}, {-7.95f, Ground}, {-5.4f, Ground}}};
 constexpr float CharacterHeight = 3.2f;
 constexpr Vec2 CharacterBox{2.5f, 3.6f};
 constexpr Vec2 CharacterBoxOffset{0, 1.5f};
