@@ -128,9 +128,11 @@ Runtime::Runtime(const Options& options) : options_(options) {
     if (!row.Enabled) continue;
     const int index = std::stoi(row.index);
     const int number = std::stoi(row.oldIndex);
-    if (index < 0) continue;
-    if (const scenes::SceneEntry* entry = scenes::FindScene(number))
-      world_->RegisterScene(index, entry->name, entry->build);
+    if (index < 0 || world_->HasScene(index)) continue;  // several old indices may share a scene: the first row wins
+    // The splash row names its scene by path: the title, a category's intro or the plain splash.
+    const scenes::SceneEntry* entry =
+        number == 0 ? scenes::FindSceneNamed(fs::path(row.path).filename().string()) : scenes::FindScene(number);
+    if (entry != nullptr) world_->RegisterScene(index, entry->name, entry->build);
   }
   if (options.scene && !scenes::FindScene(*options.scene))
     throw StartError("no scene " + std::to_string(*options.scene));

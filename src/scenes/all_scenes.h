@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/world.h"
@@ -19,5 +20,7 @@ struct SceneEntry {
 const std::vector<SceneEntry>& AllScenes();
 /// The entry of a main-edition scene number, or nullptr when no scene of that number is built.
 const SceneEntry* FindScene(int number);
+/// The entry of that name ("ShapesIntro"), or nullptr.
+const SceneEntry* FindSceneNamed(std::string_view name);
 
 }  // namespace scenes

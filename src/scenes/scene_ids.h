@@ -80,6 +80,15 @@ enum class SceneId : int {
   FlashSpace = 73,
   Clock = 74,
   ContactForm = 75,
+  // The first scenes of the category editions and of the classic edition.
+  ShapesIntro = 76,
+  ColorsIntro = 77,
+  BigSmallIntro = 78,
+  NumbersIntro = 79,
+  PuzzleIntro = 80,
+  FlashCardsIntro = 81,
+  AnimalHousesIntro = 82,
+  Splash = 83,
 };
 
 constexpr int Number(SceneId id) { return static_cast<int>(id); }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ class MenuTest : public ::testing::Test {
     engine::Prefs::Save();
   }
   /// `drawing`: a held load waits for its pictures to reach the device, so a launch needs one.
-  void Start(int scene, bool drawing = false) {
+  void Start(std::optional<int> scene, bool drawing = false) {
     engine::log::ResetErrorCount();
     app::Options options;
     options.scene = scene;
@@ -47,6 +48,7 @@ class MenuTest : public ::testing::Test {
     options.silent = true;
     options.dataDir = dataDir;
     options.config = config;
+    options.edition = edition;
     runtime = std::make_unique<app::Runtime>(options);
     runtime->Start();
     Frames(2);
@@ -114,6 +116,7 @@ class MenuTest : public ::testing::Test {
   }
   std::unique_ptr<app::Runtime> runtime;
   std::filesystem::path config;  // product settings for the run; empty: none
+  std::string edition = "rezirarur";
   /// One folder a test and process, as tests run side by side, also from other checkouts.
   std::filesystem::path dataDir =
       std::filesystem::temp_directory_path() /

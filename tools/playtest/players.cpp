@@ -7,6 +7,7 @@
 #include "framework/celebration.h"
 #include "framework/hint_hand.h"
 #include "framework/older_hint_hand.h"
+#include "menus/older_menus.h"
 #include "menus/screen_scroll.h"
 
 namespace playtest {
@@ -87,6 +88,13 @@ bool SceneReader::HintShowing(engine::World& world) {
 }
 
 bool SceneReader::MenuPick(engine::World& world, engine::Vec3& at) {
+  for (kivro::MenuController* older : world.FindObjectsOfType<kivro::MenuController>()) {
+    if (older->selected || older->gameTransform.empty()) continue;
+    if (const engine::Transform* icon = older->gameTransform.front().Get()) {
+      at = icon->position();
+      return true;
+    }
+  }
   for (kivro::ScreenScroll* menu : world.FindObjectsOfType<kivro::ScreenScroll>()) {
     if (!menu->started() || !kivro::ScreenScroll::menuActive) continue;
     if (const engine::Transform* icon = menu->MiddleIcon()) {

@@ -6,7 +6,8 @@
 namespace scenes {
 
 std::vector<SceneEntry> MenuScenes() {
-  return {{SceneId::PuzzleMenu, "PuzzleMenu", BuildPuzzleMenu},
+  return {{SceneId::OlderTapMenu, "ClassicMenu", BuildOlderTapMenu},
+          {SceneId::PuzzleMenu, "PuzzleMenu", BuildPuzzleMenu},
           {SceneId::NumbersMenu, "NumbersMenu", BuildNumbersMenu},
           {SceneId::MainMenu, "MainMenu", BuildMainMenu},
           {SceneId::AnimalHousesMenu, "AnimalHousesMenu", BuildAnimalHousesMenu},

@@ -10,6 +10,7 @@
 #include "scenes/kit/kit.h"
 #include "scenes/menus/menus.h"
 #include "shell/localization.h"
+#include "shell/scene_manager.h"
 
 namespace scenes {
 namespace {
@@ -104,7 +105,7 @@ void BuildMainMenu(engine::Scene& scene) {
   for (const Category& category : Categories) {
     kivro::SceneSprite record;
     record.objectSprite = Icon(stage, category);
-    record.sceneNumber = Number(category.menu);
+    record.sceneNumber = kivro::SceneManagerExtra::MapScene(Number(category.menu));  // a build index
     scroll.sprites.push_back(record);
   }
   scroll.iteamPrefsb = scroll.sprites.front().objectSprite;

@@ -9,6 +9,7 @@ namespace scenes {
 
 void BuildMainMenu(engine::Scene& scene);
 void BuildContactForm(engine::Scene& scene);
+void BuildOlderTapMenu(engine::Scene& scene);
 
 /// The parents' button, the settings and languages panels and the gate, for a menu scene.
 void ParentsArea(Stage& stage);

@@ -5,8 +5,10 @@
 #include "engine/resources.h"
 #include "menus/screen_scroll.h"
 #include "scenes/kit/kit.h"
+#include "scenes/menus/menus.h"
 #include "scenes/menus/trains.h"
 #include "shell/camera_aspect.h"
+#include "shell/scene_manager.h"
 
 namespace scenes {
 namespace {
@@ -96,7 +98,7 @@ void BuildTrain(engine::Scene& scene, const TrainMenu& train) {
     Fitted(stage, entry.picture, WindowSize, {.at = {0, WindowHeight}, .order = 5, .parent = &fixed.transform()});
     kivro::SceneSprite record;
     record.objectSprite = car;
-    record.sceneNumber = Number(entry.game);
+    record.sceneNumber = kivro::SceneManagerExtra::MapScene(Number(entry.game));  // a build index
     scroll.sprites.push_back(record);
   }
   engine::Object& locomotive = stage.Template("Engine");
@@ -104,6 +106,9 @@ void BuildTrain(engine::Scene& scene, const TrainMenu& train) {
   locomotive.Add<engine::SpriteRenderer>().sprite = Stage::Sprite("menu/engine");
   Wheels(stage, locomotive, "red", -1.6f, 1.3f);
   scroll.locomotive = locomotive;
+  // Where the train is the edition's main menu, it also has the parents' area.
+  const auto& edition = kivro::SceneManagerExtra::buildGroup;
+  if (edition && edition->mainMenuId == Number(train.menu)) ParentsArea(stage);
 }
 
 }  // namespace scenes

@@ -1,0 +1,272 @@
+// The category intros, one scene each, and the plain splash of the classic edition: each opens
+// its edition, names its category and lets in the edition's main menu.
+#include "menus/intros.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/resources.h"
+#include "engine/text.h"
+#include "scenes/families.h"
+#include "scenes/kit/kit.h"
+#include "scenes/menus/menus.h"
+#include "shell/localization.h"
+
+namespace scenes {
+namespace {
+
+using engine::Transform;
+using engine::Vec2;
+
+const engine::Color Cream = engine::Color::Hex(0xfff8e7);
+const engine::Color Ink = engine::Color::Hex(0x3b2f5c);
+
+engine::AudioClipPtr Clip(const std::string& path) { return engine::Resources::LoadClip(path); }
+
+/// The first scene's common parts: services, camera, place, music and the scene's own sound.
+engine::AudioSource& Basics(Stage& stage, const std::string& backdrop, const std::string& music) {
+  kit::Services(stage.world());
+  kit::SceneType(stage, "Title", Number(SceneId::MainMenu));
+  kit::Camera(stage);
+  kit::Backdrop(stage, backdrop);
+  kit::Sounds(stage, music);
+  return stage.Empty("Voice").Add<engine::AudioSource>();
+}
+
+/// The category's word, in the current language, large and with a soft ink shadow.
+Transform& Word(Stage& stage, const std::string& key, engine::Color colour, Vec2 at, float size = 2.2f) {
+  engine::Object& o = stage.Empty("Word", {.at = at});
+  auto& text = o.Add<engine::TextMesh>();
+  text.text = key;
+  text.color = colour;
+  text.layout.fontSize = size;
+  text.layout.bold = true;
+  text.shadow.color = {Ink.r, Ink.g, Ink.b, 0.35f};
+  text.outline.color = Cream;
+  text.sortingOrder = kit::Order::Effect;
+  o.Add<kivro::LocalizationElement>();
+  return o.transform();
+}
+
+Transform& Point(Stage& stage, Vec2 at, const std::string& name = "Point") {
+  return stage.Empty(name, {.at = at}).transform();
+}
+
+Transform& Cast(Stage& stage, const std::string& who, Vec2 at, float height = 3.6f, bool flip = false) {
+  return kit::Character(stage, {.character = who, .at = at, .height = height, .flipX = flip}).object().transform();
+}
+
+void BuildShapesIntro(engine::Scene& scene) {
+  Stage stage(scene);
+  engine::AudioSource& voice = Basics(stage, "meadow", "shapes");
+  engine::Object& board = stage.Picture("shapes/board", {.at = {0, 1.2f}, .order = kit::Order::Board, .scale = 0.8f});
+  Word(stage, "Shapes", engine::Color::Hex(0xff9430), {0, 6});
+  engine::Object& o = stage.Empty("ShapesTitleController");
+  auto& c = o.Add<kivro::ShapesTitleController>();
+  const char* const shapes[] = {"shapes/square.1.sticker", "shapes/circle.2.sticker", "shapes/triangle.3.sticker"};
+  for (int i = 0; i < 3; ++i) {
+    const float x = (static_cast<float>(i) - 1) * 4;
+    c.shapes.emplace_back(
+        stage.Picture(shapes[i], {.at = {-13, -5}, .order = kit::Order::Item, .active = false}).transform());
+    c.shapesPoints.emplace_back(Point(stage, {x, 1.6f}));
+  }
+  c.hand = Point(stage, {-10, -4.5f}, "Hand");
+  c.spriteRenderer = *board.Get<engine::SpriteRenderer>();
+  c.clearShapes = Stage::Sprite("shapes/board");
+  c.kivro = Cast(stage, "bear", {-17, -7});
+  c.kivroPoint = Point(stage, {-9, -7});
+  c.fox = Cast(stage, "fox", {9, -7}, 3.4f, true);
+  c.sounds = {Clip("effects/pop"), Clip("voice/category-shapes")};
+  c.audioSource = voice;
+}
+
+void BuildColorsIntro(engine::Scene& scene) {
+  Stage stage(scene);
+  engine::AudioSource& voice = Basics(stage, "reef", "colors");
+  engine::Object& o = stage.Empty("SplashColors");
+  auto& c = o.Add<kivro::SplashColors>();
+  const char* const colours[] = {"red", "yellow", "blue", "green", "purple"};
+  for (int i = 0; i < 5; ++i) {
+    const float x = (static_cast<float>(i) - 2) * 4.4f;
+    const float y = i % 2 == 0 ? 0.5f : -1.5f;
+    engine::Object& fish = stage.Picture(
+        "underwater/fish", {.at = {-20 - 4 * static_cast<float>(i), y}, .order = kit::Order::Item, .scale = 1.3f});
+    fish.Get<engine::SpriteRenderer>()->color = engine::Color::Hex(std::string(colours[i]) == "red"      ? 0xf0483e
+                                                                   : std::string(colours[i]) == "yellow" ? 0xffd23c
+                                                                   : std::string(colours[i]) == "blue"   ? 0x2f8fef
+                                                                   : std::string(colours[i]) == "green"  ? 0x4cc15a
+                                                                                                         : 0x9560e0);
+    c.fishes.emplace_back(fish.transform());
+    c.fishesPoints.emplace_back(Point(stage, {x, y}));
+    c.ships.emplace_back(
+        stage.Picture("colours/paint-" + std::string(colours[i]), {.at = {x, -5.2f}, .order = kit::Order::Item})
+            .transform());
+  }
+  engine::Object& logo = stage.Picture("title/logo", {.at = {0, 3}, .order = kit::Order::Effect - 1, .scale = 0});
+  c.logo = logo.transform();
+  Transform& word = Word(stage, "Colors", engine::Color::Hex(0xff8ab8), {0, -2.5f});
+  word.localScale = engine::Vec3(0);
+  c.colors = word;
+  c.audioClips = {Clip("effects/appear"), Clip("voice/category-colors")};
+  c.audioSource = voice;
+}
+
+void BuildBigSmallIntro(engine::Scene& scene) {
+  Stage stage(scene);
+  engine::AudioSource& voice = Basics(stage, "toyroom", "bigsmall");
+  engine::Object& o = stage.Empty("SplashBigSmall");
+  auto& c = o.Add<kivro::SplashBigSmall>();
+  c.spawnPlaces = {Point(stage, {-2.5f, 1}), Point(stage, {2.5f, 1})};
+  const char* const things[] = {"goodnight/teddy", "vehicles/car-red", "foodmenu/dish-pizza"};
+  for (int pair = 0; pair < 3; ++pair) {
+    for (int k = 0; k < 2; ++k) {
+      // The big one of a pair is twice as large as the small one.
+      engine::Object& item = stage.Empty("Item", {.at = {0, 1}, .scale = 0});
+      stage.Picture(things[pair],
+                    {.order = kit::Order::Item, .scale = k == 0 ? 0.9f : 0.45f, .parent = &item.transform()});
+      c.iteams.emplace_back(item.transform());
+      const float x = (static_cast<float>(pair) - 1) * 7.5f + (k == 0 ? -1.6f : 1.8f);
+      c.iteamsPlaces.emplace_back(Point(stage, {x, k == 0 ? -3.2f : -3.9f}));
+    }
+  }
+  engine::Object& logo = stage.Picture("title/logo", {.at = {0, 3}, .order = kit::Order::Effect - 1, .active = false});
+  c.logo = logo.transform();
+  c.bigsmall = Word(stage, "Big-Small", engine::Color::Hex(0xffd23c), {0, -1.5f});
+  c.animals = {Cast(stage, "bear", {-10, -7}, 4.2f), Cast(stage, "fox", {10, -7}, 2.4f, true)};
+  c.audioClip = {Clip("effects/pop"), Clip("voice/category-bigsmall")};
+  c.audioSource = voice;
+}
+
+void BuildNumbersIntro(engine::Scene& scene) {
+  Stage stage(scene);
+  Basics(stage, "reef", "numbers");
+  engine::Object& o = stage.Empty("SplashNumbers");
+  auto& c = o.Add<kivro::SplashNumbers>();
+  engine::Object& submarine = stage.Picture("menu/submarine", {.at = {25, 0}, .order = kit::Order::Item});
+  const engine::Color inks[] = {engine::Color::Hex(0xf0483e), engine::Color::Hex(0x4cc15a),
+                                engine::Color::Hex(0x9560e0)};
+  for (int i = 0; i < 3; ++i) {
+    const float x = (static_cast<float>(i) - 1) * 2.5f;
+    stage.Empty("Seat", {.at = {x, 0.2f}, .scale = 0.8f, .parent = &submarine.transform()});
+    engine::Object& n = stage.Empty("Number", {.at = {(static_cast<float>(i) - 1) * 5, 5}});
+    auto& text = n.Add<engine::TextMesh>();
+    text.text = std::to_string(i + 1);
+    text.color = inks[i];
+    text.layout.fontSize = 2.2f;
+    text.layout.bold = true;
+    text.sortingOrder = kit::Order::Item + 2;
+    c.numbers.emplace_back(n.transform());
+  }
+  c.submarin = submarine.transform();
+  c.kivro = Cast(stage, "bear", {0, -7}, 4);
+  Word(stage, "Numbers", engine::Color::Hex(0x2f8fef), {0, 6});
+}
+
+void BuildPuzzleIntro(engine::Scene& scene) {
+  Stage stage(scene);
+  engine::AudioSource& voice = Basics(stage, "meadow", "puzzle");
+  constexpr float Scale = 0.6f;
+  engine::Object& o = stage.Empty("SplashPuzzleController");
+  auto& c = o.Add<kivro::SplashPuzzleController>();
+  engine::Object& hidden = stage.Picture("puzzle/animals", {.at = {0, 1}, .order = kit::Order::Board, .scale = Scale});
+  hidden.Get<engine::SpriteRenderer>()->color = {Ink.r, Ink.g, Ink.b, 0.3f};
+  c.hidenFigure = *hidden.Get<engine::SpriteRenderer>();
+  // The pieces' homes in the picture, from the cut (x, y in units of the whole picture).
+  const Vec2 homes[] = {{-2.71f, 1.74f}, {2.71f, 1.74f}, {-2.71f, -1.74f}, {2.71f, -1.74f}};
+  const Vec2 starts[] = {{-9, 3}, {9, 3}, {-9, -4}, {9, -4}};
+  for (int i = 0; i < 4; ++i) {
+    engine::Object& piece = stage.Picture("jigsaw/animals/" + std::to_string(i),
+                                          {.at = starts[i], .order = kit::Order::Item, .scale = Scale});
+    c.figurePuzzle.emplace_back(piece.transform());
+    c.puzzlePlaces.emplace_back(Point(stage, Vec2(0, 1) + homes[i] * Scale));
+    c.puzzles.emplace_back(
+        stage
+            .Picture("jigsaw/animals/" + std::to_string(i),
+                     {.at = {static_cast<float>(i % 2 == 0 ? -12 : 12), static_cast<float>(i) * 2 - 3},
+                      .order = kit::Order::Scenery,
+                      .scale = 0})
+            .transform());
+  }
+  c.fullFigure =
+      stage.Picture("puzzle/animals", {.at = {0, 1}, .order = kit::Order::Item, .scale = Scale, .active = false})
+          .transform();
+  Transform& bear = Cast(stage, "bear", {-8, -7}, 4);
+  bear.object().SetActive(false);
+  c.kivro = bear;
+  Transform& word = Word(stage, "Puzzle", engine::Color::Hex(0x9560e0), {3, -3});
+  word.localScale = engine::Vec3(0);
+  c.puzzle = word;
+  c.audioClips = {Clip("effects/pop"), Clip("voice/category-puzzles")};
+  c.audioSource = voice;
+}
+
+void BuildFlashCardsIntro(engine::Scene& scene) {
+  Stage stage(scene);
+  Basics(stage, "toyroom", "flashcards");
+  engine::Object& o = stage.Empty("splashFalshcardsController");
+  o.Add<engine::AudioSource>();
+  auto& c = o.Add<kivro::splashFalshcardsController>();
+  const char* const colours[] = {"red", "green", "blue"};
+  for (int i = 0; i < 3; ++i) {
+    const float x = (static_cast<float>(i) - 1) * 6;
+    c.cardsVidible.emplace_back(
+        stage
+            .Picture("cards/back",
+                     {.at = {x, -1}, .order = kit::Order::Item + 1, .rotation = (static_cast<float>(i) - 1) * -8})
+            .transform());
+    c.cardsInvisible.emplace_back(
+        stage.Picture("cards/front-" + std::string(colours[i]), {.at = {x, 1.5f}, .order = kit::Order::Item})
+            .transform());
+  }
+  c.particle = kit::RightAnswerEffect(stage).object();
+  c.kivru = Cast(stage, "bear", {0, 12}, 4);
+  c.flashcards = Word(stage, "FlashCards", engine::Color::Hex(0x4cc15a), {0, -12});
+  c.audioClips = {Clip("voice/category-flashcards"), Clip("effects/whoosh")};
+}
+
+void BuildAnimalHousesIntro(engine::Scene& scene) {
+  Stage stage(scene);
+  engine::AudioSource& voice = Basics(stage, "farm", "animalhouses");
+  engine::Object& o = stage.Empty("SplashAnimalHome");
+  auto& c = o.Add<kivro::SplashAnimalHome>();
+  const char* const houses[] = {"houses/kennel", "houses/hutch", "houses/coop"};
+  for (int i = 0; i < 3; ++i) {
+    const float x = (static_cast<float>(i) - 1) * 7;
+    c.animals.emplace_back(
+        stage.Picture(houses[i], {.at = {x, 14}, .order = kit::Order::Item, .scale = 1.1f}).transform());
+    c.animalsPlaces.emplace_back(Point(stage, {x, -5.5f}));
+  }
+  Transform& logo = Word(stage, "Animal Houses", engine::Color::Hex(0xf0483e), {0, 12});
+  c.logo = logo;
+  c.logoPoint = Point(stage, {0, 4});
+  c.kivro = Cast(stage, "bear", {-10.5f, -7}, 3.8f);
+  c.animal = Cast(stage, "fox", {10.5f, -6}, 3.4f, true);
+  c.audioClip = Clip("voice/category-animalhouses");
+  c.audioSource = voice;
+}
+
+void BuildSplash(engine::Scene& scene) {
+  Stage stage(scene);
+  kit::Services(stage.world());
+  kit::SceneType(stage, "Title", Number(SceneId::MainMenu));
+  kit::Camera(stage);
+  stage.Picture("title/sky", {.z = 5, .order = kit::Order::Backdrop, .scale = 1.2f});
+  stage.Picture("title/logo", {.at = {0, 0.5f}, .order = kit::Order::Effect});
+  stage.Empty("Splash").Add<kivro::PlainSplash>();
+}
+
+}  // namespace
+
+std::vector<SceneEntry> IntroScenes() {
+  return {{SceneId::ShapesIntro, "ShapesIntro", BuildShapesIntro},
+          {SceneId::ColorsIntro, "ColorsIntro", BuildColorsIntro},
+          {SceneId::BigSmallIntro, "BigSmallIntro", BuildBigSmallIntro},
+          {SceneId::NumbersIntro, "NumbersIntro", BuildNumbersIntro},
+          {SceneId::PuzzleIntro, "PuzzleIntro", BuildPuzzleIntro},
+          {SceneId::FlashCardsIntro, "FlashCardsIntro", BuildFlashCardsIntro},
+          {SceneId::AnimalHousesIntro, "AnimalHousesIntro", BuildAnimalHousesIntro},
+          {SceneId::Splash, "Splash", BuildSplash}};
+}
+
+}  // namespace scenes
