@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/text.h"
+#include "menus/animators.h"
 #include "menus/caption_fit.h"
 #include "menus/screen_scroll.h"
 #include "scenes/kit/kit.h"
@@ -44,6 +45,8 @@ constexpr float RibbonWidth = 3.3f;
 constexpr float StripY = 0.6f;
 constexpr float Spacing = 8;
 constexpr float DragFollow = 0.3f;
+constexpr float RockDegrees = 4;
+constexpr float RockSeconds = 0.9f;
 const engine::Color Cream{1.0f, 0.973f, 0.906f, 1};
 const engine::Color Ink{0.231f, 0.184f, 0.361f, 1};
 
@@ -63,11 +66,18 @@ engine::Object& Icon(Stage& stage, const Category& category) {
   fit.maxWidth = RibbonWidth * ArtScale;
   stage.Picture("menu/category-" + category.colour,
                 {.order = 3, .scale = ArtScale, .parent = &icon.transform(), .name = "Ring"});
-  stage.Picture(category.picture, {.at = {0, WindowAt * ArtScale},
-                                   .order = 4,
-                                   .scale = ArtScale * 0.92f,
-                                   .parent = &icon.transform(),
-                                   .name = "Picture"});
+  engine::Object& picture = stage.Picture(category.picture, {.at = {0, WindowAt * ArtScale},
+                                                             .order = 4,
+                                                             .scale = ArtScale * 0.92f,
+                                                             .parent = &icon.transform(),
+                                                             .name = "Picture"});
+  // The picture rocks gently in its window, each category at its own pace.
+  auto& rock = icon.Add<kivro::ColorsMenuItemAnim>();
+  rock.animParams.push_back({.type = kivro::MenuItemAnimType::RotZ,
+                             .item = picture.transform(),
+                             .minAngle = -RockDegrees,
+                             .maxAngle = RockDegrees,
+                             .time = RockSeconds + 0.1f * static_cast<float>(category.colour.size())});
   if (category.menu == SceneId::NumbersMenu) {
     engine::Object& numerals =
         stage.Empty("Numerals", {.at = {0, (WindowAt + 0.45f) * ArtScale}, .parent = &icon.transform()});
