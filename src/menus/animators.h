@@ -9,38 +9,9 @@
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/routine.h"
+#include "menus/menu_animation.h"
 
 namespace kivro {
-
-enum class MenuItemAnimType : int {
-  LocalMoveX = 0,
-  LocalMoveY = 1,
-  LocalMoveZ = 2,
-  LocalMove = 3,
-  RotX = 4,
-  RotY = 5,
-  RotZ = 6,
-  ScaleX = 7,
-  ScaleY = 8,
-};
-
-/// One back-and-forth animation: what moves, between which two values, and how long each leg takes.
-/// Shared with the routine that runs it, which reads it afresh at each leg.
-struct AnimParams {
-  MenuItemAnimType type = MenuItemAnimType::RotZ;
-  engine::Ref<engine::Transform> item;
-  float minAngle = 0, maxAngle = 0;  // degrees
-  float firstCoordinate = 0, secondCoordinate = 0;
-  engine::Vec3 firstPoint{0}, secondPoint{0};
-  float time = 0;  // seconds, each tween and each wait
-};
-
-/// A component that turns a record into a running, not yet started routine.
-class IAnimation {
- public:
-  virtual ~IAnimation() = default;
-  virtual engine::Routine IEAnimation(AnimParams animParams) = 0;
-};
 
 /// Runs each of its records back and forth from its start on: the parts of a menu icon. The
 /// records live in the component (a template copy points them at its own parts), and each
