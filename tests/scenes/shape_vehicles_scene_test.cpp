@@ -10,6 +10,7 @@
 #include "engine/render.h"
 #include "framework/celebration.h"
 #include "framework/controller_base.h"
+#include "framework/hint_hand.h"
 #include "games/colours_shapes_sizes/shape_vehicles/shape_vehicles_game.h"
 #include "playtest/fingers.h"
 #include "scene_fixture.h"
@@ -51,6 +52,10 @@ class ShapeVehiclesTest : public SceneTestOf<::testing::TestWithParam<bool>> {
       ASSERT_FALSE(slots.empty()) << part->transform->object().name;
       Place(game, finger, part, *slots.front());
       if (HasFatalFailure()) return;
+      Frames(1);
+      // The hand never shows a part that is in place.
+      for (const kivro::ShowingItem& step : game.HowToPlay->showingItems)
+        if (step.start == part->transform) EXPECT_FALSE(step.action && step.action()) << "a placed part's step closes";
     }
   }
 };
