@@ -71,12 +71,17 @@ TEST_P(EachEdition, OpensItsMenuThenAGameAndBackLeadsToTheMenu) {
       Frames(20);
     }
     const int menuScene = world().activeScene().buildIndex();
+    const std::string picked = Menu() != nullptr && Menu()->MiddleIcon() == nullptr ? TopCar()->name() : "";
     TapOffered();
     ASSERT_TRUE(FramesUntil([&] { return InGame(); }, 20)) << c.name << ": a game opens";
     Frames(30);
     ASSERT_TRUE(TapButton("Button")) << c.name << ": the back button";
     ASSERT_TRUE(FramesUntil([&] { return world().activeScene().buildIndex() == menuScene && MenuReady(); }, 20))
         << c.name << ": back in its menu";
+    if (!picked.empty()) {
+      Frames(60);
+      EXPECT_EQ(TopCar()->name(), picked) << c.name << ": after Back the same car is on top";
+    }
     EXPECT_EQ(engine::log::ErrorCount(), 0u) << c.name;
   }
 }
