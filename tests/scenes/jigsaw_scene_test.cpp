@@ -70,3 +70,66 @@ TEST_F(JigsawSceneTest, FourPicturesArePutTogetherByPointerToTheCelebration) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The jigsaws of six, eight and ten pieces: the scattered pieces lie apart from each other and
+/// from the board, on every screen shape, and each picture is put together by pointer.
+class LargerJigsawTest : public SceneTestOf<::testing::TestWithParam<std::pair<scenes::SceneId, int>>> {
+ protected:
+  void SetUp() override { Start(scenes::Number(GetParam().first)); }
+  struct Box {
+    engine::Vec2 low, high;
+    bool Overlaps(const Box& o) const {
+      return low.x < o.high.x && o.low.x < high.x && low.y < o.high.y && o.low.y < high.y;
+    }
+  };
+  static Box BoxOf(const engine::Transform& t) {
+    const auto* r = t.object().Get<engine::SpriteRenderer>();
+    const engine::Vec2 size = r->sprite->size * engine::Vec2(t.lossyScale());
+    const engine::Vec2 at(t.position());
+    return {at - size / 2.0f, at + size / 2.0f};
+  }
+};
+
+TEST_P(LargerJigsawTest, PiecesRestApartOnScreenAndEveryPictureIsPutTogether) {
+  const auto [scene, count] = GetParam();
+  const auto games = world().FindObjectsOfType<Puzzle::Game1::SceneController>();
+  ASSERT_EQ(games.size(), 1u);
+  auto& game = *games.front();
+  playtest::Finger finger(world().input, false, 0);
+  for (int level = 0; level < 4; ++level) {
+    ASSERT_TRUE(FramesUntil([&] { return game.NextLevel() == level + 1 && AllActive(game); }, 10)) << level;
+    ASSERT_EQ(game.Remaining(), count) << level;
+    Frames(10);
+    const Box board = BoxOf(game.bluredFigure->transform());
+    std::vector<Box> boxes;
+    for (const auto& p : game.dragebleObjects) {
+      const Box b = BoxOf(*p->transform);
+      // Within 24 x 14.4 around the middle, which 4:3 and 21:9 screens both show.
+      EXPECT_GE(b.low.x, -12.0f);
+      EXPECT_LE(b.high.x, 12.0f);
+      EXPECT_GE(b.low.y, -7.2f);
+      EXPECT_LE(b.high.y, 7.2f);
+      EXPECT_FALSE(b.Overlaps(board)) << "a scattered piece lies clear of the board";
+      for (const Box& other : boxes) EXPECT_FALSE(b.Overlaps(other)) << "scattered pieces lie apart";
+      boxes.push_back(b);
+    }
+    for (const auto& piece : std::vector(game.dragebleObjects)) {
+      engine::Transform* slot = SlotNamed(game, piece->transform->name());
+      ASSERT_NE(slot, nullptr);
+      const int open = game.Remaining();
+      Drag(finger, piece->transform->position(), slot->position());
+      EXPECT_TRUE(FramesUntil([&] { return game.Remaining() == open - 1; }, 3)) << level;
+    }
+  }
+  EXPECT_TRUE(FramesUntil([&] { return game.Ended(); }, 6));
+  EXPECT_TRUE(FramesUntil([&] { return !world().FindObjectsOfType<kivro::PartyPostAction>().empty(); }, 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(SixEightTen, LargerJigsawTest,
+                         ::testing::Values(std::pair{scenes::SceneId::PuzzleSix, 6},
+                                           std::pair{scenes::SceneId::PuzzleEight, 8},
+                                           std::pair{scenes::SceneId::PuzzleTen, 10}));
+
+}  // namespace

@@ -1,5 +1,8 @@
 // The jigsaw scenes: a picture on a pale board in the middle, its pieces scattered on both
 // sides; each piece goes back onto its dashed place, picture after picture.
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -11,30 +14,44 @@
 namespace scenes {
 namespace {
 
-/// The whole puzzle is drawn at this scale: a 14 x 10 picture becomes about 9 x 6.4 units.
-constexpr float PuzzleScale = 0.64f;
+/// A 14 x 10 picture is drawn at this scale (about 9 x 6.4 units), smaller only where its pieces
+/// would not fit beside it.
+constexpr float BoardScale = 0.64f;
 constexpr engine::Vec2 PuzzleAt{0, 0.2f};
+constexpr engine::Vec2 PictureSize{14, 10};
 /// Pieces rest at 0.95 of their size and close up to full size when the picture is done.
 constexpr float PieceSize = 0.95f;
 constexpr float BlurAlpha = 0.3f;
+/// The pieces rest beside the board within what every screen shape shows: x up to 11.8 (4:3),
+/// y within ±6.9 (21:9), a little apart from the board and from each other.
+constexpr float SideOuter = 11.8f;
+constexpr float SideHalfHeight = 6.9f;
+constexpr float BoardGap = 0.35f;
+constexpr float PieceGap = 0.2f;
 
-struct PieceHome {
+struct PieceInfo {
   engine::Vec2 home{0, 0};
+  engine::Vec2 size{0, 0};
   bool found = false;
 };
 
-/// The piece's centre relative to the picture's centre, from its baked sidecar.
-PieceHome HomeOf(const std::string& piecePath) {
+/// Reads a number pair `"key":[x,y]` from a sidecar's text.
+bool ReadPair(const std::string& text, const char* key, engine::Vec2& out) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return false;
+  const size_t open = text.find('[', at);
+  if (open == std::string::npos) return false;
+  return std::sscanf(text.c_str() + open, "[%f,%f]", &out.x, &out.y) == 2;
+}
+
+/// The piece's centre relative to the picture's centre, and its size, from its baked sidecar.
+PieceInfo InfoOf(const std::string& piecePath) {
   const auto text = engine::Resources::LoadText(piecePath + ".json");
-  if (!text) return {};
-  const size_t at = text->find("\"home\"");
-  if (at == std::string::npos) return {};
-  const size_t open = text->find('[', at);
-  if (open == std::string::npos) return {};
-  float x = 0;
-  float y = 0;
-  if (std::sscanf(text->c_str() + open, "[%f,%f]", &x, &y) != 2) return {};
-  return {{x, y}, true};
+  PieceInfo info;
+  if (!text) return info;
+  info.found = ReadPair(*text, "\"home\"", info.home);
+  ReadPair(*text, "\"size\"", info.size);
+  return info;
 }
 
 /// Shows the dashed places of the level being played and hides the others.
@@ -53,6 +70,39 @@ class ShowCurrentSlots : public engine::Behaviour<ShowCurrentSlots> {
   }
 };
 
+/// Resting places on both sides of the board, alternating left and right, in one or two columns
+/// a side, each cell large enough for the largest piece. Shrinks `scale` until they fit.
+std::vector<engine::Vec2> ScatterPoints(int count, engine::Vec2 largest, float& scale) {
+  const int perSide = (count + 1) / 2;
+  for (;;) {
+    const engine::Vec2 piece = largest * scale * PieceSize + engine::Vec2(PieceGap);
+    const float inner = PictureSize.x * scale / 2 + BoardGap;
+    const float width = SideOuter - inner;
+    const int columns = static_cast<float>(perSide) * piece.y <= 2 * SideHalfHeight ? 1 : 2;
+    const int rows = (perSide + columns - 1) / columns;
+    if ((width / static_cast<float>(columns) >= piece.x && 2 * SideHalfHeight / static_cast<float>(rows) >= piece.y) ||
+        scale < 0.3f) {
+      std::vector<engine::Vec2> side;
+      for (int k = 0; k < perSide; ++k) {
+        const int column = k % columns;
+        const int row = k / columns;
+        // Cells are as tall as the pieces need and centred on the board's height.
+        const float step = std::min(2 * SideHalfHeight / static_cast<float>(rows), piece.y * 1.25f);
+        const float y = PuzzleAt.y + (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * step;
+        const float x = inner + width * (static_cast<float>(column) + 0.5f) / static_cast<float>(columns);
+        side.push_back({x, std::clamp(y, -SideHalfHeight + piece.y / 2, SideHalfHeight - piece.y / 2)});
+      }
+      std::vector<engine::Vec2> points;
+      for (int k = 0; k < count; ++k) {
+        const engine::Vec2 p = side[static_cast<size_t>(k / 2)];
+        points.push_back(k % 2 == 0 ? engine::Vec2(-p.x, p.y) : engine::Vec2(p.x, -p.y));
+      }
+      return points;
+    }
+    scale *= 0.95f;
+  }
+}
+
 }  // namespace
 
 void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop,
@@ -63,7 +113,24 @@ void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop
   const kit::Game basics =
       kit::GameBasics(stage, {.menu = menu, .backdrop = backdrop, .music = "puzzle", .words = words});
 
-  engine::Object& game = stage.Empty("Puzzle", {.at = PuzzleAt, .scale = PuzzleScale, .active = false});
+  // The pieces of every picture, read first: their number and size lay out the resting places.
+  std::vector<std::vector<PieceInfo>> pieces;
+  engine::Vec2 largest{0, 0};
+  for (const auto& p : pictures) {
+    auto& list = pieces.emplace_back();
+    for (int i = 0;; ++i) {
+      const PieceInfo info = InfoOf("pictures/jigsaw/" + p + "/" + std::to_string(i));
+      if (!info.found) break;
+      list.push_back(info);
+      largest = glm::max(largest, info.size);
+    }
+  }
+  size_t most = 0;
+  for (const auto& list : pieces) most = std::max(most, list.size());
+  float scale = BoardScale;
+  const std::vector<engine::Vec2> points = ScatterPoints(static_cast<int>(most), largest, scale);
+
+  engine::Object& game = stage.Empty("Puzzle", {.at = PuzzleAt, .scale = scale, .active = false});
   auto& controller = game.Add<Puzzle::Game1::SceneController>();
   auto& table = game.Add<Puzzle::Game1::TableSprites>();
   table.setSize = 1;
@@ -82,12 +149,9 @@ void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop
     engine::Object& level = stage.Empty("Level_" + std::to_string(k), {.parent = &levels.transform()});
     Puzzle::Game1::PuzzleLevel record{
         .name = "puzzle-" + pictures[k], .sprite = {}, .blurfigure = Stage::Sprite("puzzle/" + pictures[k])};
-    for (int i = 0;; ++i) {
-      const std::string piece = root + "/" + std::to_string(i);
-      const PieceHome home = HomeOf("pictures/" + piece);
-      if (!home.found) break;
-      record.sprite.push_back(Stage::Sprite(piece));
-      stage.Picture(root + "/outline-" + std::to_string(i), {.at = home.home,
+    for (size_t i = 0; i < pieces[k].size(); ++i) {
+      record.sprite.push_back(Stage::Sprite(root + "/" + std::to_string(i)));
+      stage.Picture(root + "/outline-" + std::to_string(i), {.at = pieces[k][i].home,
                                                              .z = 1,
                                                              .order = kit::Order::Hollow,
                                                              .parent = &level.transform(),
@@ -97,11 +161,7 @@ void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop
   }
   levels.Add<ShowCurrentSlots>().controller = controller;
 
-  // Two resting places on each side of the board, clear of it and of each other.
-  constexpr float SideX = 7.6f;
-  constexpr float SideY = 2.9f;
-  const engine::Vec2 points[] = {{-SideX, SideY}, {SideX, -SideY}, {SideX, SideY}, {-SideX, -SideY}};
-  for (size_t k = 0; k < std::size(points); ++k)
+  for (size_t k = 0; k < points.size(); ++k)
     controller.plasesTransforms.emplace_back(
         stage.Empty("Scatter_" + std::to_string(k), {.at = points[k], .z = 1, .scale = PieceSize}).transform());
 
@@ -117,23 +177,35 @@ void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop
 
 namespace {
 
-/// The themed pictures; a scene opens with its own and goes on with three others.
-const char* const ThemedPictures[] = {"animals", "birds", "space", "vehicles", "underwater", "professions", "dino"};
+/// Each scene's four pictures, in play order: the themed scenes are cut in four pieces, the
+/// last three in six, eight and ten.
+using Pictures = std::array<const char*, 4>;
+constexpr Pictures AnimalPictures{"animals", "savanna", "tiger", "monkey"};
+constexpr Pictures BirdPictures{"birds", "peacock", "penguins", "ducks"};
+constexpr Pictures SpacePictures{"space", "moon", "planets", "telescope"};
+constexpr Pictures VehiclePictures{"vehicles", "train", "aeroplane", "boats"};
+constexpr Pictures UnderwaterPictures{"underwater", "otter", "jellyfish", "lobster"};
+constexpr Pictures ProfessionPictures{"professions", "teacher", "builder", "scientist"};
+constexpr Pictures DinoPictures{"dino", "volcano", "stegosaurus", "triceratops"};
+constexpr Pictures SixPiecePictures{"six", "snowman", "castle", "camping"};
+constexpr Pictures EightPiecePictures{"eight", "house", "kite", "hedgehog"};
+constexpr Pictures TenPiecePictures{"ten", "island", "mountain", "bugs"};
 
-void BuildThemed(engine::Scene& scene, size_t first, const std::string& backdrop) {
-  std::vector<std::string> pictures;
-  for (size_t k = 0; k < 4; ++k) pictures.emplace_back(ThemedPictures[(first + k * 2) % std::size(ThemedPictures)]);
-  BuildJigsaw(scene, SceneId::PuzzleMenu, backdrop, pictures);
+void Build(engine::Scene& scene, const Pictures& pictures, const std::string& backdrop) {
+  BuildJigsaw(scene, SceneId::PuzzleMenu, backdrop, std::vector<std::string>(pictures.begin(), pictures.end()));
 }
 
 }  // namespace
 
-void BuildPuzzleAnimals(engine::Scene& scene) { BuildThemed(scene, 0, "meadow"); }
-void BuildPuzzleBirds(engine::Scene& scene) { BuildThemed(scene, 1, "park"); }
-void BuildPuzzleSpace(engine::Scene& scene) { BuildThemed(scene, 2, "space"); }
-void BuildPuzzleVehicles(engine::Scene& scene) { BuildThemed(scene, 3, "park"); }
-void BuildPuzzleUnderwater(engine::Scene& scene) { BuildThemed(scene, 4, "reef"); }
-void BuildPuzzleProfessions(engine::Scene& scene) { BuildThemed(scene, 5, "classroom"); }
-void BuildPuzzleDino(engine::Scene& scene) { BuildThemed(scene, 6, "meadow"); }
+void BuildPuzzleAnimals(engine::Scene& scene) { Build(scene, AnimalPictures, "meadow"); }
+void BuildPuzzleBirds(engine::Scene& scene) { Build(scene, BirdPictures, "park"); }
+void BuildPuzzleSpace(engine::Scene& scene) { Build(scene, SpacePictures, "space"); }
+void BuildPuzzleVehicles(engine::Scene& scene) { Build(scene, VehiclePictures, "park"); }
+void BuildPuzzleUnderwater(engine::Scene& scene) { Build(scene, UnderwaterPictures, "reef"); }
+void BuildPuzzleProfessions(engine::Scene& scene) { Build(scene, ProfessionPictures, "classroom"); }
+void BuildPuzzleDino(engine::Scene& scene) { Build(scene, DinoPictures, "meadow"); }
+void BuildPuzzleSix(engine::Scene& scene) { Build(scene, SixPiecePictures, "toyroom"); }
+void BuildPuzzleEight(engine::Scene& scene) { Build(scene, EightPiecePictures, "bedroom"); }
+void BuildPuzzleTen(engine::Scene& scene) { Build(scene, TenPiecePictures, "toyroom"); }
 
 }  // namespace scenes

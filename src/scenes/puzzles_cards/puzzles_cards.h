@@ -20,6 +20,9 @@ void BuildPuzzleVehicles(engine::Scene& scene);
 void BuildPuzzleUnderwater(engine::Scene& scene);
 void BuildPuzzleProfessions(engine::Scene& scene);
 void BuildPuzzleDino(engine::Scene& scene);
+void BuildPuzzleSix(engine::Scene& scene);
+void BuildPuzzleEight(engine::Scene& scene);
+void BuildPuzzleTen(engine::Scene& scene);
 
 void BuildFlashFruits(engine::Scene& scene);
 void BuildFlashAnimals(engine::Scene& scene);
