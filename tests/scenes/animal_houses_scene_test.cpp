@@ -95,21 +95,11 @@ TEST_P(AnimalHousesTest, TheOtherHouseSendsTheAnimalBackAndCountsNothing) {
 
 TEST_P(AnimalHousesTest, TwoFingersBringBothAnimalsHomeAtOnceAndTheLevelAdvancesOnce) {
   StartHouses(GetParam(), true);
-  playtest::Finger a(world().input, true, 1), b(world().input, true, 2);
   ASSERT_TRUE(FramesUntil([&] { return Grown(); }, 3));
   const auto animals = game->drugObjects;
   const engine::Vec3 fromA = animals[0]->transform->position() + Body, toA = PlaceOf(*animals[0])->position() + Body;
   const engine::Vec3 fromB = animals[1]->transform->position() + Body, toB = PlaceOf(*animals[1])->position() + Body;
-  a.Press(Screen(fromA));
-  b.Press(Screen(fromB));
-  Frames(2);
-  for (int i = 1; i <= 12; ++i) {
-    a.Move(Screen(glm::mix(fromA, toA, i / 12.0f)));
-    b.Move(Screen(glm::mix(fromB, toB, i / 12.0f)));
-    Frames(1);
-  }
-  a.Release();
-  b.Release();
+  DragTogether(fromA, toA, fromB, toB);
   EXPECT_TRUE(FramesUntil([&] { return game->Level() == 2; }, 5));
   Frames(45);
   EXPECT_EQ(game->Level(), 2);

@@ -76,20 +76,10 @@ TEST_F(FoodMenuTest, AWrongMatSendsTheDishHomeAndCountsNothing) {
 TEST_F(FoodMenuTest, TwoFingersPlaceBothDishesAtOnceAndTheLevelAdvancesOnce) {
   runtime.reset();
   StartGame(true);
-  playtest::Finger a(world().input, true, 1), b(world().input, true, 2);
   const auto dishes = game->drugObjects;
   const engine::Vec3 fromA = dishes[0]->transform->position(), toA = PlaceOf(*dishes[0])->position();
   const engine::Vec3 fromB = dishes[1]->transform->position(), toB = PlaceOf(*dishes[1])->position();
-  a.Press(Screen(fromA));
-  b.Press(Screen(fromB));
-  Frames(2);
-  for (int i = 1; i <= 12; ++i) {
-    a.Move(Screen(glm::mix(fromA, toA, i / 12.0f)));
-    b.Move(Screen(glm::mix(fromB, toB, i / 12.0f)));
-    Frames(1);
-  }
-  a.Release();
-  b.Release();
+  DragTogether(fromA, toA, fromB, toB);
   EXPECT_TRUE(FramesUntil([&] { return game->drugObjects != dishes; }, 5));
   Frames(30);
   EXPECT_EQ(game->Level(), 2);

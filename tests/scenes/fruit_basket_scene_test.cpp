@@ -45,20 +45,10 @@ TEST_F(FruitBasketTest, AWrongBasketSendsTheFruitBackAndKeepsItsPicture) {
 TEST_F(FruitBasketTest, TwoFingersPutTwoFruitsInAtOnceAndEachCountsOnce) {
   runtime.reset();
   StartGame(true);
-  playtest::Finger a(world().input, true, 1), b(world().input, true, 2);
   const auto first = game->dragObjects[0], second = game->dragObjects[1];
   const engine::Vec3 fromA = first->transform->position(), toA = BasketOf(*first)->position();
   const engine::Vec3 fromB = second->transform->position(), toB = BasketOf(*second)->position();
-  a.Press(Screen(fromA));
-  b.Press(Screen(fromB));
-  Frames(2);
-  for (int i = 1; i <= 12; ++i) {
-    a.Move(Screen(glm::mix(fromA, toA, i / 12.0f)));
-    b.Move(Screen(glm::mix(fromB, toB, i / 12.0f)));
-    Frames(1);
-  }
-  a.Release();
-  b.Release();
+  DragTogether(fromA, toA, fromB, toB);
   EXPECT_TRUE(FramesUntil(
       [&] { return !first->transform->object().activeSelf() && !second->transform->object().activeSelf(); }, 5));
   Frames(30);

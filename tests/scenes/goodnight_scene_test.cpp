@@ -49,20 +49,10 @@ TEST_F(GoodNightTest, ABigThingGivenToTheSmallAnimalGoesBackToItsCloud) {
 TEST_F(GoodNightTest, TwoFingersGiveBothThingsAtOnceAndTheLevelChangesOnce) {
   runtime.reset();
   StartGoodNight(true);
-  playtest::Finger a(world().input, true, 1), b(world().input, true, 2);
   const auto first = game->Items()[0], second = game->Items()[1];
   const engine::Vec3 fromA = first->transform->position(), toA = TargetOf(*first)->position();
   const engine::Vec3 fromB = second->transform->position(), toB = TargetOf(*second)->position();
-  a.Press(Screen(fromA));
-  b.Press(Screen(fromB));
-  Frames(2);
-  for (int i = 1; i <= 12; ++i) {
-    a.Move(Screen(glm::mix(fromA, toA, i / 12.0f)));
-    b.Move(Screen(glm::mix(fromB, toB, i / 12.0f)));
-    Frames(1);
-  }
-  a.Release();
-  b.Release();
+  DragTogether(fromA, toA, fromB, toB);
   EXPECT_TRUE(FramesUntil([&] { return game->Level() == 2; }, 2));
   Frames(45);
   EXPECT_EQ(game->Level(), 2);

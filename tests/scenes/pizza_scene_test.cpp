@@ -56,20 +56,10 @@ TEST_F(PizzaTest, AWrongPlaceSendsTheToppingHomeAndCountsNothing) {
 TEST_F(PizzaTest, TwoFingersPlaceTwoToppingsAtOnceAndEachCountsOnce) {
   runtime.reset();
   StartPizza(true);
-  playtest::Finger a(world().input, true, 1), b(world().input, true, 2);
   const auto first = game->Tiles()[0], second = game->Tiles()[5];
   const engine::Vec3 fromA = first->transform->position(), toA = PlaceOf(*first)->position();
   const engine::Vec3 fromB = second->transform->position(), toB = PlaceOf(*second)->position();
-  a.Press(Screen(fromA));
-  b.Press(Screen(fromB));
-  Frames(2);
-  for (int i = 1; i <= 12; ++i) {
-    a.Move(Screen(glm::mix(fromA, toA, i / 12.0f)));
-    b.Move(Screen(glm::mix(fromB, toB, i / 12.0f)));
-    Frames(1);
-  }
-  a.Release();
-  b.Release();
+  DragTogether(fromA, toA, fromB, toB);
   EXPECT_TRUE(FramesUntil([&] { return OnPizza(*first) && OnPizza(*second); }, 5));
   Frames(30);
   EXPECT_EQ(game->NumberChilds(), 5);

@@ -61,6 +61,22 @@ class SceneTestOf : public Base {
     finger.Release();
     Frames(2);
   }
+  /// Two fingers press on `fromA` and `fromB` together, glide to `toA` and `toB` and lift
+  /// together: two items dropped in the same frame.
+  void DragTogether(engine::Vec3 fromA, engine::Vec3 toA, engine::Vec3 fromB, engine::Vec3 toB) {
+    playtest::Finger a(world().input, true, 1), b(world().input, true, 2);
+    a.Press(Screen(fromA));
+    b.Press(Screen(fromB));
+    Frames(2);
+    for (int i = 1; i <= 12; ++i) {
+      const float t = static_cast<float>(i) / 12.0f;
+      a.Move(Screen(glm::mix(fromA, toA, t)));
+      b.Move(Screen(glm::mix(fromB, toB, t)));
+      Frames(1);
+    }
+    a.Release();
+    b.Release();
+  }
   std::unique_ptr<app::Runtime> runtime;
 };
 using SceneTest = SceneTestOf<>;
