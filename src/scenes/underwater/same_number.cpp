@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "engine/text.h"
-#include "framework/bubbles.h"
 #include "games/numbers_puzzles_cards/same_number/same_number_game.h"
-#include "scenes/kit/kit.h"
+#include "scenes/underwater/sea.h"
 #include "scenes/underwater/underwater.h"
 
 namespace scenes {
@@ -37,28 +36,11 @@ void Numeral(Stage& stage, engine::Transform& item, int n) {
   mesh.sortingOrder = kit::Order::Item + 1;
 }
 
-void AmbientBubbles(Stage& stage) {
-  engine::Object& bubble = stage.Template("AmbientBubble", "kit/bubble");
-  bubble.Get<engine::SpriteRenderer>()->sortingOrder = kit::Order::Scenery;
-  auto& ambient = bubble.Add<kivro::UnderwaterBubble>();
-  engine::Object& pop = stage.Template("BubblePop", "kit/bubble-pop");
-  engine::Object& spawner = stage.Empty("Bubbles");
-  auto& manager = spawner.Add<kivro::UnderWaterBubbleManager>();
-  manager.bubblePrefab = &ambient;
-  manager.particlePrefab = pop.transform();
-}
-
 }  // namespace
 
 void BuildSameNumber(engine::Scene& scene) {
   Stage stage(scene);
-  std::vector<std::string> words = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"};
-  const kit::Game basics =
-      kit::GameBasics(stage, {.menu = SceneId::NumbersMenu, .backdrop = "reef", .music = "game-calm", .words = words});
-  AmbientBubbles(stage);
-  stage.Picture("underwater/fish", {.at = {8.5f, 5.4f}, .z = 3, .order = kit::Order::Scenery, .scale = 0.9f});
-  stage.Picture("underwater/fish",
-                {.at = {10.8f, -5.6f}, .z = 3, .order = kit::Order::Scenery, .scale = 0.7f, .flipX = true});
+  const kit::Game basics = sea::Basics(stage, sea::Corner::Reef);
   engine::Object& star =
       stage.Picture("underwater/starfish", {.at = {14, -7.5f}, .z = 3, .order = kit::Order::Scenery, .rotation = 12});
 
@@ -81,15 +63,12 @@ void BuildSameNumber(engine::Scene& scene) {
     }
   }
 
-  engine::Object& bursts = stage.Template("Burst", "kit/bubble-pop");
-  bursts.Get<engine::SpriteRenderer>()->sortingOrder = kit::Order::Effect;
-
   engine::Object& game = stage.Empty("Game", {.active = false});
   auto& controller = game.Add<SceneController>();
   controller.starFish = star.transform();
-  controller.starFishPosition = {9.6f, -5.6f, 3};
+  controller.starFishPosition = {4, -6.3f, 3};
   controller.levels = levels.transform();
-  controller.bubblesPrefabs = bursts.transform();
+  controller.bubblesPrefabs = &sea::BubbleBurst(stage);
   controller.HowToPlay = basics.hand;
   controller.partyScreenTransform = basics.celebration;
   controller.trueAnswParticle = basics.effect;

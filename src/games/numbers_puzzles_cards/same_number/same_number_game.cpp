@@ -149,6 +149,7 @@ void SceneController::PairCheck() {
     return;
   }
   kivro::SpeakName(Spoken(a.object().name));
+  ++rightMoves;  // a matched pair is this game's right move
   showAnsw->showAnsw = false;
   Pop(a);
   Pop(b);
