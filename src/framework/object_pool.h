@@ -126,6 +126,13 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
         seconds);
   }
 
+  void AddDeactive(const std::string& name, const Item& item) { ListOf(DeactiveIteams, name).push_back(item); }
+  const Item& AddActive(const std::string& name, const Item& item) {
+    auto& list = ListOf(ActiveIteams, name);
+    list.push_back(item);
+    return list.back();
+  }
+
   T* CreateDeactive(const std::string& name, const Item& prefab) {
     T& original = *prefab;  // a template registered as none fails here
     const auto& comps = original.object().components();
@@ -134,7 +141,7 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
       if (comps[i].get() == &original) index = i;
     engine::Object& copy = engine::World::Current().Instantiate(original.object());
     T* item = dynamic_cast<T*>(copy.components().at(index).get());
-    ListOf(DeactiveIteams, name).push_back(Item(item));
+    AddDeactive(name, Item(item));
     copy.SetActive(false);
     return item;
   }
@@ -160,7 +167,7 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
     auto& ready = ListOf(DeactiveIteams, name);
     if (ready.empty()) return nullptr;
     Item item = ready.front();
-    ListOf(ActiveIteams, name).push_back(item);
+    AddActive(name, item);
     ready.erase(ready.begin());
     item->object().SetActive(true);
     return item.Get();

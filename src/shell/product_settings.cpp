@@ -36,10 +36,10 @@ ProductSettings ProductSettings::Load(const std::optional<std::filesystem::path>
       const auto j = nlohmann::json::parse(in);
       if (!j.is_object()) throw std::runtime_error("the file must hold one JSON object");
       FromJson(j, "identifier", s.identifier);
-      FromJson(j, "analyticsKey", s.analyticsKey);
+      FromJson(j, "analyticsKey", s.AnalyticsApiKey);
       FromJson(j, "statisticsEndpoint", s.statisticsEndpoint);
       FromJson(j, "statisticsFile", s.statisticsFile);
-      FromJson(j, "ratingUrl", s.ratingUrl);
+      FromJson(j, "ratingUrl", s.DefaultRatingUrl);
       FromJson(j, "supportMail", s.supportMail);
       FromJson(j, "websiteUrl", s.websiteUrl);
       FromJson(j, "privacyUrl", s.privacyUrl);
@@ -65,10 +65,10 @@ ProductSettings ProductSettings::Load(const std::optional<std::filesystem::path>
     }
   }
   FromEnvironment("KIVRO_IDENTIFIER", s.identifier);
-  FromEnvironment("KIVRO_ANALYTICS_KEY", s.analyticsKey);
+  FromEnvironment("KIVRO_ANALYTICS_KEY", s.AnalyticsApiKey);
   FromEnvironment("KIVRO_STATISTICS_ENDPOINT", s.statisticsEndpoint);
   FromEnvironment("KIVRO_STATISTICS_FILE", s.statisticsFile);
-  FromEnvironment("KIVRO_RATING_URL", s.ratingUrl);
+  FromEnvironment("KIVRO_RATING_URL", s.DefaultRatingUrl);
   FromEnvironment("KIVRO_SUPPORT_MAIL", s.supportMail);
   FromEnvironment("KIVRO_MAIL_HOST", s.mail.host);
   FromEnvironment("KIVRO_MAIL_USER", s.mail.user);
@@ -94,14 +94,14 @@ ProductSettings& ProductSettings::Current() {
 void ProductSettings::Use(ProductSettings settings) { Installed() = std::move(settings); }
 
 bool ProductSettings::HasAnalyticsKey() const {
-  if (analyticsKey.size() != 32) return false;
-  for (const char c : analyticsKey)
+  if (AnalyticsApiKey.size() != 32) return false;
+  for (const char c : AnalyticsApiKey)
     if (!std::isdigit(static_cast<unsigned char>(c)) && (c < 'a' || c > 'f')) return false;
   return true;
 }
 
 std::string ProductSettings::Describe() const {
-  return "identifier=" + identifier + " analyticsKey=" + (analyticsKey.empty() ? "none" : "(set)") +
+  return "identifier=" + identifier + " analyticsKey=" + (AnalyticsApiKey.empty() ? "none" : "(set)") +
          " statisticsEndpoint=" + (statisticsEndpoint.empty() ? "none" : statisticsEndpoint) +
          " mail=" + (mail.host.empty() ? "none" : mail.user + "@" + mail.host + ":" + std::to_string(mail.port)) +
          " password=" + (mail.password.empty() ? "none" : "(set)");

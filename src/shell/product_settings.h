@@ -15,10 +15,10 @@ struct ProductSettings {
   static constexpr const char* MainEditionIdentifier = "org.kivro.rezirarur";
 
   std::string identifier = MainEditionIdentifier;  // the running edition's identifier
-  std::string analyticsKey;                        // 32 lowercase hexadecimal digits, or empty
+  std::string AnalyticsApiKey;                     // 32 lowercase hexadecimal digits, or empty
   std::string statisticsEndpoint;  // https address that receives statistics; empty: none leave the device
   std::string statisticsFile;      // the local JSON-lines file; empty: statistics.jsonl in the data folder
-  std::string ratingUrl;           // store rating page when an edition names none
+  std::string DefaultRatingUrl;    // store rating page when an edition names none
   std::string supportMail;         // the parents' support address
   struct Mail {
     std::string host;

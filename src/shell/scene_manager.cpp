@@ -200,7 +200,7 @@ bool SceneManagerExtra::isMainScene() {
 
 std::string SceneManagerExtra::GetRateUrl() {
   if (buildGroup && !buildGroup->ratingUrl.empty()) return buildGroup->ratingUrl;
-  return ProductSettings::Current().ratingUrl;
+  return ProductSettings::Current().DefaultRatingUrl;
 }
 
 engine::Scene* SceneManagerExtra::GetActiveScene() {

@@ -244,7 +244,7 @@ void PrimaryAnalyticsBase() {
   client.EnableLogging(true);
   client.TrackSessionEvents(true);
   const auto& settings = ProductSettings::Current();
-  client.Init(settings.HasAnalyticsKey() ? settings.analyticsKey : std::string());
+  client.Init(settings.HasAnalyticsKey() ? settings.AnalyticsApiKey : std::string());
 }
 
 }  // namespace TitleStatistics
