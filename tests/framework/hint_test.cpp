@@ -189,6 +189,7 @@ class OlderHintTest : public DragTest {
  protected:
   class Game : public engine::Behaviour<Game, SceneControllerBase> {
    public:
+    using SceneControllerBase::FindRightAnswer;
     using SceneControllerBase::HowToPlayInit;
   };
   void SetUp() override {
@@ -222,6 +223,39 @@ TEST_F(OlderHintTest, FirstShowingAfterFiveQuietSecondsThenItemPressPlaceRelease
   EXPECT_NEAR(world.time.time - start, 10.0, 0.2);
   FramesUntil([&] { return glm::distance(older->hand->position(), spot.position()) < 0.2f; }, 6);
   EXPECT_LT(glm::distance(older->hand->position(), spot.position()), 0.2f) << "it glides to the place";
+}
+
+TEST_F(OlderHintTest, ThePairChoiceSkipsItemsOnTheirPlacesUnlessTheyMayCoincide) {
+  Transform& onPlace = Item("a", {0, 0, 0});
+  Transform& itsPlace = Item("a", {0.3f, 0, 0});
+  Transform& away = Item("b", {-6, 0, 0});
+  Transform& awayPlace = Item("b", {6, 0, 0});
+  game->howToPlayController = older;
+  const auto sameName = [](Transform& spot, Transform& item) { return spot.object().name == item.object().name; };
+  const std::vector<Ref<Transform>> items{onPlace, away};
+  const std::vector<Ref<Transform>> places{itsPlace, awayPlace};
+
+  game->FindRightAnswer(items, places, sameName);
+  EXPECT_EQ(older->target1, Ref<Transform>(away)) << "an item lying on its place is never chosen";
+  EXPECT_EQ(older->target2, Ref<Transform>(awayPlace));
+
+  away.SetPosition({6, 0.4f, 0});
+  older->target1 = nullptr;
+  older->target2 = nullptr;
+  game->FindRightAnswer(items, places, sameName);
+  EXPECT_FALSE(older->target1) << "with every item on its place the targets stay as they were";
+  EXPECT_FALSE(older->target2);
+
+  game->sameTarget = true;
+  game->FindRightAnswer(items, places, sameName);
+  EXPECT_EQ(older->target1, Ref<Transform>(onPlace)) << "item and place may coincide";
+  EXPECT_EQ(older->target2, Ref<Transform>(itsPlace));
+
+  game->sameTarget = false;
+  game->targetDistance = false;
+  older->target1 = nullptr;
+  game->FindRightAnswer(items, places, sameName);
+  EXPECT_EQ(older->target1, Ref<Transform>(onPlace)) << "without the distance rule the first pair wins";
 }
 
 }  // namespace
