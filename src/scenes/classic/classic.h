@@ -25,5 +25,6 @@ void BuildHeads(engine::Scene& scene);
 void BuildClock(engine::Scene& scene);
 void BuildFeeding(engine::Scene& scene);
 void BuildBuildings(engine::Scene& scene);
+void BuildPairs(engine::Scene& scene);
 
 }  // namespace scenes

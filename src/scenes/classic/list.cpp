@@ -30,7 +30,8 @@ std::vector<SceneEntry> ClassicScenes() {
           {SceneId::Heads, "Heads", BuildHeads},
           {SceneId::Clock, "Clock", BuildClock},
           {SceneId::Feeding, "Feeding", BuildFeeding},
-          {SceneId::Buildings, "Buildings", BuildBuildings}};
+          {SceneId::Buildings, "Buildings", BuildBuildings},
+          {SceneId::Pairs, "Pairs", BuildPairs}};
 }
 
 }  // namespace scenes
