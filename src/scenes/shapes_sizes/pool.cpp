@@ -1,0 +1,115 @@
+// Scene 64: a swimming pool where a small rabbit and a big bear wait; in each of five levels a
+// smaller and a bigger pool toy (a ring, a ball, a duck, a board, a fish) come up on their floats,
+// the small toy goes to the rabbit and the big one to the bear. In the second and the last level
+// a served swimmer goes down into the water; in the fourth both climb out before the toys come.
+#include <array>
+#include <string>
+
+#include "engine/resources.h"
+#include "games/colours_shapes_sizes/pool/pool_game.h"
+#include "scenes/kit/kit.h"
+#include "scenes/shapes_sizes/shapes_sizes.h"
+#include "shell/audio_spell.h"
+
+namespace scenes {
+namespace {
+
+constexpr std::array<const char*, 5> Toys{"ring", "ball", "duck", "board", "fish"};
+/// Character 0 is the small rabbit, character 1 the big bear. The root of a swimmer is at its
+/// middle, where the toy it gets is shown, and its scale is the size of that toy.
+struct Swimmer {
+  const char* character;
+  engine::Vec2 at;
+  float scale;
+  float height;
+  bool flipX;
+};
+constexpr std::array<Swimmer, 2> Swimmers{
+    {{"rabbit", {-10.6f, -2.6f}, 0.75f, 3.0f, false}, {"bear", {10.4f, -2.2f}, 1.05f, 4.4f, true}}};
+/// Down in the water, and the floats' places while the swimmers are up on the edge again.
+constexpr std::array<engine::Vec2, 2> InWater{{{-7.2f, -5.0f}, {7.4f, -4.6f}}};
+constexpr std::array<engine::Vec2, 2> ToysAt{{{-3.4f, 0.6f}, {3.6f, 0.6f}}};
+constexpr std::array<engine::Vec2, 2> ToysHigher{{{-3.4f, 1.6f}, {3.6f, 1.6f}}};
+/// A toy speaks its size: toy 0 is small, toy 1 big.
+constexpr std::array<const char*, 2> SizeWords{"Cloud_0", "Cloud_1"};
+
+engine::Transform& Placement(Stage& stage, const std::string& name, const std::array<engine::Vec2, 2>& swimmers,
+                             const std::array<engine::Vec2, 2>* forms) {
+  engine::Object& root = stage.Empty(name);
+  for (size_t i = 0; i < swimmers.size(); ++i)
+    stage.Empty(std::to_string(i), {.at = swimmers[i], .parent = &root.transform()});
+  if (forms) {
+    engine::Object& f = stage.Empty("Forms", {.parent = &root.transform()});
+    for (size_t i = 0; i < forms->size(); ++i)
+      stage.Empty(std::to_string(i), {.at = (*forms)[i], .parent = &f.transform()});
+  }
+  return root.transform();
+}
+
+}  // namespace
+
+void BuildPool(engine::Scene& scene) {
+  Stage stage(scene);
+  const kit::Game basics =
+      kit::GameBasics(stage, {.menu = SceneId::BigSmallMenu, .backdrop = "pool", .music = "bigsmall", .words = {}});
+  for (auto* voice : stage.world().FindObjectsOfType<kivro::AudioSpellData>())
+    for (size_t i = 0; i < SizeWords.size(); ++i)
+      voice->spellData.emplace_back(std::to_string(i),
+                                    engine::Resources::LoadClip(std::string("voice/") + SizeWords[i]));
+
+  engine::Object& game = stage.Empty("Game", {.active = false});
+  auto& controller = game.Add<BigSmall::Pool::SceneController>();
+
+  for (size_t i = 0; i < Swimmers.size(); ++i) {
+    const Swimmer& s = Swimmers[i];
+    engine::Object& root = stage.Empty(std::to_string(i), {.at = s.at, .z = 1, .scale = s.scale});
+    auto& shown = root.Add<engine::SpriteRenderer>();
+    shown.sortingOrder = kit::Order::Cast + 20;
+    engine::Animator& rig = kit::Character(
+        stage,
+        {.character = s.character, .at = {s.at.x, s.at.y - s.height * 0.45f}, .height = s.height, .flipX = s.flipX});
+    rig.transform().SetParent(&root.transform(), true);
+    controller.charecters.emplace_back(&shown);
+  }
+
+  std::array<engine::Vec2, 2> edge{};
+  for (size_t i = 0; i < edge.size(); ++i) edge[i] = Swimmers[i].at;
+  engine::Transform& intoWater = Placement(stage, "IntoWater", InWater, nullptr);
+  engine::Transform& outAgain = Placement(stage, "OutAgain", edge, &ToysHigher);
+
+  auto& table = game.Add<BigSmall::Pool::TableSprites>();
+  table.setSize = 1;
+  for (size_t level = 0; level < Toys.size(); ++level) {
+    BigSmall::Pool::GameSets set;
+    const auto toy = Stage::Sprite(std::string("pool/") + Toys[level] + ".sticker");
+    set.iteams = {toy, toy};
+    set.Charecters = {Stage::Sprite(std::string("pool/") + Toys[level]),
+                      Stage::Sprite(std::string("pool/") + Toys[level])};
+    set.StartCharecters = {nullptr, nullptr};
+    set.wait = level + 1 == Toys.size() ? 1.5f : 1.0f;
+    if (level == 1 || level == 4) set.action = intoWater;
+    if (level == 3) {
+      set.action = outAgain;
+      set.onStart = true;
+    }
+    table.sets.push_back(std::move(set));
+  }
+
+  for (size_t i = 0; i < ToysAt.size(); ++i) {
+    engine::Object& spawn = stage.Empty("ToyAt_" + std::to_string(i), {.at = ToysAt[i], .z = 1});
+    controller.iteams.emplace_back(&spawn.Add<engine::SpriteRenderer>());
+    engine::Object& form = stage.Picture(
+        "pool/form", {.at = ToysAt[i], .z = 1, .order = kit::Order::Board, .name = "Float_" + std::to_string(i)});
+    controller.objForms.emplace_back(&form.transform());
+  }
+
+  engine::Object& toy = stage.Template("Toy", "pool/ring.sticker", Pick::Circle);
+  if (auto* r = toy.Get<engine::SpriteRenderer>()) r->sortingOrder = kit::Order::Item + 20;
+  controller.objectPrefab = toy.transform();
+  controller.HowToPlay = basics.hand;
+  controller.partyScreenTransform = basics.celebration;
+  controller.trueAnswParticle = basics.effect;
+  game.SetActive(true);
+}
+
+}  // namespace scenes
