@@ -25,11 +25,10 @@ struct Swimmer {
   bool flipX;
 };
 constexpr std::array<Swimmer, 2> Swimmers{
-    {{"rabbit", {-10.6f, -2.6f}, 0.75f, 3.0f, false}, {"bear", {10.4f, -2.2f}, 1.05f, 4.4f, true}}};
-/// Down in the water, and the floats' places while the swimmers are up on the edge again.
-constexpr std::array<engine::Vec2, 2> InWater{{{-7.2f, -5.0f}, {7.4f, -4.6f}}};
-constexpr std::array<engine::Vec2, 2> ToysAt{{{-3.4f, 0.6f}, {3.6f, 0.6f}}};
-constexpr std::array<engine::Vec2, 2> ToysHigher{{{-3.4f, 1.6f}, {3.6f, 1.6f}}};
+    {{"rabbit", {-10.8f, -2.4f}, 0.8f, 3.6f, false}, {"bear", {9.6f, -2.0f}, 1.05f, 4.4f, true}}};
+/// Down in the water.
+constexpr std::array<engine::Vec2, 2> InWater{{{-7.6f, -4.6f}, {8.2f, -4.2f}}};
+constexpr std::array<engine::Vec2, 2> ToysAt{{{-2.8f, -5.4f}, {3.0f, -5.2f}}};
 /// A toy speaks its size: toy 0 is small, toy 1 big.
 constexpr std::array<const char*, 2> SizeWords{"Cloud_0", "Cloud_1"};
 
@@ -37,11 +36,11 @@ engine::Transform& Placement(Stage& stage, const std::string& name, const std::a
                              const std::array<engine::Vec2, 2>* forms) {
   engine::Object& root = stage.Empty(name);
   for (size_t i = 0; i < swimmers.size(); ++i)
-    stage.Empty(std::to_string(i), {.at = swimmers[i], .parent = &root.transform()});
+    stage.Empty(std::to_string(i), {.at = swimmers[i], .z = 1, .parent = &root.transform()});
   if (forms) {
     engine::Object& f = stage.Empty("Forms", {.parent = &root.transform()});
     for (size_t i = 0; i < forms->size(); ++i)
-      stage.Empty(std::to_string(i), {.at = (*forms)[i], .parent = &f.transform()});
+      stage.Empty(std::to_string(i), {.at = (*forms)[i], .z = 1, .parent = &f.transform()});
   }
   return root.transform();
 }
@@ -75,7 +74,7 @@ void BuildPool(engine::Scene& scene) {
   std::array<engine::Vec2, 2> edge{};
   for (size_t i = 0; i < edge.size(); ++i) edge[i] = Swimmers[i].at;
   engine::Transform& intoWater = Placement(stage, "IntoWater", InWater, nullptr);
-  engine::Transform& outAgain = Placement(stage, "OutAgain", edge, &ToysHigher);
+  engine::Transform& outAgain = Placement(stage, "OutAgain", edge, &ToysAt);
 
   auto& table = game.Add<BigSmall::Pool::TableSprites>();
   table.setSize = 1;
