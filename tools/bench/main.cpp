@@ -52,10 +52,12 @@ void BuildFloor(engine::Scene& scene) {
   scenes::Stage stage(scene);
   scenes::kit::Camera(stage);
   scenes::kit::Backdrop(stage, "meadow");
-  for (int i = 0; i < kFloorSprites; ++i)
+  for (int i = 0; i < kFloorSprites; ++i) {
+    const int column = i % 10, row = i / 10;
     stage.Picture(
         "kit/balloon-red",
-        {.at = {-10.0f + static_cast<float>(i % 10) * 2.2f, -4.5f + static_cast<float>(i / 10) * 3.0f}, .order = i});
+        {.at = {-10.0f + static_cast<float>(column) * 2.2f, -4.5f + static_cast<float>(row) * 3.0f}, .order = i});
+  }
 }
 
 struct Frames {
@@ -345,7 +347,7 @@ int main(int argc, char** argv) {
       for (int t = 0; t < tours; ++t) {
         for (int s : scenes) {
           std::optional<double> ignored;
-          if (b.Load(s)) b.Play(tourFrames, static_cast<uint64_t>(t + 1), ignored);
+          if (b.Load(s)) b.Play(tourFrames, static_cast<uint64_t>(t) + 1, ignored);
         }
         b.Load(scenes.front());
         engine::Resources::FreeUnused();

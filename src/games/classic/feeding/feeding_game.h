@@ -41,7 +41,7 @@ class ParentObject : public kivro::DragebleObject {
 /// A transform and the routine that animates it.
 struct AnimationCoroutineClass {
   AnimationCoroutineClass(engine::Ref<engine::Transform> transform, engine::RoutineHandle coroutine)
-      : transform(std::move(transform)), coroutine(std::move(coroutine)) {}
+      : transform(std::move(transform)), coroutine(coroutine) {}
   engine::Ref<engine::Transform> transform;
   engine::RoutineHandle coroutine;
 };
