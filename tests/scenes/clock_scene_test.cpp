@@ -2,10 +2,13 @@
 // wrong seat, the plate left behind, the seat's new picture and the celebration after twelve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/celebration.h"
 #include "games/classic/clock/clock_game.h"
 #include "scene_fixture.h"
 #include "scenes/scene_ids.h"
+#include "shell/audio_spell.h"
 
 namespace {
 
@@ -72,6 +75,11 @@ TEST_F(ClockTest, TwelveNumeralsInTheirOrderThenTheCelebration) {
     Frames(25);
   }
   EXPECT_EQ(game->drugObjects.size(), 12u);
+  const auto& words = world().Find("Voice")->Get<kivro::AudioSpellData>()->spellData;
+  for (const auto& numeral : game->drugObjects)
+    EXPECT_TRUE(std::ranges::any_of(
+        words, [&](const kivro::SpellIteam& w) { return w.name == numeral->transform->object().name && w.audioClip; }))
+        << "a recording for " << numeral->transform->object().name;
   for (const auto& numeral : game->drugObjects)
     EXPECT_LT(glm::distance(numeral->transform->position(), Seat(numeral->transform->object().name)->position()),
               0.05f);

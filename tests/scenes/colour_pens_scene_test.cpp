@@ -2,10 +2,13 @@
 // pictures one after another and the celebration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/celebration.h"
 #include "games/classic/colour_pens/colour_pens_game.h"
 #include "scene_fixture.h"
 #include "scenes/scene_ids.h"
+#include "shell/audio_spell.h"
 
 namespace {
 
@@ -53,6 +56,12 @@ TEST_F(ColourPensTest, APenPaintsItsOwnPartAndLeavesItsMarkBehind) {
   engine::Transform* part = PartOf(*pen);
   ASSERT_NE(part, nullptr);
   EXPECT_FALSE(part->object().activeSelf());
+  EXPECT_EQ(pen->transform->object().name, std::to_string(pen->color)) << "the name that says its colour";
+  const auto& words = world().Find("Voice")->Get<kivro::AudioSpellData>()->spellData;
+  for (const auto& p : game->parentObjects)
+    EXPECT_TRUE(std::ranges::any_of(
+        words, [&](const kivro::SpellIteam& w) { return w.name == p->transform->object().name && w.audioClip; }))
+        << "a recording for " << p->transform->object().name;
   const engine::Vec3 start = pen->startPosition;
   ASSERT_EQ(game->colorTransform.size(), 4u);
   EXPECT_LT(glm::distance(game->colorTransform[0]->position(), start), 0.01f);

@@ -2,11 +2,14 @@
 // number, a wrong seat, the pick-up delay, the levels and the celebration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics.h"
 #include "framework/celebration.h"
 #include "games/classic/number_matching/number_matching_game.h"
 #include "scene_fixture.h"
 #include "scenes/scene_ids.h"
+#include "shell/audio_spell.h"
 
 namespace {
 
@@ -48,6 +51,11 @@ TEST_F(NumberMatchingTest, PictureIStartsAtPointIAndIsPickedUpByItsFixedArea) {
     EXPECT_EQ(box->size, Game12::SceneController::PickSize);
     EXPECT_NEAR(p.transform->localScale.x, 1, 1e-3f);
   }
+  const auto& words = world().Find("Voice")->Get<kivro::AudioSpellData>()->spellData;
+  for (const auto& p : game->drugObjects)
+    EXPECT_TRUE(std::ranges::any_of(
+        words, [&](const kivro::SpellIteam& w) { return w.name == p->transform->object().name && w.audioClip; }))
+        << "a recording for " << p->transform->object().name;
 }
 
 TEST_F(NumberMatchingTest, ANumeralOnAnotherSeatGoesBackAndCountsNothing) {

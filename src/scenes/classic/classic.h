@@ -1,9 +1,16 @@
 // The scene functions of the classic games.
 #pragma once
 
+#include <string>
+
 #include "engine/world.h"
+#include "scenes/kit/stage.h"
 
 namespace scenes {
+
+/// Adds to the scene's recordings (made by kit::GameBasics) the name `name`, spoken with the word
+/// recorded as voice/`word`: a game whose items are named by number says what the number stands for.
+void SpeakAs(Stage& stage, const std::string& name, const std::string& word);
 
 void BuildShapes(engine::Scene& scene);
 void BuildAeroplane(engine::Scene& scene);

@@ -5,12 +5,10 @@
 #include <numbers>
 #include <string>
 
-#include "engine/resources.h"
 #include "games/classic/clock/clock_game.h"
 #include "scenes/classic/classic.h"
 #include "scenes/kit/kit.h"
 #include "shell/audio_manager.h"
-#include "shell/audio_spell.h"
 
 namespace scenes {
 namespace {
@@ -39,11 +37,7 @@ void BuildClock(engine::Scene& scene) {
   kit::OlderHintHand(stage);
 
   // A placed numeral says its number.
-  if (engine::Object* voice = stage.world().Find("Voice"))
-    if (auto* words = voice->Get<kivro::AudioSpellData>())
-      for (int n = 1; n <= Numerals; ++n)
-        words->spellData.emplace_back(std::to_string(n),
-                                      engine::Resources::LoadClip(std::string("voice/") + Words[n - 1]));
+  for (int n = 1; n <= Numerals; ++n) SpeakAs(stage, std::to_string(n), Words[static_cast<size_t>(n - 1)]);
 
   engine::Object& table = stage.Empty("Table");
   table.tag = "Table";

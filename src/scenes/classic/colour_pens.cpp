@@ -4,12 +4,10 @@
 #include <array>
 #include <string>
 
-#include "engine/resources.h"
 #include "games/classic/colour_pens/colour_pens_game.h"
 #include "scenes/classic/classic.h"
 #include "scenes/kit/kit.h"
 #include "shell/audio_manager.h"
-#include "shell/audio_spell.h"
 
 namespace scenes {
 namespace {
@@ -79,13 +77,9 @@ void BuildColourPens(engine::Scene& scene) {
   kit::OlderHintHand(stage);
 
   // The pens say their colour: a part's id is spoken with its colour's recording.
-  if (engine::Object* voice = stage.world().Find("Voice"))
-    if (auto* words = voice->Get<kivro::AudioSpellData>())
-      for (size_t p = 0; p < Pictures.size(); ++p)
-        for (const Part& part : Pictures[p].parts)
-          words->spellData.emplace_back(
-              std::to_string(PartId(p, part.colour)),
-              engine::Resources::LoadClip("voice/" + std::to_string(static_cast<int>(part.colour))));
+  for (size_t p = 0; p < Pictures.size(); ++p)
+    for (const Part& part : Pictures[p].parts)
+      SpeakAs(stage, std::to_string(PartId(p, part.colour)), std::to_string(static_cast<int>(part.colour)));
 
   engine::Object& table = stage.Empty("Table");
   table.tag = "Table";

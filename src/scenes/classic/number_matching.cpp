@@ -4,12 +4,10 @@
 #include <array>
 #include <string>
 
-#include "engine/resources.h"
 #include "games/classic/number_matching/number_matching_game.h"
 #include "scenes/classic/classic.h"
 #include "scenes/kit/kit.h"
 #include "shell/audio_manager.h"
-#include "shell/audio_spell.h"
 
 namespace scenes {
 namespace {
@@ -34,11 +32,7 @@ void BuildNumberMatching(engine::Scene& scene) {
   kit::OlderHintHand(stage);
 
   // A placed numeral says its number: the name of place i is spoken as the number i + 1.
-  if (engine::Object* voice = stage.world().Find("Voice"))
-    if (auto* words = voice->Get<kivro::AudioSpellData>())
-      for (size_t i = 0; i < Numbers.size(); ++i)
-        words->spellData.emplace_back(std::to_string(i),
-                                      engine::Resources::LoadClip(std::string("voice/") + Numbers[i]));
+  for (size_t i = 0; i < Numbers.size(); ++i) SpeakAs(stage, std::to_string(i), Numbers[i]);
 
   engine::Object& table = stage.Empty("Table");
   table.tag = "Table";

@@ -106,6 +106,8 @@ void SceneController::GetLevelStart() {
     engine::Object& pen =
         world().Instantiate(parentPrefab->object(), parentPlases[i]->position(), engine::Quat(1, 0, 0, 0), nullptr);
     pen.transform().localScale = engine::Vec3(MarkStartScale);
+    // The name is what a right drop speaks: the scene gives each part id its colour's word.
+    pen.name = std::to_string(record.color);
     if (auto* r = pen.Get<engine::SpriteRenderer>()) r->sprite = record.sprite;
     Transform* mark = pen.transform().childCount() > 0 ? &pen.transform().GetChild(0) : nullptr;
     if (mark != nullptr) {
