@@ -89,8 +89,10 @@ constexpr Vec2 BirdOnTopAt{0, 2.3f};
 constexpr float BirdOnTopScale = 0.6f;
 
 // Stage 6, camera at (91, 11): the parachutes in the sky, the birds' landing points left of them.
-constexpr std::array<Vec2, 3> FlownTo{{{86, 11.5f}, {92, 13.5f}, {98, 11}}};
-constexpr std::array<Vec2, 3> BirdLandsAt{{{76, 12}, {79, 14}, {82, 11}}};
+constexpr std::array<Vec2, 3> FlownTo{{{88, 11.5f}, {94, 13.5f}, {100, 11}}};
+constexpr std::array<Vec2, 3> BirdLandsAt{{{75, 12}, {79.5f, 14}, {84, 11}}};
+/// The birds are drawn larger than the parachutes' riders, as the view is widest here.
+constexpr float BirdScale = 1.35f;
 
 void Layer(engine::Object& root, int layer) {
   for (auto* r : root.GetAllInChildren<engine::Renderer>(true)) r->sortingLayer = layer;
@@ -250,8 +252,9 @@ void BuildPark(engine::Scene& scene) {
     flown.emplace_back(&stage.Empty("FlyTo", {.at = FlownTo[i]}).transform());
   }
   for (size_t i = 0; i < Colours.size(); ++i) {
-    engine::Object& bird = stage.Picture(Coloured("bird", i) + ".sticker",
-                                         {.at = BirdLandsAt[i], .order = ItemOrder, .name = "Bird", .pick = Pick::Box});
+    engine::Object& bird = stage.Picture(
+        Coloured("bird", i) + ".sticker",
+        {.at = BirdLandsAt[i], .order = ItemOrder, .scale = BirdScale, .name = "Bird", .pick = Pick::Box});
     Layer(bird, ItemLayer);
     birds.emplace_back(&bird.transform());
     lands.emplace_back(&stage.Empty("Landing", {.at = BirdLandsAt[i]}).transform());
