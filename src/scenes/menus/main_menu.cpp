@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/text.h"
+#include "menus/ambient_movers.h"
 #include "menus/animators.h"
+#include "menus/bone_swings.h"
 #include "menus/caption_fit.h"
 #include "menus/screen_scroll.h"
 #include "scenes/kit/kit.h"
@@ -100,7 +102,20 @@ void BuildMainMenu(engine::Scene& scene) {
   kit::Camera(stage);
   kit::Backdrop(stage, "meadow");
   kit::Sounds(stage, "main-menu");
-  kit::Character(stage, {.character = "bear", .at = {-9.6f, -7.2f}, .height = 4.2f});
+  engine::Animator& bear = kit::Character(stage, {.character = "bear", .at = {-9.6f, -7.2f}, .height = 4.2f});
+  // The bear wags its tail while the child chooses.
+  if (engine::Transform* tail = bear.transform().Find("body/tail")) {
+    auto& wag = bear.object().Add<kivro::ShapsFoxAnim>();
+    wag.animParameters.push_back({.bone = *tail, .minAngle = -14, .maxAngle = 10, .time = 0.45f});
+  }
+  // Two clouds drift slowly over the meadow's sky, behind the strip.
+  auto& sky = stage.Empty("Sky").Add<kivro::CloudManager>();
+  sky.maxSpeed = 0.35f;
+  for (const engine::Vec2 at : {engine::Vec2{4, 6.4f}, engine::Vec2{-7, 5.6f}}) {
+    kivro::CloudItem cloud;
+    cloud.cloud = stage.Picture("title/cloud", {.at = at, .order = kit::Order::Scenery, .scale = 0.8f}).transform();
+    sky.clouds.push_back(cloud);
+  }
 
   engine::Object& strip = stage.Empty("Strip", {.at = {0, StripY}});
   engine::Object& menu = stage.Empty("Menu");
