@@ -8,6 +8,7 @@
 #include "engine/audio.h"
 #include "engine/resources.h"
 #include "engine/text.h"
+#include "menus/ambient_movers.h"
 #include "scenes/families.h"
 #include "scenes/kit/kit.h"
 #include "scenes/menus/menus.h"
@@ -161,6 +162,17 @@ void BuildNumbersIntro(engine::Scene& scene) {
   c.submarin = submarine.transform();
   c.kivro = Cast(stage, "bear", {0, -7}, 4);
   Word(stage, "Numbers", engine::Color::Hex(0x2f8fef), {0, 6});
+  // The reef lives while the numbers board: a jellyfish hovers and a starfish crawls the sand.
+  auto& jelly = stage.Picture("underwater/jelly", {.at = {10, 3}, .order = kit::Order::Scenery, .scale = 0.9f})
+                    .Add<kivro::JellyFish>();
+  jelly.timeInterval = 2.2f;
+  jelly.offsetX = 0.8f;
+  jelly.offsetY = 0.6f;
+  auto& crawl = stage.Picture("underwater/starfish", {.at = {-11, -6.4f}, .order = kit::Order::Scenery, .scale = 0.7f})
+                    .Add<kivro::Crab>();
+  crawl.time = 2.5f;
+  for (const Vec2 at : {Vec2{-8, -6.8f}, Vec2{-9.5f, -6.1f}, Vec2{-11, -6.4f}})
+    crawl.points.emplace_back(Point(stage, at));
 }
 
 void BuildPuzzleIntro(engine::Scene& scene) {
