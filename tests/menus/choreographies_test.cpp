@@ -74,7 +74,7 @@ TEST_F(ChoreographyTest, ShapesIconsTestPartsSeparatelyAndSomeMeasureFromTheirOw
   // reference set.
   engine::Transform* own[3] = {&At(0), &At(0), &At(-3)};
   Icon<kivro::ShapesMenuItemAnim>(3, {own[0], own[1], own[2]}, nullptr, -4);
-  Seconds(3);
+  Seconds(4.5);
   EXPECT_FLOAT_EQ(a.localPosition.y, -4.6f);
   EXPECT_NEAR(b.localPosition.y, -4.5f, 0.01f);
   EXPECT_FLOAT_EQ(c.localPosition.y, -5.5f);
