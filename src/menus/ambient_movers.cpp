@@ -70,7 +70,8 @@ engine::Routine JellyFish::Swim(engine::Ref<JellyFish> self) {
     const float y = j->world().random.Range(0, 2) == 0 ? j->offsetY : -j->offsetY;
     engine::tween::Move(j->transform(), j->startPosition + Vec3(x, y, 0), j->timeInterval);
     co_await engine::wait::Seconds{j->timeInterval};
-    if ((j = self.Get()) == nullptr) co_return;
+    j = self.Get();
+    if (j == nullptr) co_return;
     engine::tween::Move(j->transform(), j->startPosition, j->timeInterval);
     co_await engine::wait::Seconds{j->timeInterval};
   }
@@ -124,14 +125,16 @@ engine::Routine StarFishEyesController::Look(engine::Ref<StarFishEyesController>
     if (s == nullptr || index >= s->eyesPoints.size() || s->eyesPoints[index].points.empty()) co_return;
     for (size_t i = s->eyesPoints[index].points.size(); i-- > 0;) {
       co_await engine::wait::Seconds{s->time};
-      if ((s = self.Get()) == nullptr) co_return;
+      s = self.Get();
+      if (s == nullptr) co_return;
       const EyePoint& e = s->eyesPoints[index];
       Transform* eye = e.target.Get();
       const Transform* point = i < e.points.size() ? e.points[i].Get() : nullptr;
       if (eye == nullptr || point == nullptr) continue;
       engine::TweenPtr step = engine::tween::LocalMove(*eye, point->localPosition, s->time);
       co_await engine::wait::Until{[step] { return !step->active(); }};
-      if ((s = self.Get()) == nullptr) co_return;
+      s = self.Get();
+      if (s == nullptr) co_return;
     }
     co_await engine::wait::NextFrame{};
   }
@@ -189,28 +192,32 @@ engine::Routine ShipIdle::Bob(engine::Ref<ShipIdle> self) {
   const auto turn = [&](Transform& ship, float k) { ship.SetRotation(glm::slerp(ship.rotation(), upright, k)); };
   while (ShipIdle* s = self.Get()) {
     co_await engine::wait::Seconds{Draw(*s, 0.1f, 0.5f)};
-    if ((s = self.Get()) == nullptr) co_return;
+    s = self.Get();
+    if (s == nullptr) co_return;
     const float h = Draw(*s, 0, 0.2f);
     const Vec3 p = s->transform().position();
     const Vec3 up(0, 1, 0);
     // Rise, fall below the start by half as much, and settle back.
     while ((s = self.Get()) != nullptr && glm::distance(s->transform().position(), p + up * h) > 0.1f) {
       co_await engine::wait::NextFrame{};
-      if ((s = self.Get()) == nullptr) co_return;
+      s = self.Get();
+      if (s == nullptr) co_return;
       Transform& ship = s->transform();
       ship.SetPosition(ship.position() + up * h * std::clamp(0.5f * Frame(*s), 0.0f, 1.0f));
       turn(ship, 0.8f * Frame(*s));
     }
     while ((s = self.Get()) != nullptr && glm::distance(s->transform().position(), p - up * h * 0.5f) > 0.1f) {
       co_await engine::wait::NextFrame{};
-      if ((s = self.Get()) == nullptr) co_return;
+      s = self.Get();
+      if (s == nullptr) co_return;
       Transform& ship = s->transform();
       turn(ship, 2 * Frame(*s));
       ship.SetPosition(ship.position() - up * h * std::clamp(0.4f * Frame(*s), 0.0f, 1.0f));
     }
     while ((s = self.Get()) != nullptr && glm::distance(s->transform().position(), p) > 0.1f) {
       co_await engine::wait::NextFrame{};
-      if ((s = self.Get()) == nullptr) co_return;
+      s = self.Get();
+      if (s == nullptr) co_return;
       Transform& ship = s->transform();
       turn(ship, 0.8f * Frame(*s));
       Vec3 q = ship.position();
