@@ -20,6 +20,21 @@ void UsualHintSetup(HowToPlayControl& hand, const std::vector<DraggablePtr>& ite
   hand.Setup(items, places, pairs, open, removeType, HintIdleSeconds, ShowType::Moving, true);
 }
 
+void TransformHintSetup(HowToPlayControl& hand, const std::vector<Ref<Transform>>& items,
+                        const std::vector<Ref<Transform>>& places, const DragebleObject::ConditionTo& test) {
+  std::vector<std::shared_ptr<PlaceObject>> starts, ends;
+  for (const auto& item : items) starts.push_back(std::make_shared<PlaceObject>(item));
+  for (const auto& place : places) ends.push_back(std::make_shared<PlaceObject>(place));
+  const std::function<bool(PlaceObject&, PlaceObject&)> pairs = [test](PlaceObject& item, PlaceObject& place) {
+    return test && item.Transform() && place.Transform() && test(*place.Transform(), *item.Transform());
+  };
+  const std::function<bool(PlaceObject&, PlaceObject&)> open = [](PlaceObject& item, PlaceObject& place) {
+    return item.Transform() && place.Transform() &&
+           glm::distance(item.Transform()->position(), place.Transform()->position()) > HintOpenDistance;
+  };
+  hand.Setup(starts, ends, pairs, open, RemoveType::CompareConditionAll, HintIdleSeconds, ShowType::Moving, true);
+}
+
 void GrowIn(engine::Component& host, const std::vector<DraggablePtr>& items, engine::Vec3 finalScale, float speed,
             float interval, float wait, int audio) {
   std::vector<Animation::TransformRef> transforms;

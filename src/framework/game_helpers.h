@@ -21,6 +21,22 @@ inline constexpr float HintOpenDistance = 0.2f;
 void UsualHintSetup(HowToPlayControl& hand, const std::vector<DraggablePtr>& items, const std::vector<PlacePtr>& places,
                     const DragebleObject::ConditionTo& test, RemoveType removeType = RemoveType::CompareConditionAll);
 
+/// The same for items and places taken by their transforms: the hand demonstrates each item that
+/// `test` (place, item) accepts on a place, while the two are more than 0.2 units apart, whether or
+/// not the item is still active.
+void TransformHintSetup(HowToPlayControl& hand, const std::vector<engine::Ref<engine::Transform>>& items,
+                        const std::vector<engine::Ref<engine::Transform>>& places,
+                        const DragebleObject::ConditionTo& test);
+
+/// The transforms of a game's draggables, for `TransformHintSetup`.
+template <class Item>
+std::vector<engine::Ref<engine::Transform>> TransformsOf(const std::vector<std::shared_ptr<Item>>& items) {
+  std::vector<engine::Ref<engine::Transform>> out;
+  out.reserve(items.size());
+  for (const auto& item : items) out.push_back(item->transform);
+  return out;
+}
+
 /// Grows a round's items in one after another, from scale zero to `finalScale`, with the appear sound.
 void GrowIn(engine::Component& host, const std::vector<DraggablePtr>& items, engine::Vec3 finalScale, float speed = 5,
             float interval = 0.15f, float wait = 0, int audio = 1);

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "framework/services.h"
 #include "shell/animation_controller.h"
 
@@ -22,8 +23,6 @@ constexpr float PopScale = 1.5f;
 constexpr float PopSpeed = 4;  // 0.5 s each way
 constexpr float PopWait = 0.5f;
 constexpr float NextLevelWait = 2;  // seconds of real time
-constexpr float HintInterval = 3;
-constexpr float HintOpenDistance = 0.2f;
 constexpr float QuarterTurn = std::numbers::pi_v<float> / 2;
 constexpr int TurningOrder = 5;
 constexpr int RestingOrder = -3;
@@ -92,22 +91,10 @@ void SceneController::GameSet() {
   }
   AnimationController().RundomSort(drugObjects, 0);
 
-  if (HowToPlay) {
-    std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-    for (const auto& d : drugObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(d->transform));
-    for (const auto& slot : objPlace) ends.push_back(std::make_shared<kivro::PlaceObject>(slot));
-    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> pairs = [](kivro::PlaceObject& start,
-                                                                                   kivro::PlaceObject& end) {
-      return start.Transform() && end.Transform() && ConditionTo(*start.Transform(), *end.Transform());
-    };
-    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                                  kivro::PlaceObject& b) {
-      return a.Transform() && b.Transform() &&
-             glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
-    };
-    HowToPlay->Setup(starts, ends, pairs, open, kivro::RemoveType::CompareConditionAll, HintInterval,
-                     kivro::ShowType::Moving, true);
-  }
+  if (HowToPlay)
+    kivro::TransformHintSetup(
+        *HowToPlay, kivro::TransformsOf(drugObjects), objPlace,
+        [](engine::Transform& place, engine::Transform& item) { return ConditionTo(item, place); });
   ++level;
 }
 

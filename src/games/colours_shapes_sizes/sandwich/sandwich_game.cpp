@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "framework/services.h"
 #include "shell/animation_controller.h"
 
@@ -19,8 +20,6 @@ constexpr float PieceScale = 1.3f;
 constexpr float GrowSpeed = 2;  // 0.25 s
 constexpr float GrowStagger = 0.3f;
 constexpr int AppearSound = 1;
-constexpr float HintInterval = 3;
-constexpr float HintOpenDistance = 0.2f;
 
 }  // namespace
 
@@ -75,22 +74,7 @@ void SceneController::GetGameSet() {
   }
   AnimationController().RundomSort(drugObjects, 0);
 
-  if (HowToPlay) {
-    std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-    for (const auto& d : drugObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(d->transform));
-    for (const auto& place : places) ends.push_back(std::make_shared<kivro::PlaceObject>(place));
-    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> pairs = [](kivro::PlaceObject& start,
-                                                                                   kivro::PlaceObject& end) {
-      return start.Transform() && end.Transform() && CondtionThisTo(*end.Transform(), *start.Transform());
-    };
-    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                                  kivro::PlaceObject& b) {
-      return a.Transform() && b.Transform() &&
-             glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
-    };
-    HowToPlay->Setup(starts, ends, pairs, open, kivro::RemoveType::CompareConditionAll, HintInterval,
-                     kivro::ShowType::Moving, true);
-  }
+  if (HowToPlay) kivro::TransformHintSetup(*HowToPlay, kivro::TransformsOf(drugObjects), places, CondtionThisTo);
   ++level;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "framework/services.h"
 #include "shell/animation_controller.h"
 
@@ -21,8 +22,6 @@ constexpr float GrowStagger = 0.1f;  // seconds per place index
 constexpr float ShrinkSpeed = 2;
 constexpr float PulseSpeed = 1;
 constexpr float PulseFactor = 1.1f;
-constexpr float HintInterval = 3;
-constexpr float HintOpenDistance = 0.2f;
 
 }  // namespace
 
@@ -60,22 +59,7 @@ void SceneController::GameSet() {
   GetShape(record.shape2, n, 2);
   GetShape(record.shape3, 2 * n, 3);
   GetShape(record.shape4, 3 * n, 4);
-  if (HowToPlay) {
-    std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-    for (const auto& d : drugObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(d->transform));
-    for (const auto& bin : places) ends.push_back(std::make_shared<kivro::PlaceObject>(bin));
-    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> pairs = [](kivro::PlaceObject& start,
-                                                                                   kivro::PlaceObject& end) {
-      return start.Transform() && end.Transform() && ConditionTo(*end.Transform(), *start.Transform());
-    };
-    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                                  kivro::PlaceObject& b) {
-      return a.Transform() && b.Transform() &&
-             glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
-    };
-    HowToPlay->Setup(starts, ends, pairs, open, kivro::RemoveType::CompareConditionAll, HintInterval,
-                     kivro::ShowType::Moving, true);
-  }
+  if (HowToPlay) kivro::TransformHintSetup(*HowToPlay, kivro::TransformsOf(drugObjects), places, ConditionTo);
   ++level;
 }
 

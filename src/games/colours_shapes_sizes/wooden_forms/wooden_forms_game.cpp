@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "framework/services.h"
 #include "shell/animation_controller.h"
 
@@ -25,8 +26,6 @@ constexpr float ShakeStrength = 1;
 constexpr int ShakeVibrato = 5;
 constexpr float ShakeRandomness = 90;
 constexpr float SplashHeight = 2;
-constexpr float HintInterval = 3;
-constexpr float HintOpenDistance = 0.2f;
 constexpr float DarkAlpha = 0.5f;
 constexpr float DarkSpeed = 1;
 constexpr float DarkEpsilon = 0.01f;
@@ -99,22 +98,7 @@ void SceneController::Get_Set() {
     tile->shaking = engine::tween::ShakePosition(*tile->transform, ShakeSeconds, {ShakeStrength, ShakeStrength, 0},
                                                  ShakeVibrato, ShakeRandomness, true);
 
-  if (HowToPlay) {
-    std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-    for (const auto& d : drugObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(d->transform));
-    for (const auto& slot : places) ends.push_back(std::make_shared<kivro::PlaceObject>(slot));
-    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> pairs = [](kivro::PlaceObject& start,
-                                                                                   kivro::PlaceObject& end) {
-      return start.Transform() && end.Transform() && ConditionTo(*end.Transform(), *start.Transform());
-    };
-    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                                  kivro::PlaceObject& b) {
-      return a.Transform() && b.Transform() &&
-             glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
-    };
-    HowToPlay->Setup(starts, ends, pairs, open, kivro::RemoveType::CompareConditionAll, HintInterval,
-                     kivro::ShowType::Moving, true);
-  }
+  if (HowToPlay) kivro::TransformHintSetup(*HowToPlay, kivro::TransformsOf(drugObjects), places, ConditionTo);
   ++level;
 }
 
