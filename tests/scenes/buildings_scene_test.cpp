@@ -98,20 +98,10 @@ TEST_F(BuildingsTest, FourSitesTheLastOfThreePartsWithoutTheFoxThenTheCelebratio
 TEST_F(BuildingsTest, TwoFingersPlaceBothPartsAtOnceAndTheNextSiteComesOnce) {
   runtime.reset();
   StartGame(true);
-  playtest::Finger a(world().input, true, 1), b(world().input, true, 2);
   const auto parts = game->cloudObjects;
   const engine::Vec3 fromA = parts[0]->transform->position(), toA = SlotOf(*parts[0])->position();
   const engine::Vec3 fromB = parts[1]->transform->position(), toB = SlotOf(*parts[1])->position();
-  a.Press(Screen(fromA));
-  b.Press(Screen(fromB));
-  Frames(2);
-  for (int i = 1; i <= 12; ++i) {
-    a.Move(Screen(glm::mix(fromA, toA, i / 12.0f)));
-    b.Move(Screen(glm::mix(fromB, toB, i / 12.0f)));
-    Frames(1);
-  }
-  a.Release();
-  b.Release();
+  DragTogether(fromA, toA, fromB, toB);
   EXPECT_TRUE(FramesUntil([&] { return game->cloudObjects != parts; }, 5));
   Frames(60);
   EXPECT_EQ(game->Level(), 2);

@@ -114,20 +114,10 @@ TEST_F(ColourPensTest, FourPicturesEachClearedBeforeTheNextThenTheCelebration) {
 TEST_F(ColourPensTest, TwoFingersColourTwoPartsAtOnceAndEachCountsOnce) {
   runtime.reset();
   StartGame(true);
-  playtest::Finger a(world().input, true, 1), b(world().input, true, 2);
   const auto pens = game->parentObjects;
   const engine::Vec3 fromA = pens[0]->transform->position(), toA = PartOf(*pens[0])->position();
   const engine::Vec3 fromB = pens[3]->transform->position(), toB = PartOf(*pens[3])->position();
-  a.Press(Screen(fromA));
-  b.Press(Screen(fromB));
-  Frames(2);
-  for (int i = 1; i <= 12; ++i) {
-    a.Move(Screen(glm::mix(fromA, toA, i / 12.0f)));
-    b.Move(Screen(glm::mix(fromB, toB, i / 12.0f)));
-    Frames(1);
-  }
-  a.Release();
-  b.Release();
+  DragTogether(fromA, toA, fromB, toB);
   Frames(60);
   EXPECT_FALSE(pens[0]->active);
   EXPECT_FALSE(pens[3]->active);

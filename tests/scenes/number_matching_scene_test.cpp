@@ -99,20 +99,10 @@ TEST_F(NumberMatchingTest, FourLevelsEachWithItsOwnBackgroundThenTheCelebration)
 TEST_F(NumberMatchingTest, TwoFingersPlaceTwoNumeralsAtOnceAndEachCountsOnce) {
   runtime.reset();
   StartGame(true);
-  playtest::Finger a(world().input, true, 1), b(world().input, true, 2);
   const auto pictures = game->drugObjects;
   const engine::Vec3 fromA = pictures[0]->transform->position(), toA = PlaceNamed("0")->position();
   const engine::Vec3 fromB = pictures[1]->transform->position(), toB = PlaceNamed("1")->position();
-  a.Press(Screen(fromA));
-  b.Press(Screen(fromB));
-  Frames(2);
-  for (int i = 1; i <= 12; ++i) {
-    a.Move(Screen(glm::mix(fromA, toA, i / 12.0f)));
-    b.Move(Screen(glm::mix(fromB, toB, i / 12.0f)));
-    Frames(1);
-  }
-  a.Release();
-  b.Release();
+  DragTogether(fromA, toA, fromB, toB);
   Frames(30);
   EXPECT_FALSE(pictures[0]->active);
   EXPECT_FALSE(pictures[1]->active);
