@@ -12,20 +12,23 @@
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "games/colours_shapes_sizes/park/park_game.h"
+#include "scenes/colours/adventure.h"
 #include "scenes/colours/colours.h"
 #include "scenes/kit/kit.h"
 
 namespace scenes {
 namespace {
 
+using adventure::Coloured;
+using adventure::Colours;
+using adventure::ItemLayer;
+using adventure::Layer;
+using adventure::Rider;
 using engine::Vec2;
 
-/// Pair i shares colour i; the recordings "0", "1" and "2" say the colours.
-const std::array<const char*, 3> Colours{"red", "green", "yellow"};
-const std::array<const char*, 3> Cast{"bear", "fox", "cat"};
+/// The folder of the scene's pictures.
+constexpr const char* Folder = "park";
 
-constexpr int ItemLayer = 1;
-constexpr int HandLayer = 2;
 /// Items rest at this order (the draggables' resting order).
 constexpr int ItemOrder = 8;
 constexpr int LookOrder = 20;
@@ -94,24 +97,6 @@ constexpr std::array<Vec2, 3> BirdLandsAt{{{75, 12}, {79.5f, 14}, {84, 11}}};
 /// The birds are drawn larger than the parachutes' riders, as the view is widest here.
 constexpr float BirdScale = 1.35f;
 
-void Layer(engine::Object& root, int layer) {
-  for (auto* r : root.GetAllInChildren<engine::Renderer>(true)) r->sortingLayer = layer;
-}
-
-engine::Object& Rider(Stage& stage, size_t i, engine::Transform& parent, const std::string& name, Vec2 at, float height,
-                      int order, bool active) {
-  engine::Animator& rig = kit::Character(
-      stage, {.character = Cast[i], .colour = Colours[i], .at = {0, 0}, .height = height, .order = order});
-  engine::Object& o = rig.object();
-  o.name = name;
-  o.transform().SetParent(&parent, false);
-  o.transform().localPosition = {at, 0};
-  if (!active) o.SetActive(false);
-  return o;
-}
-
-std::string Coloured(const char* picture, size_t i) { return std::string("park/") + picture + "-" + Colours[i]; }
-
 }  // namespace
 
 void BuildPark(engine::Scene& scene) {
@@ -121,21 +106,14 @@ void BuildPark(engine::Scene& scene) {
   kit::SceneType(stage, "Game", Number(SceneId::ColorsMenu));
   engine::Camera& camera = kit::Camera(stage);
   engine::Transform& eye = camera.object().transform();
-  kit::Sounds(stage, "colors");
-  kit::Voice(stage, {"0", "1", "2"});
-  kivro::HowToPlayControl& hand = kit::HintHand(stage);
-  if (hand.pointer) Layer(hand.pointer->object(), HandLayer);
-  engine::Transform& effect = kit::RightAnswerEffect(stage);
-  if (auto* stars = effect.object().Get<engine::ParticleSystem>()) stars->sortingLayer = HandLayer;
-  engine::Transform& party = kit::Celebration(stage);
+  // The shade goes with the camera and covers its widest view.
+  const adventure::Parts parts = adventure::GameParts(stage, eye, 1.6f);
+  kivro::HowToPlayControl& hand = *parts.hand;
+  engine::Transform& effect = *parts.effect;
+  engine::Transform& party = *parts.party;
   engine::SpriteRenderer* shade = nullptr;
-  if (engine::Transform* holder = party.parent()) {
-    // The shade goes with the camera and covers its widest view.
-    holder->SetParent(&eye, false);
-    holder->localPosition = {0, 0, 12};
-    holder->localScale = {1.6f, 1.6f, 1};
-    if (engine::Transform* s = holder->Find("Shade")) shade = s->object().Get<engine::SpriteRenderer>();
-  }
+  if (parts.holder != nullptr)
+    if (engine::Transform* s = parts.holder->Find("Shade")) shade = s->object().Get<engine::SpriteRenderer>();
 
   // The world: the park and the sky above it, the carousel, the rails with their hump, the tower.
   for (int t = 0; t < Tiles; ++t) {
@@ -160,40 +138,35 @@ void BuildPark(engine::Scene& scene) {
   for (size_t i = 0; i < Colours.size(); ++i) {
     const int base = CarOrderStep * static_cast<int>(i);
     engine::Object& car =
-        stage.Picture(Coloured("car", i),
+        stage.Picture(Coloured(Folder, "car", i),
                       {.at = {CarX[i], Ground + AxleHeight}, .order = base + 9, .scale = CarScale, .name = "Car"});
     Rider(stage, i, car.transform(), "1", CarRiderAt, CarRiderHeight, base, false);
-    stage.Picture(Coloured("flower", i), {.at = CarFlowerAt,
-                                          .order = base + 10,
-                                          .scale = FlowerOnCarScale,
-                                          .parent = &car.transform(),
-                                          .name = "2",
-                                          .active = false});
+    stage.Picture(Coloured(Folder, "flower", i), {.at = CarFlowerAt,
+                                                  .order = base + 10,
+                                                  .scale = FlowerOnCarScale,
+                                                  .parent = &car.transform(),
+                                                  .name = "2",
+                                                  .active = false});
     cars.emplace_back(&car.transform());
   }
   // Made before the flowers and the birds: a character that rides a car or a parachute keeps its
   // collider, and of equal orders the item made later is picked first.
   for (size_t i = 0; i < Colours.size(); ++i) {
-    engine::Object& character = stage.Empty("Character", {.at = CharacterAt[i]});
-    character.Add<engine::SpriteRenderer>().sortingOrder = ItemOrder;  // no picture: it orders the pick
-    auto& box = character.Add<engine::BoxCollider2D>();
-    box.size = CharacterBox;
-    box.offset = CharacterBoxOffset;
-    Rider(stage, i, character.transform(), "Look", {0, 0}, CharacterHeight, LookOrder, true);
-    Layer(character, ItemLayer);
-    characters.emplace_back(&character.transform());
+    characters.emplace_back(&adventure::Pickable(stage, i, CharacterAt[i], CharacterBox, CharacterBoxOffset,
+                                                 CharacterHeight, ItemOrder, LookOrder));
   }
 
   for (size_t i = 0; i < Colours.size(); ++i) {
     engine::Object& flower =
-        stage.Picture(Coloured("flower", i) + ".sticker",
+        stage.Picture(Coloured(Folder, "flower", i) + ".sticker",
                       {.at = {FlowerX[i], FlowerY}, .order = ItemOrder, .name = "Flower", .pick = Pick::Box});
     Layer(flower, ItemLayer);
     blooms.emplace_back(&flower.transform());
     places.emplace_back(&stage.Empty("ParkPlace", {.at = {ParkPlaceX[i], Ground}}).transform());
   }
   for (size_t i = 0; i < Colours.size(); ++i) {
-    engine::Object& seat = stage.Picture(Coloured("seat", i), {.at = {SeatX[i], SeatY}, .order = 9, .name = "Seat"});
+    engine::Object& seat =
+        stage.Picture(Coloured(Folder, "seat", i), {.at = {SeatX[i], SeatY}, .order = 9, .name = "Seat"});
     Rider(stage, i, seat.transform(), "3", SeatRiderAt, RiderHeight, 0, false);
     auto& swing = seat.Add<Colors::Park::CarouselAnimation>();
     swing.animParams.type = kivro::MenuItemAnimType::LocalMoveY;
@@ -207,7 +180,7 @@ void BuildPark(engine::Scene& scene) {
   std::vector<engine::Ref<engine::Rigidbody2D>> bodies;
   for (size_t i = 0; i < Colours.size(); ++i) {
     const bool front = i + 1 == Colours.size();
-    engine::Object& car = stage.Picture(Coloured(front ? "engine" : "wagon", i),
+    engine::Object& car = stage.Picture(Coloured(Folder, front ? "engine" : "wagon", i),
                                         {.at = {TrainX[i], RailY + WheelRadius}, .order = 9, .name = "Train"});
     engine::Object& seat = stage.Empty("4", {.at = front ? EngineRiderAt : WagonRiderAt, .parent = &car.transform()});
     engine::Object& rider = Rider(stage, i, seat.transform(), "Rider", {0, 0}, RiderHeight, 0, true);
@@ -239,21 +212,21 @@ void BuildPark(engine::Scene& scene) {
   }
   for (size_t i = 0; i < Colours.size(); ++i) {
     engine::Object& chute =
-        stage.Picture(Coloured("parachute", i),
+        stage.Picture(Coloured(Folder, "parachute", i),
                       {.at = {ParachuteX[i], ParachuteY}, .order = 9, .scale = ParachuteScale, .name = "Parachute"});
     Rider(stage, i, chute.transform(), "5", ParachuteRiderAt, RiderHeight, 0, false);
-    stage.Picture(Coloured("bird", i), {.at = BirdOnTopAt,
-                                        .order = 10,
-                                        .scale = BirdOnTopScale,
-                                        .parent = &chute.transform(),
-                                        .name = "6",
-                                        .active = false});
+    stage.Picture(Coloured(Folder, "bird", i), {.at = BirdOnTopAt,
+                                                .order = 10,
+                                                .scale = BirdOnTopScale,
+                                                .parent = &chute.transform(),
+                                                .name = "6",
+                                                .active = false});
     parachutes.emplace_back(&chute.transform());
     flown.emplace_back(&stage.Empty("FlyTo", {.at = FlownTo[i]}).transform());
   }
   for (size_t i = 0; i < Colours.size(); ++i) {
     engine::Object& bird = stage.Picture(
-        Coloured("bird", i) + ".sticker",
+        Coloured(Folder, "bird", i) + ".sticker",
         {.at = BirdLandsAt[i], .order = ItemOrder, .scale = BirdScale, .name = "Bird", .pick = Pick::Box});
     Layer(bird, ItemLayer);
     birds.emplace_back(&bird.transform());

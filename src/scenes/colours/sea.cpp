@@ -12,6 +12,7 @@
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "games/colours_shapes_sizes/sea/sea_game.h"
+#include "scenes/colours/adventure.h"
 #include "scenes/colours/colours.h"
 #include "scenes/kit/kit.h"
 #include "shell/camera_aspect.h"
@@ -19,22 +20,23 @@
 namespace scenes {
 namespace {
 
+using adventure::Coloured;
+using adventure::Colours;
+using adventure::ItemLayer;
+using adventure::Layer;
+using adventure::Rider;
 using engine::Vec2;
 
-/// The pairs of the game: character i, ship i, fish i, ball i, dolphin i and house i share colour i.
-/// Item i is named i while its stage lasts, and the recordings "0", "1" and "2" say its colour.
-const std::array<const char*, 3> Colours{"red", "green", "yellow"};
-const std::array<const char*, 3> Cast{"bear", "fox", "cat"};
+/// The folder of the scene's pictures.
+constexpr const char* Folder = "sea";
 
 constexpr float CameraY = -2.0f;
 /// The fitting's base is the usual one times this; the game's zooms are read against it.
 constexpr float FitScale = 18;
 constexpr float FirstZoom = 20;
 
-/// Sorting layers above the world's own (0): the items (which order themselves 0 at rest and
-/// 10 while held); the hint hand and effects above both.
-constexpr int ItemLayer = 1;
-constexpr int HandLayer = 2;
+// The pairs of the game: character i, ship i, fish i, ball i, dolphin i and house i share colour i.
+// Item i is named i while its stage lasts. The items order themselves 0 at rest and 10 while held.
 
 /// The sea: tiles of 34 x 24 units from x -17 to 153.
 constexpr int Tiles = 5;
@@ -83,25 +85,6 @@ constexpr float SpotY = -4.6f;
 constexpr float HomeRiderHeight = 2.8f;
 constexpr Vec2 HomeRiderAt{0, 0};
 
-void Layer(engine::Object& root, int layer) {
-  for (auto* r : root.GetAllInChildren<engine::Renderer>(true)) r->sortingLayer = layer;
-}
-
-/// A cut-out character under `parent`, named `name`, with its feet at `at`.
-engine::Object& Rider(Stage& stage, size_t i, engine::Transform& parent, const std::string& name, Vec2 at, float height,
-                      int order, bool active) {
-  engine::Animator& rig = kit::Character(
-      stage, {.character = Cast[i], .colour = Colours[i], .at = {0, 0}, .height = height, .order = order});
-  engine::Object& o = rig.object();
-  o.name = name;
-  o.transform().SetParent(&parent, false);
-  o.transform().localPosition = {at, 0};
-  if (!active) o.SetActive(false);
-  return o;
-}
-
-std::string Coloured(const char* picture, size_t i) { return std::string("sea/") + picture + "-" + Colours[i]; }
-
 }  // namespace
 
 void BuildSea(engine::Scene& scene) {
@@ -117,19 +100,11 @@ void BuildSea(engine::Scene& scene) {
     fit->hightY = FirstZoom;
     camera.orthographicSize *= FitScale / FirstZoom;
   }
-  kit::Sounds(stage, "colors");
-  kit::Voice(stage, {"0", "1", "2"});
-  kivro::HowToPlayControl& hand = kit::HintHand(stage);
-  if (hand.pointer) Layer(hand.pointer->object(), HandLayer);
-  engine::Transform& effect = kit::RightAnswerEffect(stage);
-  if (auto* stars = effect.object().Get<engine::ParticleSystem>()) stars->sortingLayer = HandLayer;
-  engine::Transform& party = kit::Celebration(stage);
   // The celebration's shade goes with the camera, so that it covers whatever the last stage shows.
-  if (engine::Transform* holder = party.parent()) {
-    holder->SetParent(&eye, false);
-    holder->localPosition = {0, 0, 12};
-    holder->localScale = {1.15f, 1.15f, 1};
-  }
+  const adventure::Parts parts = adventure::GameParts(stage, eye, 1.15f);
+  kivro::HowToPlayControl& hand = *parts.hand;
+  engine::Transform& effect = *parts.effect;
+  engine::Transform& party = *parts.party;
 
   // The world: the sea, the sun that stays in the sky, the beach, the islands and the houses.
   for (int t = 0; t < Tiles; ++t)
@@ -140,65 +115,60 @@ void BuildSea(engine::Scene& scene) {
   stage.Picture("sea/palm", {.at = {-14.6f, -3.3f}, .z = 3, .order = kit::Order::Scenery + 2});
   for (size_t i = 0; i < HouseX.size(); ++i) {
     stage.Picture("sea/island", {.at = {HouseX[i], HouseY - IslandDrop}, .z = 3, .order = kit::Order::Scenery});
-    stage.Picture(Coloured("house", i), {.at = {HouseX[i], HouseY}, .z = 2, .order = kit::Order::Scenery + 5});
+    stage.Picture(Coloured(Folder, "house", i), {.at = {HouseX[i], HouseY}, .z = 2, .order = kit::Order::Scenery + 5});
   }
 
   Colors::Sea::SceneController::List ships, fishes, balls, dolphins, characters, homes, groups;
   for (size_t i = 0; i < Colours.size(); ++i) {
     const int base = ShipOrderStep * static_cast<int>(i);
-    engine::Object& ship = stage.Picture(Coloured("ship", i), {.at = ShipAt[i], .order = base + 9, .name = "Ship"});
+    engine::Object& ship =
+        stage.Picture(Coloured(Folder, "ship", i), {.at = ShipAt[i], .order = base + 9, .name = "Ship"});
     engine::Transform& s = ship.transform();
-    stage.Picture(Coloured("sail", i), {.at = SailAt, .order = base - 3, .parent = &s, .name = "Sail"});
+    stage.Picture(Coloured(Folder, "sail", i), {.at = SailAt, .order = base - 3, .parent = &s, .name = "Sail"});
     Rider(stage, i, s, "1", RiderAt, RiderHeight, base, false);
     engine::Object& fishing = stage.Empty("Fishing", {.parent = &s, .active = false});
     Rider(stage, i, fishing.transform(), "Rider", RiderAt, RiderHeight, base, true);
     stage.Picture("sea/rod", {.at = RodAt, .order = base + 7, .parent = &fishing.transform(), .name = "Rod"});
-    stage.Picture(Coloured("fish", i), {.at = FishOnBoardAt,
-                                        .order = base + 8,
-                                        .scale = FishOnBoardScale,
-                                        .rotation = FishOnBoardTurn,
-                                        .parent = &s,
-                                        .name = "2",
-                                        .active = false});
+    stage.Picture(Coloured(Folder, "fish", i), {.at = FishOnBoardAt,
+                                                .order = base + 8,
+                                                .scale = FishOnBoardScale,
+                                                .rotation = FishOnBoardTurn,
+                                                .parent = &s,
+                                                .name = "2",
+                                                .active = false});
     ships.emplace_back(&s);
   }
   for (size_t i = 0; i < Colours.size(); ++i) {
     engine::Object& fish =
-        stage.Picture(Coloured("fish", i) + ".sticker", {.at = FishAt[i], .name = "Fish", .pick = Pick::Box});
+        stage.Picture(Coloured(Folder, "fish", i) + ".sticker", {.at = FishAt[i], .name = "Fish", .pick = Pick::Box});
     Layer(fish, ItemLayer);
     fishes.emplace_back(&fish.transform());
   }
   for (size_t i = 0; i < Colours.size(); ++i) {
     engine::Object& ball =
-        stage.Picture(Coloured("ball", i) + ".sticker", {.at = BallAt[i], .name = "Ball", .pick = Pick::Box});
+        stage.Picture(Coloured(Folder, "ball", i) + ".sticker", {.at = BallAt[i], .name = "Ball", .pick = Pick::Box});
     Layer(ball, ItemLayer);
     balls.emplace_back(&ball.transform());
   }
   // Made before the characters, so that a character riding a dolphin is picked before its dolphin.
   for (size_t i = 0; i < Colours.size(); ++i) {
-    engine::Object& dolphin = stage.Picture(Coloured("dolphin", i) + ".sticker",
+    engine::Object& dolphin = stage.Picture(Coloured(Folder, "dolphin", i) + ".sticker",
                                             {.at = DolphinAt[i], .z = DolphinZ, .name = "Dolphin", .pick = Pick::Box});
     engine::Transform& d = dolphin.transform();
     // The game switches the sprite renderer (the first, the rimmed picture of a thing to pick up)
     // off once the dolphin is placed; this plain picture under it stays, so the dolphin stays too.
     auto& body = dolphin.Add<engine::SpriteRenderer>();
-    body.sprite = Stage::Sprite(Coloured("dolphin", i));
+    body.sprite = Stage::Sprite(Coloured(Folder, "dolphin", i));
     body.sortingOrder = -1;
-    stage.Picture(Coloured("ball", i),
+    stage.Picture(Coloured(Folder, "ball", i),
                   {.at = NoseBallAt, .order = 1, .scale = NoseBallScale, .parent = &d, .name = "3", .active = false});
     Rider(stage, i, d, "4", DolphinRiderAt, DolphinRiderHeight, -8, false);
     Layer(dolphin, ItemLayer);
     dolphins.emplace_back(&d);
   }
   for (size_t i = 0; i < Colours.size(); ++i) {
-    engine::Object& character = stage.Empty("Character", {.at = CharacterAt[i]});
-    character.Add<engine::SpriteRenderer>().sortingOrder = 5;  // no picture: it orders the pick
-    auto& box = character.Add<engine::BoxCollider2D>();
-    box.size = CharacterBox;
-    box.offset = CharacterBoxOffset;
-    Rider(stage, i, character.transform(), "Look", {0, 0}, CharacterHeight, 20, true);
-    Layer(character, ItemLayer);
-    characters.emplace_back(&character.transform());
+    characters.emplace_back(
+        &adventure::Pickable(stage, i, CharacterAt[i], CharacterBox, CharacterBoxOffset, CharacterHeight, 5, 20));
   }
   for (size_t i = 0; i < Colours.size(); ++i) {
     engine::Object& home = stage.Empty("Home", {.at = {HouseX[i], HouseY}});
