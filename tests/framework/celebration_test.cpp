@@ -198,7 +198,7 @@ class InterludeTest : public testing::FrameworkTest {
     }
   }
   void SetUp() override {
-    FrameworkTest::SetUp();
+    WorldTest::SetUp();
     world.RegisterScene(39, "first", [](engine::Scene& s) { Interlude(s, 40); });
     world.RegisterScene(40, "second", [](engine::Scene& s) { Interlude(s, 41); });
     world.RegisterScene(41, "after", [](engine::Scene& s) { s.Create("after"); });

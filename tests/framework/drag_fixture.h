@@ -35,7 +35,7 @@ class DragTest : public FrameworkTest {
  protected:
   void SetUp() override {
     engine::Application::platform = engine::Platform::Desktop;
-    FrameworkTest::SetUp();
+    WorldTest::SetUp();
     engine::Object& cam = world.CreateObject("camera");
     cam.tag = "MainCamera";
     camera = &cam.Add<engine::Camera>();
@@ -47,7 +47,7 @@ class DragTest : public FrameworkTest {
   }
   void TearDown() override {
     engine::Application::platform = engine::Platform::Desktop;
-    FrameworkTest::TearDown();
+    WorldTest::TearDown();
   }
 
   engine::Transform& Picture(const std::string& name, engine::Vec3 at, int order = 0) {

@@ -43,7 +43,7 @@ TEST(LevelTable, SetsAreSlicesAndNoneAfterTheEnd) {
 class PoolTest : public FrameworkTest {
  protected:
   void SetUp() override {
-    FrameworkTest::SetUp();
+    WorldTest::SetUp();
     bubble = &world.activeScene().CreateTemplate("bubble");
     marker = &bubble->Add<engine::EmptyComponent>();
     pool = std::make_shared<ObjectPool<Component>>(Ref<Component>(host));

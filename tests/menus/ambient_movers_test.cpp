@@ -21,7 +21,7 @@ class AmbientTest : public menutest::MenuTest {
     o.transform().localPosition = at;
     return o.transform();
   }
-  void Seconds(double s) { Frames(static_cast<int>(std::lround(s / menutest::kFrame))); }
+  void Seconds(double s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
 };
 
 TEST_F(AmbientTest, CloudsDriftLeftAndComeBackFromTheRightOnceOffTheScreen) {

@@ -25,7 +25,7 @@ class AnimatorsTest : public menutest::MenuTest {
     o.transform().localPosition = at;
     return o;
   }
-  void Seconds(double s) { Frames(static_cast<int>(std::lround(s / menutest::kFrame))); }
+  void Seconds(double s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
   static float SignedZ(const engine::Transform& t) {
     const float z = t.eulerAngles().z;
     return z > 180 ? z - 360 : z;

@@ -22,7 +22,7 @@ class BoneSwingTest : public menutest::MenuTest {
     o.transform().localPosition = at;
     return o.transform();
   }
-  void Seconds(double s) { Frames(static_cast<int>(std::lround(s / menutest::kFrame))); }
+  void Seconds(double s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
   static float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
   template <class Anim>
   Anim& Figure(int objectId, std::vector<AnimParameter> records) {

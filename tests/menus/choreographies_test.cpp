@@ -21,7 +21,7 @@ class ChoreographyTest : public menutest::MenuTest {
     o.transform().localPosition = {0, y, 0};
     return o.transform();
   }
-  void Seconds(double s) { Frames(static_cast<int>(std::lround(s / menutest::kFrame))); }
+  void Seconds(double s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
   template <class Anim>
   Anim& Icon(int number, std::vector<engine::Transform*> parts, engine::Transform* centre, float ownY = 0) {
     auto& anim = At(ownY).object().Add<Anim>();

@@ -12,8 +12,6 @@
 
 namespace {
 
-using menutest::kFrame;
-
 class EditionTest : public menutest::MenuTest {
  protected:
   /// The tagged "SceneType" object's word: "Game" in a game.

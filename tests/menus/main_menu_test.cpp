@@ -14,7 +14,6 @@
 
 namespace {
 
-using menutest::kFrame;
 using scenes::Number;
 using scenes::SceneId;
 

@@ -11,23 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime.h"
-#include "engine/log.h"
-#include "engine/render.h"
 #include "engine/storage.h"
 #include "engine/widgets.h"
 #include "menus/screen_scroll.h"
 #include "playtest/fingers.h"
 #include "scenes/scene_ids.h"
 #include "shell/scene_manager.h"
+#include "support/runtime_fixture.h"
 
 namespace menutest {
 
-constexpr double kFrame = 1.0 / 30.0;
 using scenes::Number;
 using scenes::SceneId;
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public RuntimeTestOf<> {
  protected:
   void SetUp() override { Stored({}); }
   /// Starts the next run with only these keys stored.
@@ -40,36 +37,18 @@ class MenuTest : public ::testing::Test {
   }
   /// `drawing`: a held load waits for its pictures to reach the device, so a launch needs one.
   void Start(std::optional<int> scene, bool drawing = false) {
-    engine::log::ResetErrorCount();
     app::Options options;
     options.scene = scene;
-    options.headless = true;
     options.drawing = drawing;
-    options.silent = true;
     options.dataDir = dataDir;
     options.config = config;
     options.edition = edition;
-    runtime = std::make_unique<app::Runtime>(options);
-    runtime->Start();
-    Frames(2);
+    Launch(options);
   }
   void TearDown() override {
-    EXPECT_EQ(engine::log::ErrorCount(), 0u) << "an error was logged";
-    runtime.reset();
+    RuntimeTestOf<>::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
-  }
-  engine::World& world() { return runtime->world(); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime->Frame(kFrame);
-  }
-  template <class F>
-  bool FramesUntil(F done, double seconds) {
-    for (int i = 0; i < seconds / kFrame; ++i) {
-      if (done()) return true;
-      runtime->Frame(kFrame);
-    }
-    return done();
   }
   kivro::ScreenScroll* Menu() {
     auto menus = world().FindObjectsOfType<kivro::ScreenScroll>();
@@ -81,10 +60,6 @@ class MenuTest : public ::testing::Test {
     for (const auto& car : Menu()->Cars())
       if (best == nullptr || std::abs(car->position().x) < std::abs(best->position().x)) best = car.Get();
     return best;
-  }
-  engine::Vec2 Screen(engine::Vec3 p) {
-    const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(p);
-    return {s.x, s.y};
   }
   void Tap(engine::Vec3 at, bool touch = false) {
     playtest::Finger finger(world().input, touch, 1);
@@ -114,7 +89,6 @@ class MenuTest : public ::testing::Test {
     }
     return false;
   }
-  std::unique_ptr<app::Runtime> runtime;
   std::filesystem::path config;  // product settings for the run; empty: none
   std::string edition = "rezirarur";
   /// One folder a test and process, as tests run side by side, also from other checkouts.

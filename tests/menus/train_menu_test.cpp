@@ -18,7 +18,6 @@
 
 namespace {
 
-using menutest::kFrame;
 using scenes::Number;
 using scenes::SceneId;
 using TrainTest = menutest::MenuTest;

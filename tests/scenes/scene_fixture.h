@@ -1,54 +1,27 @@
-// A runtime that plays one scene headless, frame by frame, with simulated pointers.
+// One scene played headless, frame by frame, with simulated pointers.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 
-#include "app/runtime.h"
-#include "engine/log.h"
-#include "engine/render.h"
 #include "playtest/fingers.h"
+#include "support/runtime_fixture.h"
 
-constexpr double kFrame = 1.0 / 30.0;
-
-/// Starts the runtime on a scene (the title when none) and checks that no error was logged.
-/// `Base` is the test's gtest base, such as a parameterised one.
+/// Starts the runtime on a scene (the title when none).
 template <class Base = ::testing::Test>
-class SceneTestOf : public Base {
+class SceneTestOf : public RuntimeTestOf<Base> {
  protected:
+  using RuntimeTestOf<Base>::Frames;
+  using RuntimeTestOf<Base>::Screen;
+  using RuntimeTestOf<Base>::runtime;
+  using RuntimeTestOf<Base>::world;
   void Start(std::optional<int> scene, bool touch = false) {
-    engine::log::ResetErrorCount();
     app::Options options;
     options.scene = scene;
-    options.headless = true;
     options.touch = touch;
     options.drawing = false;
-    options.silent = true;
-    runtime = std::make_unique<app::Runtime>(options);
-    runtime->Start();
-    Frames(2);
-  }
-  void TearDown() override {
-    EXPECT_EQ(engine::log::ErrorCount(), 0u) << "an error was logged";
-    runtime.reset();
-  }
-  engine::World& world() { return runtime->world(); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime->Frame(kFrame);
-  }
-  template <class F>
-  bool FramesUntil(F done, double seconds) {
-    for (int i = 0; i < seconds / kFrame; ++i) {
-      if (done()) return true;
-      runtime->Frame(kFrame);
-    }
-    return done();
-  }
-  engine::Vec2 Screen(engine::Vec3 p) {
-    const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(p);
-    return {s.x, s.y};
+    this->Launch(options);
   }
   /// Presses on `from`, glides to `to` over `steps` frames and lets go.
   void Drag(playtest::Finger& finger, engine::Vec3 from, engine::Vec3 to, int steps = 12) {
@@ -77,6 +50,5 @@ class SceneTestOf : public Base {
     a.Release();
     b.Release();
   }
-  std::unique_ptr<app::Runtime> runtime;
 };
 using SceneTest = SceneTestOf<>;

@@ -77,7 +77,7 @@ class AudioTest : public ShellTest {
     device = owned.get();
     engine::AudioDevice::Install(std::move(owned));
     engine::Prefs::Open("");
-    ShellTest::SetUp();
+    WorldTest::SetUp();
     world.AddSystem<engine::AudioSystem>();
     engine::Object& o = world.CreateObject("sound");
     source = &o.Add<engine::AudioSource>();
@@ -88,7 +88,7 @@ class AudioTest : public ShellTest {
     Frame();
   }
   void TearDown() override {
-    ShellTest::TearDown();
+    WorldTest::TearDown();
     engine::AudioDevice::Install(nullptr);
   }
   /// A scene's pronunciation player with one recording (when `recorded`), pronunciation on.

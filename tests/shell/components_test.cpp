@@ -28,11 +28,11 @@ class ComponentsTest : public ShellTest {
   void SetUp() override {
     engine::Prefs::Open("");
     engine::Application::platform = engine::Platform::Desktop;
-    ShellTest::SetUp();
+    WorldTest::SetUp();
   }
   void TearDown() override {
     engine::Application::platform = engine::Platform::Desktop;
-    ShellTest::TearDown();
+    WorldTest::TearDown();
   }
   engine::Camera& MainCamera() {
     engine::Object& o = world.CreateObject("camera");

@@ -37,14 +37,14 @@ class LocalizationTest : public ShellTest {
     std::ofstream(root / "Lang/rus.txt") << "Play,Играть/nHello World,Привет| мир/nShapes,Фигуры";
     engine::Resources::SetRoot(root);
     engine::Prefs::Open("");
-    ShellTest::SetUp();
+    WorldTest::SetUp();
     world.CreateObject("lang").Add<LocalizationManager>();
     Frame();
   }
   void TearDown() override {
     LocalizationLoader::values.clear();
     LocalizationLoader::localizationUpdate.Clear();
-    ShellTest::TearDown();
+    WorldTest::TearDown();
     fs::remove_all(root);
   }
   void Language(const std::string& code) {

@@ -24,12 +24,12 @@ const char* kShapesTable =
 class SceneServiceTest : public ShellTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    WorldTest::SetUp();
     engine::Application::platform = engine::Platform::Desktop;
   }
   void TearDown() override {
     SceneManagerExtra::buildGroup.reset();
-    ShellTest::TearDown();
+    WorldTest::TearDown();
   }
   void EnterScene(int buildIndex, const std::string& sceneType = "") {
     world.RegisterScene(buildIndex, "scene", [sceneType](engine::Scene& s) {

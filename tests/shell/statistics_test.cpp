@@ -52,7 +52,7 @@ class StatisticsTest : public ShellTest {
     ProductSettings::Use(settings);
     LocalEventLog::Use(nullptr);
     EventAnalyticsClient::Instance().Init("");
-    ShellTest::SetUp();
+    WorldTest::SetUp();
     for (const int n : {2, 57, 58, 31}) {
       world.RegisterScene(n, "scene", [](engine::Scene&) {});
     }
@@ -63,7 +63,7 @@ class StatisticsTest : public ShellTest {
     TitleStatistics::secondaryAnalyticsApp = nullptr;
     MobileAnalyticsClient::Instance().SetAnalyticsCollectionEnabled(false);
     LocalEventLog::Use(nullptr);
-    ShellTest::TearDown();
+    WorldTest::TearDown();
     fs::remove_all(dir);
   }
   void Enter(int scene) {

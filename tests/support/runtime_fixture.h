@@ -1,0 +1,51 @@
+// A runtime that plays headless, frame by frame, driven by simulated pointers, and checks at the
+// end that no error was logged. Scene and menu tests build on it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/runtime.h"
+#include "engine/log.h"
+#include "engine/render.h"
+
+constexpr double kFrame = 1.0 / 30.0;
+
+/// `Base` is the test's gtest base, such as a parameterised one.
+template <class Base = ::testing::Test>
+class RuntimeTestOf : public Base {
+ protected:
+  /// Starts a silent, headless runtime with these options and lets two frames pass.
+  void Launch(app::Options options) {
+    engine::log::ResetErrorCount();
+    options.headless = true;
+    options.silent = true;
+    runtime = std::make_unique<app::Runtime>(options);
+    runtime->Start();
+    Frames(2);
+  }
+  void TearDown() override {
+    EXPECT_EQ(engine::log::ErrorCount(), 0u) << "an error was logged";
+    runtime.reset();
+  }
+  engine::World& world() { return runtime->world(); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) runtime->Frame(kFrame);
+  }
+  /// Plays frames until `done` holds or `seconds` of play have passed; whether it holds.
+  template <class F>
+  bool FramesUntil(F done, double seconds) {
+    for (int i = 0; i < seconds / kFrame; ++i) {
+      if (done()) return true;
+      runtime->Frame(kFrame);
+    }
+    return done();
+  }
+  /// Where a world point lies on the screen of the main camera.
+  engine::Vec2 Screen(engine::Vec3 p) {
+    const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(p);
+    return {s.x, s.y};
+  }
+  std::unique_ptr<app::Runtime> runtime;
+};
