@@ -34,7 +34,8 @@ constexpr float ShakeDegrees = 30;
 constexpr float ShakeRate = 10;
 constexpr Vec3 PushAside{-3, 2, 0};
 constexpr float PushSpeed = 20;
-constexpr float PlayLeft = -10;
+/// The pushes stop here: with its sway a bubble stays clear of the back button on a 4:3 screen.
+constexpr float PlayLeft = -7.5f;
 constexpr engine::Color Blushed{1, 0.9f, 0.9f, 1};
 constexpr float BlushSeconds = 0.3f;
 constexpr float PulseScale = 1.1f;
