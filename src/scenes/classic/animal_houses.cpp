@@ -247,11 +247,10 @@ void BuildPair(engine::Scene& scene, int k) {
   Stage stage(scene);
   const kit::Game basics = kit::GameBasics(
       stage, {.menu = SceneId::AnimalHousesMenu, .backdrop = pair.backdrop, .music = "animalhouses", .words = {}});
-  if (engine::Object* voice = stage.world().Find("Voice"))
-    if (auto* data = voice->Get<kivro::AudioSpellData>())
-      for (size_t i = 0; i < pair.words.size(); ++i)
-        data->spellData.emplace_back(std::to_string(i),
-                                     engine::Resources::LoadClip(std::string("voice/") + pair.words[i]));
+  if (auto* data = basics.voice)
+    for (size_t i = 0; i < pair.words.size(); ++i)
+      data->spellData.emplace_back(std::to_string(i),
+                                   engine::Resources::LoadClip(std::string("voice/") + pair.words[i]));
 
   engine::Object* background = nullptr;
   if (!pair.backgrounds.empty())

@@ -358,7 +358,7 @@ Game GameBasics(Stage& stage, const GameOptions& options) {
   game.camera = &Camera(stage);
   Backdrop(stage, options.backdrop);
   Sounds(stage, options.music);
-  Voice(stage, options.words);
+  game.voice = Voice(stage, options.words).Get<kivro::AudioSpellData>();
   game.hand = &HintHand(stage);
   game.effect = &RightAnswerEffect(stage);
   game.celebration = &Celebration(stage);

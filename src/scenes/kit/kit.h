@@ -12,6 +12,7 @@
 #include "framework/older_hint_hand.h"
 #include "scenes/kit/stage.h"
 #include "scenes/scene_ids.h"
+#include "shell/audio_spell.h"
 
 namespace scenes::kit {
 
@@ -83,6 +84,9 @@ struct Game {
   kivro::HowToPlayControl* hand = nullptr;
   engine::Transform* effect = nullptr;       // the right-answer template
   engine::Transform* celebration = nullptr;  // switched off
+  /// The recordings that the scene speaks, to add to while the scene is built: a scene being
+  /// built is not the active one yet, so a search of the world does not find them.
+  kivro::AudioSpellData* voice = nullptr;
 };
 /// Camera, backdrop, sounds, voice, the hint hand, the right-answer effect, the celebration and
 /// the scene's identification, with the services up.

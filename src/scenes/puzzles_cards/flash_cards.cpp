@@ -60,7 +60,7 @@ void BuildFlashCards(engine::Scene& scene, const Deck& deck) {
       stage, {.menu = SceneId::FlashCardsMenu, .backdrop = deck.backdrop, .music = "flashcards", .words = {}});
   // The backdrop goes with the camera, so that it covers the view at both of its positions.
   // A card speaks the name of the face it shows.
-  for (auto* voice : stage.world().FindObjectsOfType<kivro::AudioSpellData>())
+  if (auto* voice = basics.voice)
     for (const Card& card : deck.cards)
       voice->spellData.emplace_back("pictures/" + FacePath(card),
                                     engine::Resources::LoadClip(std::string("voice/") + card.word));

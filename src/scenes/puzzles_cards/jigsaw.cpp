@@ -127,6 +127,10 @@ void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop
   }
   size_t most = 0;
   for (const auto& list : pieces) most = std::max(most, list.size());
+  // A placed piece passes its number to the voice: it has no word and answers with the right
+  // sound or praise; only the finished picture is named.
+  if (basics.voice)
+    for (size_t i = 1; i <= most; ++i) basics.voice->spellData.emplace_back(std::to_string(i), nullptr);
   float scale = BoardScale;
   const std::vector<engine::Vec2> points = ScatterPoints(static_cast<int>(most), largest, scale);
 

@@ -51,7 +51,7 @@ void BuildPool(engine::Scene& scene) {
   Stage stage(scene);
   const kit::Game basics =
       kit::GameBasics(stage, {.menu = SceneId::BigSmallMenu, .backdrop = "pool", .music = "bigsmall", .words = {}});
-  for (auto* voice : stage.world().FindObjectsOfType<kivro::AudioSpellData>())
+  if (auto* voice = basics.voice)
     for (size_t i = 0; i < SizeWords.size(); ++i)
       voice->spellData.emplace_back(std::to_string(i),
                                     engine::Resources::LoadClip(std::string("voice/") + SizeWords[i]));

@@ -81,7 +81,7 @@ void BuildRobots(engine::Scene& scene) {
   const kit::Game basics =
       kit::GameBasics(stage, {.menu = SceneId::ShapesMenu, .backdrop = "space", .music = "shapes", .words = {}});
   // A block speaks the name of its kind, found by its sprite's name.
-  for (auto* voice : stage.world().FindObjectsOfType<kivro::AudioSpellData>())
+  if (auto* voice = basics.voice)
     for (size_t k = 0; k < KindWords.size(); ++k) {
       auto clip = engine::Resources::LoadClip(std::string("voice/") + KindWords[k]);
       for (const char* colour : Colours)

@@ -45,7 +45,7 @@ void BuildShapeSorting(engine::Scene& scene) {
   const kit::Game basics =
       kit::GameBasics(stage, {.menu = SceneId::ShapesMenu, .backdrop = "toyroom", .music = "shapes", .words = {}});
   // A block speaks the name of its kind; its object is named by the kind's number.
-  for (auto* voice : stage.world().FindObjectsOfType<kivro::AudioSpellData>())
+  if (auto* voice = basics.voice)
     for (size_t k = 0; k < KindWords.size(); ++k)
       voice->spellData.emplace_back(std::to_string(k + 1),
                                     engine::Resources::LoadClip(std::string("voice/") + KindWords[k]));

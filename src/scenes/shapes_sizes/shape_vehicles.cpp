@@ -142,7 +142,7 @@ void BuildShapeVehicles(engine::Scene& scene) {
   const kit::Game basics =
       kit::GameBasics(stage, {.menu = SceneId::ShapesMenu, .backdrop = "meadow", .music = "shapes", .words = {}});
   // A part says the name of its shape, found by its picture's name.
-  for (auto* voice : stage.world().FindObjectsOfType<kivro::AudioSpellData>())
+  if (auto* voice = basics.voice)
     for (const Vehicle& vehicle : Vehicles())
       for (const Part& part : vehicle.parts)
         if (auto sprite = Stage::Sprite(Picture(part.picture)))

@@ -121,13 +121,10 @@ kit::Game Basics(Stage& stage, Corner corner, const std::vector<Spoken>& extra) 
   const kit::Game game =
       kit::GameBasics(stage, {.menu = SceneId::NumbersMenu, .backdrop = Backdrop(corner), .words = words});
   // The games speak a number by its digits or by a picture's name; each says the number's word.
-  if (engine::Object* voice = stage.world().Find("Voice")) {
-    if (auto* data = voice->Get<kivro::AudioSpellData>()) {
-      for (int n = 1; n <= 10; ++n)
-        data->spellData.emplace_back(std::to_string(n), engine::Resources::LoadClip("voice/" + Word(n)));
-      for (const Spoken& s : extra)
-        data->spellData.emplace_back(s.name, engine::Resources::LoadClip("voice/" + s.word));
-    }
+  if (auto* data = game.voice) {
+    for (int n = 1; n <= 10; ++n)
+      data->spellData.emplace_back(std::to_string(n), engine::Resources::LoadClip("voice/" + Word(n)));
+    for (const Spoken& s : extra) data->spellData.emplace_back(s.name, engine::Resources::LoadClip("voice/" + s.word));
   }
   AmbientBubbles(stage);
   Creatures(stage, corner);
