@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/log.h"
 #include "engine/storage.h"
 #include "engine/world.h"
 #include "shell/audio_manager.h"
@@ -52,6 +53,10 @@ void SpellBase::FindPlay(const std::string& name) {
     }
     return;
   }
+  // A scene without recordings answers with praise on purpose; one with recordings lacks this one
+  // (a name that a scene answers on purpose has a recording without a clip).
+  const bool known = std::ranges::any_of(spellIteams, [&](const SpellIteam& item) { return item.name == name; });
+  if (!spellIteams.empty() && !known) engine::log::Debug("{}'{}'", kNoRecordingLog, name);
   const bool rightSound = player->setEnd || (!player->onlyGood && engine::World::Current().random.Range(0, 2) == 1);
   if (rightSound) {
     AudioManager::PlayEffect(Effect::Right, true);

@@ -15,6 +15,8 @@ namespace kivro {
 
 /// Stored setting: pronunciation on when not 0; absent is off.
 inline constexpr const char* kPronunciationKey = "KivroPronounse";
+/// Opens the debug line for a name that a scene speaks but holds no recording of.
+inline constexpr const char* kNoRecordingLog = "no recording of ";
 
 /// One recording of a spoken name.
 struct SpellIteam {
