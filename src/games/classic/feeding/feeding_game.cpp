@@ -116,12 +116,16 @@ void SceneController::CreateMeel(const std::vector<engine::SpritePtr>& set) {
                                             FoodInterval, FoodWait, -1);
 }
 
+void SceneController::RandomSort(std::vector<engine::SpritePtr>& sprites) {
+  auto& random = world().random;
+  const int n = static_cast<int>(sprites.size());
+  for (int i = 0; i < n; ++i)
+    std::swap(sprites[static_cast<size_t>(i)], sprites[static_cast<size_t>(random.Range(0, n))]);
+}
+
 void SceneController::CreateClouds(const std::vector<engine::SpritePtr>& set) {
   std::vector<engine::SpritePtr> shuffled = set;
-  auto& random = world().random;
-  const int n = static_cast<int>(shuffled.size());
-  for (int i = 0; i < n; ++i)
-    std::swap(shuffled[static_cast<size_t>(i)], shuffled[static_cast<size_t>(random.Range(0, n))]);
+  RandomSort(shuffled);
   std::vector<TransformRef> grow;
   for (size_t i = 0; i < shuffled.size() && i < headsTransfrom.size() && i < hidenObjects.size(); ++i) {
     if (!cloudPrefab || !headsTransfrom[i]) break;

@@ -74,6 +74,8 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
  private:
   void CreateMeel(const std::vector<engine::SpritePtr>& set);
   void CreateClouds(const std::vector<engine::SpritePtr>& set);
+  /// Shuffles in place: each entry in turn swaps with a random one (perhaps itself).
+  void RandomSort(std::vector<engine::SpritePtr>& sprites);
   bool ConditionThis(engine::Transform& target, engine::Transform& dragged) const;
   void ConditionThisAction(engine::Transform& target, engine::Transform& dragged);
   void Get_Set();
