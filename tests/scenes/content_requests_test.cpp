@@ -17,6 +17,8 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/storage.h"
+#include "engine/text.h"
+#include "engine/widgets.h"
 #include "playtest/players.h"
 #include "scenes/all_scenes.h"
 #include "shell/audio_spell.h"
@@ -95,14 +97,34 @@ class ContentRequestsTest : public ::testing::TestWithParam<int> {
     for (int frame = 0; world.time.time < kGiveUpSeconds; ++frame) {
       player.Step();
       if (!runtime_->Frame(kFrame)) break;
-      if (frame % 15 == 0)
-        for (auto* text : world.FindObjectsOfType<kivro::LocalizationElement>())
-          if (!text->key().empty()) keys_.insert(text->key());
+      if (frame % 15 == 0) CollectKeys(world);
       if (settle < 0 && world.activeScene().buildIndex() != buildIndex && world.activeScene().buildIndex() >= 0)
         settle = 30;
       if (settle > 0 && --settle == 0) break;
     }
     // Whether a game is finished is the playtest's to show; the parents' forms stay until Back.
+  }
+
+  /// The keys of every translated text of the live scenes, also of panels not yet shown.
+  void CollectKeys(engine::World& world) {
+    for (engine::Scene* scene : world.LiveScenes())
+      for (engine::Object* root : scene->roots())
+        for (auto* text : root->GetAllInChildren<kivro::LocalizationElement>(true)) {
+          std::string key = text->key();
+          if (key.empty()) key = text->placeHolder;
+          const engine::Object& o = text->object();
+          if (key.empty())
+            if (auto* t = o.Get<engine::TextMesh>()) key = t->text;
+          if (key.empty())
+            if (auto* t = o.Get<engine::UiText>()) key = t->text;
+          if (key.empty())
+            if (auto* t = o.Get<engine::RichText>()) key = t->text;
+          if (key.empty())
+            if (auto* t = o.Get<engine::UiRichText>()) key = t->text;
+          std::erase(key, '\n');
+          std::erase(key, '\r');
+          if (!key.empty()) keys_.insert(key);
+        }
   }
 
   std::unique_ptr<app::Runtime> runtime_;
