@@ -36,7 +36,7 @@ class EditionTest : public menutest::MenuTest {
     }
     engine::Transform* top = TopCar();
     ASSERT_NE(top, nullptr);
-    Tap(top->position() + top->up() * (2.9f * top->localScale.x));
+    Tap(Window(*top));
   }
   bool MenuReady() {
     if (!InMenu()) return false;

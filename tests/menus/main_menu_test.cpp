@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/storage.h"
 #include "engine/text.h"
@@ -103,6 +104,30 @@ TEST_F(MainMenuTest, ATapOnTheMiddleIconOpensItsCategoryNoSoonerThanTheWait) {
   const int shapes = kivro::SceneManagerExtra::MapScene(Number(SceneId::ShapesMenu));
 
   EXPECT_TRUE(FramesUntil([&] { return world().activeScene().buildIndex() == shapes; }, 30));
+}
+
+TEST_F(MainMenuTest, ATapSwitchesOnTheTappedIconsReactionAloneAndItsThingsFlyToTheirPlaces) {
+  // Each category in turn in the middle: the records run from right to left, Shapes (the fourth)
+  // stands there at x 0.
+  for (int i = 0; i < 7; ++i) {
+    Stored({{"MainMenu_Pos", 8.0f * static_cast<float>(3 - i)}, {"Menu_next", 1}});
+    StartMenu();
+    engine::Transform& middle = *Menu()->MiddleIcon();
+    for (int k = 0; k < Strip().childCount(); ++k)
+      EXPECT_FALSE(Reacting(Strip().GetChild(k))) << Strip().GetChild(k).name() << ": nothing reacts before a tap";
+    const std::vector<engine::Vec3> before = ReactionParts(middle);
+    EXPECT_GE(before.size(), 2u) << middle.name();
+    Tap(middle.position());
+    Frames(static_cast<int>(1.5 / kFrame));
+    for (int k = 0; k < Strip().childCount(); ++k)
+      EXPECT_EQ(Reacting(Strip().GetChild(k)), &Strip().GetChild(k) == &middle) << Strip().GetChild(k).name();
+    const std::vector<engine::Vec3> after = ReactionParts(middle);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t k = 0; k < after.size(); ++k)
+      EXPECT_GT(std::abs(after[k].y - before[k].y), 0.5f) << middle.name() << ": part " << k << " flew";
+    EXPECT_EQ(engine::log::ErrorCount(), 0u);
+    runtime.reset();
+  }
 }
 
 TEST_F(MainMenuTest, ComingBackPutsTheNextIconInTheMiddleButAfterBackTheSameOne) {

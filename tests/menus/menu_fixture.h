@@ -69,8 +69,22 @@ class MenuTest : public RuntimeTestOf<> {
     Frames(1);
   }
   /// The middle of a car's window, where a child would tap it.
-  static engine::Vec3 Window(const engine::Transform& car) {
-    return car.position() + car.up() * (2.9f * car.localScale.x);
+  engine::Vec3 Window(const engine::Transform& car) { return car.position() + car.up() * Menu()->multiplayUp; }
+  /// The local positions of the parts of an icon's tap reaction, its "Anim" child; empty without one.
+  static std::vector<engine::Vec3> ReactionParts(const engine::Transform& icon) {
+    std::vector<engine::Vec3> out;
+    for (int i = 0; i < icon.childCount(); ++i) {
+      const engine::Transform& anim = icon.GetChild(i);
+      if (anim.name() != "Anim") continue;
+      if (const engine::Transform* parts = anim.Find("Parts"))
+        for (int k = 0; k < parts->childCount(); ++k) out.push_back(parts->GetChild(k).localPosition);
+    }
+    return out;
+  }
+  /// Whether the icon's "Anim" child is switched on.
+  static bool Reacting(const engine::Transform& icon) {
+    const engine::Transform* anim = icon.Find("Anim");
+    return anim != nullptr && anim->object().activeSelf();
   }
   /// A tap on the active button of that name, in the middle of its rectangle; false without one.
   bool TapButton(const std::string& name, bool touch = false) {

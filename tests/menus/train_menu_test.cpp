@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/runtime.h"
 #include "engine/log.h"
@@ -21,6 +23,33 @@ namespace {
 using scenes::Number;
 using scenes::SceneId;
 using TrainTest = menutest::MenuTest;
+
+TEST_F(TrainTest, EveryTrainsTappedCarReactsAloneAndKeepsItsSize) {
+  for (const SceneId train : {SceneId::ShapesMenu, SceneId::ColorsMenu, SceneId::BigSmallMenu, SceneId::NumbersMenu,
+                              SceneId::PuzzleMenu, SceneId::FlashCardsMenu, SceneId::AnimalHousesMenu}) {
+    const std::string where = std::to_string(Number(train));
+    Start(Number(train));
+    ASSERT_NE(Menu(), nullptr) << where;
+    ASSERT_TRUE(FramesUntil([&] { return Menu()->started() && kivro::ScreenScroll::menuActive; }, 3)) << where;
+    Frames(30);
+    engine::Transform* top = TopCar();
+    ASSERT_NE(top, nullptr) << where;
+    const std::vector<engine::Vec3> before = ReactionParts(*top);
+    EXPECT_GE(before.size(), 2u) << where;
+    Tap(Window(*top));
+    Frames(static_cast<int>(1.5 / kFrame));
+    for (const auto& car : Menu()->Cars()) {
+      EXPECT_EQ(Reacting(*car), car.Get() == top) << where << ": car " << car->name();
+      EXPECT_NEAR(car->localScale.x, 1, 0.03f) << where << ": the tap's pulse ends where every car stands";
+    }
+    const std::vector<engine::Vec3> after = ReactionParts(*top);
+    ASSERT_EQ(after.size(), before.size()) << where;
+    for (size_t k = 0; k < after.size(); ++k)
+      EXPECT_GT(std::abs(after[k].y - before[k].y), 0.5f) << where << ": part " << k << " flew";
+    EXPECT_EQ(engine::log::ErrorCount(), 0u) << where;
+    runtime.reset();
+  }
+}
 
 TEST_F(TrainTest, TheCarNextToTheEngineComesFirstAndATapLaunchesItsGameAfterTheWait) {
   Start(Number(SceneId::ShapesMenu), true);

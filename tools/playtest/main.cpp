@@ -16,6 +16,7 @@
 #include "framework/celebration.h"
 #include "framework/controller_base.h"
 #include "framework/hint_hand.h"
+#include "menus/screen_scroll.h"
 #include "platform/display.h"
 #include "players.h"
 #include "scenes/all_scenes.h"
@@ -82,6 +83,10 @@ class SheetDirector {
       Due(150);
     }
     party_ = party;
+    // A menu's tap reaction, about a second after the tap that launched a game.
+    const bool launched = !kivro::ScreenScroll::menuActive && !world.FindObjectsOfType<kivro::ScreenScroll>().empty();
+    if (launched && !launched_) Due(36);
+    launched_ = launched;
     for (auto it = due_.begin(); it != due_.end();) {
       if (--*it <= 0) {
         int w = 0, h = 0;
@@ -100,7 +105,7 @@ class SheetDirector {
   std::vector<int> due_;
   int lastScene_ = -2;
   std::set<uint32_t> roundKey_;
-  bool dragShot_ = false, hintShot_ = false, party_ = false;
+  bool dragShot_ = false, hintShot_ = false, party_ = false, launched_ = false;
   int hintFrames_ = 0;
 };
 

@@ -11,6 +11,7 @@ SceneId AnimalHouses(int i) { return static_cast<SceneId>(Number(SceneId::Animal
 
 void BuildColorsMenu(engine::Scene& scene) {
   BuildTrain(scene, {.menu = SceneId::ColorsMenu,
+                     .category = MenuCategory::Colors,
                      .world = "colors",
                      .music = "colors",
                      .cars = {{SceneId::Aeroplane, "aeroplane/plane", "blue"},
@@ -25,6 +26,7 @@ void BuildColorsMenu(engine::Scene& scene) {
 
 void BuildBigSmallMenu(engine::Scene& scene) {
   BuildTrain(scene, {.menu = SceneId::BigSmallMenu,
+                     .category = MenuCategory::BigSmall,
                      .world = "bigsmall",
                      .music = "bigsmall",
                      .cars = {{SceneId::GoodNight, "goodnight/teddy", "purple"},
@@ -37,6 +39,7 @@ void BuildBigSmallMenu(engine::Scene& scene) {
 
 void BuildNumbersMenu(engine::Scene& scene) {
   BuildTrain(scene, {.menu = SceneId::NumbersMenu,
+                     .category = MenuCategory::Numbers,
                      .world = "numbers",
                      .music = "numbers",
                      .cars = {{SceneId::UnderwaterGame1, "menu/game-find-number", "blue"},
@@ -55,6 +58,7 @@ void BuildNumbersMenu(engine::Scene& scene) {
 
 void BuildPuzzleMenu(engine::Scene& scene) {
   BuildTrain(scene, {.menu = SceneId::PuzzleMenu,
+                     .category = MenuCategory::Puzzle,
                      .world = "puzzle",
                      .music = "puzzle",
                      .cars = {{SceneId::PuzzleAnimals, "puzzle/animals", "green"},
@@ -71,6 +75,7 @@ void BuildPuzzleMenu(engine::Scene& scene) {
 
 void BuildFlashCardsMenu(engine::Scene& scene) {
   BuildTrain(scene, {.menu = SceneId::FlashCardsMenu,
+                     .category = MenuCategory::FlashCards,
                      .world = "flashcards",
                      .music = "flashcards",
                      .cars = {{SceneId::FlashFruits, "menu/card-fruits", "red"},
@@ -87,6 +92,7 @@ void BuildFlashCardsMenu(engine::Scene& scene) {
 
 void BuildAnimalHousesMenu(engine::Scene& scene) {
   BuildTrain(scene, {.menu = SceneId::AnimalHousesMenu,
+                     .category = MenuCategory::AnimalHouses,
                      .world = "animalhouses",
                      .music = "animalhouses",
                      .cars = {{AnimalHouses(0), "houses/fishbowl", "red"},

@@ -12,6 +12,7 @@
 #include "menus/screen_scroll.h"
 #include "scenes/kit/kit.h"
 #include "scenes/menus/menus.h"
+#include "scenes/menus/reactions.h"
 #include "shell/localization.h"
 #include "shell/scene_manager.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 struct Category {
   SceneId menu;
+  MenuCategory kind;
   std::string name;    // the caption, also its translation key
   std::string colour;  // the ring's variant
   std::string picture;
@@ -28,13 +30,13 @@ struct Category {
 /// From right to left: the first record is the rightmost icon, and the fourth stands in the
 /// middle when no position is stored.
 const std::vector<Category> Categories = {
-    {SceneId::FlashCardsMenu, "FlashCards", "green", "menu/icon-flashcards"},
-    {SceneId::PuzzleMenu, "Puzzle", "purple", "menu/icon-puzzle"},
-    {SceneId::NumbersMenu, "Numbers", "blue", "menu/icon-numbers"},
-    {SceneId::ShapesMenu, "Shapes", "orange", "menu/icon-shapes"},
-    {SceneId::ColorsMenu, "Colors", "pink", "menu/icon-colors"},
-    {SceneId::BigSmallMenu, "Big-Small", "yellow", "menu/icon-bigsmall"},
-    {SceneId::AnimalHousesMenu, "Animal Houses", "red", "menu/icon-animalhouses"},
+    {SceneId::FlashCardsMenu, MenuCategory::FlashCards, "FlashCards", "green", "menu/icon-flashcards"},
+    {SceneId::PuzzleMenu, MenuCategory::Puzzle, "Puzzle", "purple", "menu/icon-puzzle"},
+    {SceneId::NumbersMenu, MenuCategory::Numbers, "Numbers", "blue", "menu/icon-numbers"},
+    {SceneId::ShapesMenu, MenuCategory::Shapes, "Shapes", "orange", "menu/icon-shapes"},
+    {SceneId::ColorsMenu, MenuCategory::Colors, "Colors", "pink", "menu/icon-colors"},
+    {SceneId::BigSmallMenu, MenuCategory::BigSmall, "Big-Small", "yellow", "menu/icon-bigsmall"},
+    {SceneId::AnimalHousesMenu, MenuCategory::AnimalHouses, "Animal Houses", "red", "menu/icon-animalhouses"},
 };
 
 /// The strip's icons run from half to full size; their drawing is this much larger, so that the
@@ -45,6 +47,9 @@ constexpr float WindowAt = 0.26f;
 constexpr float RibbonAt = -1.63f;
 constexpr float RibbonWidth = 3.3f;
 constexpr float StripY = 0.6f;
+/// A tap reaction's size over a car's, and how far above the window its things settle.
+constexpr float ReactionSize = 2.2f;
+constexpr float ReactionLift = 0.35f;
 constexpr float Spacing = 8;
 constexpr float DragFollow = 0.3f;
 constexpr float RockDegrees = 4;
@@ -117,7 +122,13 @@ void BuildMainMenu(engine::Scene& scene) {
     sky.clouds.push_back(cloud);
   }
 
+  SkyTwinkles(stage, 5.4f, 7.4f, 1);
+
   engine::Object& strip = stage.Empty("Strip", {.at = {0, StripY}});
+  engine::Transform& level = ReactionLevel(stage);
+  // A tapped icon's things settle over its window, below the top of the screen.
+  const ReactionFrame frame{
+      .windowHeight = WindowAt * ArtScale, .size = ReactionSize, .burst = 15, .lift = ReactionLift, .order = 8};
   engine::Object& menu = stage.Empty("Menu");
   auto& scroll = menu.Add<kivro::ScreenScroll>();
   scroll.scrollBar = strip.transform();
@@ -130,6 +141,7 @@ void BuildMainMenu(engine::Scene& scene) {
   for (const Category& category : Categories) {
     kivro::SceneSprite record;
     record.objectSprite = Icon(stage, category);
+    record.partPrefab = TapReaction(stage, category.kind, level, frame);
     record.sceneNumber = kivro::SceneManagerExtra::MapScene(Number(category.menu));  // a build index
     scroll.sprites.push_back(record);
   }

@@ -5,6 +5,7 @@ namespace scenes {
 
 void BuildShapesMenu(engine::Scene& scene) {
   BuildTrain(scene, {.menu = SceneId::ShapesMenu,
+                     .category = MenuCategory::Shapes,
                      .world = "shapes",
                      .music = "shapes",
                      .cars = {{SceneId::Silhouettes, "shapes/circle.2", "green"},

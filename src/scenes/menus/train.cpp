@@ -6,6 +6,7 @@
 #include "menus/screen_scroll.h"
 #include "scenes/kit/kit.h"
 #include "scenes/menus/menus.h"
+#include "scenes/menus/reactions.h"
 #include "scenes/menus/trains.h"
 #include "shell/camera_aspect.h"
 #include "shell/scene_manager.h"
@@ -54,9 +55,17 @@ engine::Object& Fitted(Stage& stage, const std::string& path, engine::Vec2 box, 
   return o;
 }
 
-void Wheels(Stage& stage, engine::Object& car, const std::string& colour, float left, float right) {
+/// The loose wheels: direct children of the car, so that they turn as the train runs.
+void Wheels(Stage& stage, engine::Object& car, const std::string& colour, float left, float right, float scale) {
   for (const float x : {left, right})
-    stage.Picture("menu/wheel-" + colour, {.at = {x, 0}, .order = 4, .parent = &car.transform(), .name = "Wheel"});
+    stage.Picture("menu/wheel-" + colour,
+                  {.at = {x * scale, 0}, .order = 4, .scale = scale, .parent = &car.transform(), .name = "Wheel"});
+}
+
+/// The car's body, drawn at `scale` under the part that does not turn. The car itself keeps the
+/// scale 1, which its tap pulse returns to.
+engine::Object& Body(Stage& stage, engine::Object& car, const std::string& picture, float scale) {
+  return stage.Picture(picture, {.order = 3, .scale = scale, .parent = &car.transform(), .name = "Ignore"});
 }
 
 }  // namespace
@@ -73,6 +82,7 @@ void BuildTrain(engine::Scene& scene, const TrainMenu& train) {
   if (auto* aspect = camera.object().Get<kivro::CameraAspect>()) aspect->targetAspect *= fit;
   if (fit < 1) camera.orthographicSize *= fit;
   kit::Sounds(stage, train.music);
+  DriftingClouds(stage, 5.2f * fit, fit);
   engine::Object& backdrop = stage.Picture(
       "menu/track-hill-" + train.world,
       {.at = {0, (RailTop - WheelRadius) * fit}, .z = 5, .order = kit::Order::Backdrop, .name = "Backdrop"});
@@ -85,26 +95,26 @@ void BuildTrain(engine::Scene& scene, const TrainMenu& train) {
   scroll.num = slots;
   scroll.minus = 360.0f / static_cast<float>(scroll.num);
   scroll.startXRotation = -90;
-  scroll.multiplay = CarScale;
+  scroll.multiplay = CarScale * carScale;
   scroll.multiplayUp = WindowHeight * carScale;
+  engine::Transform& level = ReactionLevel(stage);
+  const ReactionFrame frame{.windowHeight = WindowHeight * carScale, .size = carScale, .burst = 8 * carScale};
 
   for (auto it = train.cars.rbegin(); it != train.cars.rend(); ++it) {
     const TrainCar& entry = *it;
     engine::Object& car = stage.Template("Car");
-    car.transform().localScale = engine::Vec3(carScale);
-    car.Add<engine::SpriteRenderer>().sprite = Stage::Sprite("menu/wagon-" + entry.colour);
-    Wheels(stage, car, entry.colour, -WheelsAt, WheelsAt);
-    engine::Object& fixed = stage.Empty("Ignore", {.parent = &car.transform()});
-    Fitted(stage, entry.picture, WindowSize, {.at = {0, WindowHeight}, .order = 5, .parent = &fixed.transform()});
+    Wheels(stage, car, entry.colour, -WheelsAt, WheelsAt, carScale);
+    engine::Object& body = Body(stage, car, "menu/wagon-" + entry.colour, carScale);
+    Fitted(stage, entry.picture, WindowSize, {.at = {0, WindowHeight}, .order = 5, .parent = &body.transform()});
     kivro::SceneSprite record;
     record.objectSprite = car;
+    record.partPrefab = TapReaction(stage, train.category, level, frame);
     record.sceneNumber = kivro::SceneManagerExtra::MapScene(Number(entry.game));  // a build index
     scroll.sprites.push_back(record);
   }
   engine::Object& locomotive = stage.Template("Engine");
-  locomotive.transform().localScale = engine::Vec3(carScale);
-  locomotive.Add<engine::SpriteRenderer>().sprite = Stage::Sprite("menu/engine");
-  Wheels(stage, locomotive, "red", -1.6f, 1.3f);
+  Wheels(stage, locomotive, "red", -1.6f, 1.3f, carScale);
+  DressLocomotive(stage, Body(stage, locomotive, "menu/engine", carScale).transform());
   scroll.locomotive = locomotive;
   // Where the train is the edition's main menu, it also has the parents' area.
   const auto& edition = kivro::SceneManagerExtra::buildGroup;

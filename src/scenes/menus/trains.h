@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/world.h"
+#include "scenes/menus/reactions.h"
 #include "scenes/scene_ids.h"
 
 namespace scenes {
@@ -18,7 +19,8 @@ struct TrainCar {
 
 struct TrainMenu {
   SceneId menu;
-  std::string world;  // the category's place: a variant of menu/track-hill
+  MenuCategory category;  // what a tapped car's reaction shows
+  std::string world;      // the category's place: a variant of menu/track-hill
   std::string music;
   std::vector<TrainCar> cars;  // from the engine backwards: the first car is played first
 };
