@@ -1,0 +1,158 @@
+// Scene 19: the summer meadow on the left with the fox, the snowy wood on the
+// right with the bear, and a column of four things on trays between them; each
+// thing goes to its season, where it comes alive at its place or dresses the
+// season's animal. Three levels.
+#include <array>
+#include <string>
+
+#include "engine/animation.h"
+#include "games/classic/summer_winter/summer_winter_game.h"
+#include "scenes/classic/classic.h"
+#include "scenes/kit/kit.h"
+
+namespace scenes {
+namespace {
+
+/// A thing of the table: its picture, and either its spot or the animal's new
+/// picture.
+struct Thing {
+  const char *picture; // a picture of the group summerwinter
+  int spot;            // -1: none
+  const char *animal;  // nullptr: none
+};
+/// Three levels of two summer then two winter things.
+constexpr std::array<Thing, 12> Things{{
+    {"wear-sunglasses", -1, "fox-sunglasses"},
+    {"thing-watermelon", 0, nullptr},
+    {"wear-scarf", -1, "bear-scarf"},
+    {"thing-sled", 4, nullptr},
+    {"wear-sunhat", -1, "fox-sunhat"},
+    {"thing-soft-ice-cream", 1, nullptr},
+    {"wear-winter-hat", -1, "bear-winter-hat"},
+    {"thing-skis", 5, nullptr},
+    {"thing-umbrella-on-ground", 2, nullptr},
+    {"thing-shorts", 3, nullptr},
+    {"thing-snowman", 6, nullptr},
+    {"thing-ice-skate", 7, nullptr},
+}};
+/// The spots, summer first; each shows its thing when the thing arrives.
+struct Spot {
+  const char *thing;
+  engine::Vec2 at;
+};
+constexpr std::array<Spot, 8> Spots{{
+    {"watermelon", {-4.8f, -5.6f}},
+    {"soft-ice-cream", {-4.8f, 1.2f}},
+    {"umbrella-on-ground", {-12.2f, 2.2f}},
+    {"shorts", {-12.4f, -5.0f}},
+    {"sled", {4.8f, -5.6f}},
+    {"skis", {4.8f, 1.2f}},
+    {"snowman", {12.2f, 2.2f}},
+    {"ice-skate", {12.4f, -5.0f}},
+}};
+constexpr engine::Vec2 SummerAt{-8.6f, 5.0f};
+constexpr engine::Vec2 WinterAt{8.6f, 5.0f};
+constexpr engine::Vec2 FoxAt{-8.6f, -6.9f};
+constexpr engine::Vec2 BearAt{8.6f, -6.9f};
+constexpr int WinterBackdropOrder = kit::Order::Backdrop + 1;
+constexpr int AnimalOrder = kit::Order::Cast;
+constexpr int HolderOrder = kit::Order::Item;
+constexpr int SpotOrder = 1;
+/// The winter wood covers the right half of the screen.
+constexpr float WinterBackdropX = kit::BackdropSize.x / 2;
+constexpr float SpotSeconds = 1.4f;
+
+/// The spot's loop once its thing is home: a little hop and sway.
+engine::ClipPtr SpotClip() {
+  auto clip = std::make_shared<engine::Clip>();
+  clip->name = "alive";
+  clip->length = SpotSeconds;
+  const float t = SpotSeconds;
+  clip->curves.push_back({.path = "",
+                          .channel = engine::Channel::ScaleY,
+                          .keys = {{0, 1},
+                                   {t * 0.25f, 1.08f},
+                                   {t * 0.5f, 0.96f},
+                                   {t * 0.75f, 1.04f},
+                                   {t, 1}}});
+  clip->curves.push_back(
+      {.path = "",
+       .channel = engine::Channel::RotationZ,
+       .keys = {{0, 0}, {t * 0.25f, 4}, {t * 0.75f, -4}, {t, 0}}});
+  return clip;
+}
+
+} // namespace
+
+void BuildSummerWinter(engine::Scene &scene) {
+  Stage stage(scene);
+  const kit::Game basics = kit::GameBasics(stage, {.menu = SceneId::ColorsMenu,
+                                                   .backdrop = "meadow",
+                                                   .music = "colors",
+                                                   .words = {}});
+  // This game shows the older hint hand.
+  basics.hand->object().SetActive(false);
+  if (basics.hand->pointer)
+    basics.hand->pointer->object().SetActive(false);
+  kivro::HowToPlayController &hand = kit::OlderHintHand(stage);
+  hand.scenario = "0213";
+  stage.Picture(
+      "backdrops/winter",
+      {.at = {WinterBackdropX, 0}, .z = 5, .order = WinterBackdropOrder});
+
+  engine::Object &table = stage.Empty("Table");
+  table.tag = "Table";
+  auto &levels = table.Add<Game8::TableSprite>();
+  for (const Thing &thing : Things)
+    levels.sprites.push_back(
+        {.sprite = Stage::Sprite(std::string("summerwinter/") + thing.picture +
+                                 ".sticker"),
+         .num = thing.spot,
+         .chage =
+             thing.animal != nullptr
+                 ? Stage::Sprite(std::string("summerwinter/") + thing.animal)
+                 : engine::SpritePtr()});
+
+  engine::Object &thing = stage.Template(
+      "Thing", std::string("summerwinter/") + Things[0].picture + ".sticker",
+      Pick::Box);
+  engine::Object &holder = stage.Template("Holder", "summerwinter/holder");
+  holder.Get<engine::SpriteRenderer>()->sortingOrder = HolderOrder;
+
+  engine::Object &game = stage.Empty("Game", {.active = false});
+  auto &controller = game.Add<Game8::SceneController>();
+  controller.tilePrefab = thing.transform();
+  controller.backPrefab = holder.transform();
+  controller.placesTransfrom = {
+      stage
+          .Picture(
+              "summerwinter/badge-summer",
+              {.at = SummerAt, .order = kit::Order::Hollow, .name = "Summer"})
+          .transform(),
+      stage
+          .Picture(
+              "summerwinter/badge-winter",
+              {.at = WinterAt, .order = kit::Order::Hollow, .name = "Winter"})
+          .transform()};
+  for (const Spot &spot : Spots) {
+    engine::Object &o =
+        stage.Picture(std::string("summerwinter/spot-") + spot.thing,
+                      {.at = spot.at, .order = SpotOrder, .name = spot.thing});
+    o.Get<engine::SpriteRenderer>()->SetEnabled(false);
+    auto &alive = o.Add<engine::Animator>();
+    alive.states = {{.name = "alive", .clip = SpotClip()}};
+    alive.SetEnabled(false);
+    controller.Plases.emplace_back(o.transform());
+  }
+  controller.animals = {
+      stage.Picture("summerwinter/fox", {.at = FoxAt, .order = AnimalOrder})
+          .Get<engine::SpriteRenderer>(),
+      stage.Picture("summerwinter/bear", {.at = BearAt, .order = AnimalOrder})
+          .Get<engine::SpriteRenderer>()};
+  controller.howToPlayController = hand;
+  controller.PartyScreen = basics.celebration;
+  controller.trueAnswParticle = basics.effect;
+  game.SetActive(true);
+}
+
+} // namespace scenes
