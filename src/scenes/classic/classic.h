@@ -29,6 +29,7 @@ void BuildSquirrelHippo(engine::Scene& scene);
 void BuildColourPens(engine::Scene& scene);
 void BuildNumberMatching(engine::Scene& scene);
 void BuildHeads(engine::Scene& scene);
+void BuildSummerWinter(engine::Scene& scene);
 void BuildClock(engine::Scene& scene);
 void BuildFeeding(engine::Scene& scene);
 void BuildBuildings(engine::Scene& scene);

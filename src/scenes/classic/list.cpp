@@ -28,6 +28,7 @@ std::vector<SceneEntry> ClassicScenes() {
           {SceneId::ColourPens, "ColourPens", BuildColourPens},
           {SceneId::NumberMatching, "NumberMatching", BuildNumberMatching},
           {SceneId::Heads, "Heads", BuildHeads},
+          {SceneId::SummerWinter, "SummerWinter", BuildSummerWinter},
           {SceneId::Clock, "Clock", BuildClock},
           {SceneId::Feeding, "Feeding", BuildFeeding},
           {SceneId::Buildings, "Buildings", BuildBuildings},

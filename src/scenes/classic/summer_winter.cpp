@@ -16,9 +16,9 @@ namespace {
 /// A thing of the table: its picture, and either its spot or the animal's new
 /// picture.
 struct Thing {
-  const char *picture; // a picture of the group summerwinter
-  int spot;            // -1: none
-  const char *animal;  // nullptr: none
+  const char* picture;  // a picture of the group summerwinter
+  int spot;             // -1: none
+  const char* animal;   // nullptr: none
 };
 /// Three levels of two summer then two winter things.
 constexpr std::array<Thing, 12> Things{{
@@ -37,24 +37,29 @@ constexpr std::array<Thing, 12> Things{{
 }};
 /// The spots, summer first; each shows its thing when the thing arrives.
 struct Spot {
-  const char *thing;
+  const char* thing;
   engine::Vec2 at;
 };
+/// Each side: one spot in front and one behind it beside the column, two on the hill above the
+/// animal, clear of the animal, of the column and of the edges of a 4:3 screen.
 constexpr std::array<Spot, 8> Spots{{
-    {"watermelon", {-4.8f, -5.6f}},
-    {"soft-ice-cream", {-4.8f, 1.2f}},
-    {"umbrella-on-ground", {-12.2f, 2.2f}},
-    {"shorts", {-12.4f, -5.0f}},
-    {"sled", {4.8f, -5.6f}},
-    {"skis", {4.8f, 1.2f}},
-    {"snowman", {12.2f, 2.2f}},
-    {"ice-skate", {12.4f, -5.0f}},
+    {"watermelon", {-4.0f, -6.6f}},
+    {"soft-ice-cream", {-4.0f, -2.9f}},
+    {"umbrella-on-ground", {-10.2f, -0.7f}},
+    {"shorts", {-6.4f, -0.3f}},
+    {"sled", {4.0f, -6.6f}},
+    {"skis", {4.0f, -2.9f}},
+    {"snowman", {10.2f, -0.7f}},
+    {"ice-skate", {6.4f, -0.3f}},
 }};
-constexpr engine::Vec2 SummerAt{-8.6f, 5.0f};
-constexpr engine::Vec2 WinterAt{8.6f, 5.0f};
-constexpr engine::Vec2 FoxAt{-8.6f, -6.9f};
-constexpr engine::Vec2 BearAt{8.6f, -6.9f};
+/// The sides lie farther from every thing of the column than the drop radius, so that a thing
+/// is carried to its side and does not jump there at the first touch.
+constexpr engine::Vec2 SummerAt{-10.4f, 5.0f};
+constexpr engine::Vec2 WinterAt{10.4f, 5.0f};
+constexpr engine::Vec2 FoxAt{-9.4f, -6.9f};
+constexpr engine::Vec2 BearAt{9.4f, -6.9f};
 constexpr int WinterBackdropOrder = kit::Order::Backdrop + 1;
+constexpr int SeamOrder = kit::Order::Backdrop + 2;
 constexpr int AnimalOrder = kit::Order::Cast;
 constexpr int HolderOrder = kit::Order::Item;
 constexpr int SpotOrder = 1;
@@ -70,89 +75,66 @@ engine::ClipPtr SpotClip() {
   const float t = SpotSeconds;
   clip->curves.push_back({.path = "",
                           .channel = engine::Channel::ScaleY,
-                          .keys = {{0, 1},
-                                   {t * 0.25f, 1.08f},
-                                   {t * 0.5f, 0.96f},
-                                   {t * 0.75f, 1.04f},
-                                   {t, 1}}});
+                          .keys = {{0, 1}, {t * 0.25f, 1.08f}, {t * 0.5f, 0.96f}, {t * 0.75f, 1.04f}, {t, 1}}});
   clip->curves.push_back(
-      {.path = "",
-       .channel = engine::Channel::RotationZ,
-       .keys = {{0, 0}, {t * 0.25f, 4}, {t * 0.75f, -4}, {t, 0}}});
+      {.path = "", .channel = engine::Channel::RotationZ, .keys = {{0, 0}, {t * 0.25f, 4}, {t * 0.75f, -4}, {t, 0}}});
   return clip;
 }
 
-} // namespace
+}  // namespace
 
-void BuildSummerWinter(engine::Scene &scene) {
+void BuildSummerWinter(engine::Scene& scene) {
   Stage stage(scene);
-  const kit::Game basics = kit::GameBasics(stage, {.menu = SceneId::ColorsMenu,
-                                                   .backdrop = "meadow",
-                                                   .music = "colors",
-                                                   .words = {}});
+  const kit::Game basics =
+      kit::GameBasics(stage, {.menu = SceneId::ColorsMenu, .backdrop = "meadow", .music = "colors", .words = {}});
   // This game shows the older hint hand.
   basics.hand->object().SetActive(false);
-  if (basics.hand->pointer)
-    basics.hand->pointer->object().SetActive(false);
-  kivro::HowToPlayController &hand = kit::OlderHintHand(stage);
+  if (basics.hand->pointer) basics.hand->pointer->object().SetActive(false);
+  kivro::HowToPlayController& hand = kit::OlderHintHand(stage);
   hand.scenario = "0213";
-  stage.Picture(
-      "backdrops/winter",
-      {.at = {WinterBackdropX, 0}, .z = 5, .order = WinterBackdropOrder});
+  stage.Picture("backdrops/winter", {.at = {WinterBackdropX, 0}, .z = 5, .order = WinterBackdropOrder});
+  stage.Picture("summerwinter/seam", {.z = 5, .order = SeamOrder});
 
-  engine::Object &table = stage.Empty("Table");
+  engine::Object& table = stage.Empty("Table");
   table.tag = "Table";
-  auto &levels = table.Add<Game8::TableSprite>();
-  for (const Thing &thing : Things)
-    levels.sprites.push_back(
-        {.sprite = Stage::Sprite(std::string("summerwinter/") + thing.picture +
-                                 ".sticker"),
-         .num = thing.spot,
-         .chage =
-             thing.animal != nullptr
-                 ? Stage::Sprite(std::string("summerwinter/") + thing.animal)
-                 : engine::SpritePtr()});
+  auto& levels = table.Add<Game8::TableSprite>();
+  for (const Thing& thing : Things)
+    levels.sprites.push_back({.sprite = Stage::Sprite(std::string("summerwinter/") + thing.picture + ".sticker"),
+                              .num = thing.spot,
+                              .chage = thing.animal != nullptr
+                                           ? Stage::Sprite(std::string("summerwinter/") + thing.animal)
+                                           : engine::SpritePtr()});
 
-  engine::Object &thing = stage.Template(
-      "Thing", std::string("summerwinter/") + Things[0].picture + ".sticker",
-      Pick::Box);
-  engine::Object &holder = stage.Template("Holder", "summerwinter/holder");
+  engine::Object& thing =
+      stage.Template("Thing", std::string("summerwinter/") + Things[0].picture + ".sticker", Pick::Box);
+  engine::Object& holder = stage.Template("Holder", "summerwinter/holder");
   holder.Get<engine::SpriteRenderer>()->sortingOrder = HolderOrder;
 
-  engine::Object &game = stage.Empty("Game", {.active = false});
-  auto &controller = game.Add<Game8::SceneController>();
+  engine::Object& game = stage.Empty("Game", {.active = false});
+  auto& controller = game.Add<Game8::SceneController>();
   controller.tilePrefab = thing.transform();
   controller.backPrefab = holder.transform();
   controller.placesTransfrom = {
-      stage
-          .Picture(
-              "summerwinter/badge-summer",
-              {.at = SummerAt, .order = kit::Order::Hollow, .name = "Summer"})
+      stage.Picture("summerwinter/badge-summer", {.at = SummerAt, .order = kit::Order::Hollow, .name = "Summer"})
           .transform(),
-      stage
-          .Picture(
-              "summerwinter/badge-winter",
-              {.at = WinterAt, .order = kit::Order::Hollow, .name = "Winter"})
+      stage.Picture("summerwinter/badge-winter", {.at = WinterAt, .order = kit::Order::Hollow, .name = "Winter"})
           .transform()};
-  for (const Spot &spot : Spots) {
-    engine::Object &o =
-        stage.Picture(std::string("summerwinter/spot-") + spot.thing,
-                      {.at = spot.at, .order = SpotOrder, .name = spot.thing});
+  for (const Spot& spot : Spots) {
+    engine::Object& o = stage.Picture(std::string("summerwinter/spot-") + spot.thing,
+                                      {.at = spot.at, .order = SpotOrder, .name = spot.thing});
     o.Get<engine::SpriteRenderer>()->SetEnabled(false);
-    auto &alive = o.Add<engine::Animator>();
+    auto& alive = o.Add<engine::Animator>();
     alive.states = {{.name = "alive", .clip = SpotClip()}};
     alive.SetEnabled(false);
     controller.Plases.emplace_back(o.transform());
   }
   controller.animals = {
-      stage.Picture("summerwinter/fox", {.at = FoxAt, .order = AnimalOrder})
-          .Get<engine::SpriteRenderer>(),
-      stage.Picture("summerwinter/bear", {.at = BearAt, .order = AnimalOrder})
-          .Get<engine::SpriteRenderer>()};
+      stage.Picture("summerwinter/fox", {.at = FoxAt, .order = AnimalOrder}).Get<engine::SpriteRenderer>(),
+      stage.Picture("summerwinter/bear", {.at = BearAt, .order = AnimalOrder}).Get<engine::SpriteRenderer>()};
   controller.howToPlayController = hand;
   controller.PartyScreen = basics.celebration;
   controller.trueAnswParticle = basics.effect;
   game.SetActive(true);
 }
 
-} // namespace scenes
+}  // namespace scenes

@@ -21,7 +21,8 @@ void BuildColorsMenu(engine::Scene& scene) {
                               {SceneId::MatchingColours, "menu/game-palette", "purple"},
                               {SceneId::Park, "menu/game-park", "orange"},
                               {SceneId::Sea, "menu/game-sea", "blue"},
-                              {SceneId::ColourPens, "menu/game-pens", "red"}}});
+                              {SceneId::ColourPens, "menu/game-pens", "red"},
+                              {SceneId::SummerWinter, "summerwinter/car", "yellow"}}});
 }
 
 void BuildBigSmallMenu(engine::Scene& scene) {

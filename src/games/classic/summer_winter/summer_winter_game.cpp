@@ -21,7 +21,7 @@ using kivro::Animation::SortingType;
 using kivro::Animation::TransformRef;
 
 constexpr int SetSize = 4;
-constexpr int SummerThings = 2; // the first two of a level
+constexpr int SummerThings = 2;  // the first two of a level
 constexpr float RowSpacing = 3.8f;
 constexpr float FirstRowY = -5.5f;
 constexpr float HolderStartScale = 0.01f;
@@ -37,29 +37,24 @@ constexpr float HintWait = 5;
 constexpr int AppearSound = 1;
 constexpr int RightSound = 2;
 
-} // namespace
+}  // namespace
 
 std::optional<std::vector<SpritePlace>> TableSprite::GetSet(int index) const {
-  if (index < 0)
-    return std::nullopt;
+  if (index < 0) return std::nullopt;
   const size_t first = static_cast<size_t>(index) * SetSize;
-  if (sprites.size() < first + SetSize)
-    return std::nullopt;
-  return std::vector<SpritePlace>(
-      sprites.begin() + static_cast<std::ptrdiff_t>(first),
-      sprites.begin() + static_cast<std::ptrdiff_t>(first + SetSize));
+  if (sprites.size() < first + SetSize) return std::nullopt;
+  return std::vector<SpritePlace>(sprites.begin() + static_cast<std::ptrdiff_t>(first),
+                                  sprites.begin() + static_cast<std::ptrdiff_t>(first + SetSize));
 }
 
-DragObject::DragObject(Ref<engine::Transform> transform,
-                       engine::Vec3 startPosition, ConditionTo conditionTo,
-                       kivro::PlaceList placeObjects, int gridSize, bool summer,
-                       int num, ConditionAction conditionAction,
-                       engine::SpritePtr chage,
-                       Ref<engine::Component> controller)
-    : DragebleObject(transform, startPosition, std::move(conditionTo),
-                     std::move(placeObjects), static_cast<float>(gridSize),
-                     conditionAction, controller),
-      summer(summer), num(num), chage(std::move(chage)) {
+DragObject::DragObject(Ref<engine::Transform> transform, engine::Vec3 startPosition, ConditionTo conditionTo,
+                       kivro::PlaceList placeObjects, int gridSize, bool summer, int num,
+                       ConditionAction conditionAction, engine::SpritePtr chage, Ref<engine::Component> controller)
+    : DragebleObject(transform, startPosition, std::move(conditionTo), std::move(placeObjects),
+                     static_cast<float>(gridSize), conditionAction, controller),
+      summer(summer),
+      num(num),
+      chage(std::move(chage)) {
   // The base wraps the action so that it speaks the name first; a sorted thing
   // speaks none.
   this->conditionAction = std::move(conditionAction);
@@ -68,15 +63,12 @@ DragObject::DragObject(Ref<engine::Transform> transform,
 void SceneController::Start() {
   BaseStart();
   instance = this;
-  if (engine::Object *table = world().FindWithTag("Table"))
-    tileSprite = table->Get<TableSprite>();
-  for (const auto &t : placesTransfrom)
-    placeObjects->push_back(std::make_shared<kivro::PlaceObject>(t));
+  if (engine::Object* table = world().FindWithTag("Table")) tileSprite = table->Get<TableSprite>();
+  for (const auto& t : placesTransfrom) placeObjects->push_back(std::make_shared<kivro::PlaceObject>(t));
   GetGameStart(level);
   Ref<SceneController> self(this);
   gameEnd.Add([self] {
-    if (!self)
-      return;
+    if (!self) return;
     engine::log::Debug("GameEnd");
     kivro::EndGame(self->PartyScreen);
   });
@@ -84,141 +76,139 @@ void SceneController::Start() {
 
 void SceneController::Update() {
   kivro::StepDraggables(drugObjects);
+  // A placement makes its thing inactive for good; this step sees it in the frame it happens.
+  // Copied: a placement never changes the list, but a drop action run by the step above may.
+  const std::vector<std::shared_ptr<DragObject>> things =
+      drugObjects;  // NOLINT(performance-unnecessary-copy-initialization)
+  for (const auto& d : things)
+    if (!d->active && !d->placed) Placed(*d);
   BaseUpdate();
+}
+
+void SceneController::Placed(DragObject& record) {
+  if (record.placed) return;
+  record.placed = true;
+  Transform* dragged = record.transform.Get();
+  if (dragged == nullptr) return;
+  Transform* holder = dragged->parent();
+  if (holder == nullptr) return;
+  engine::log::Debug("Cool");
+  if (record.summer) engine::log::Debug("Cool");
+  engine::log::Debug("ScaleMOve");
+  dragged->SetParent(nullptr, true);
+  // A thing taken while its holder was still growing keeps its whole size.
+  if (tilePrefab) dragged->localScale = tilePrefab->localScale;
+  Ref<SceneController> self(this);
+  const Ref<Transform> tray(holder);
+  const bool winter = !record.summer;
+  AnimationController().ScaleMove(*this, tray, engine::Vec3(0.0f), ShrinkSpeed, [self, tray, winter] {
+    // Gone for good: a grow-in that had not yet begun must not bring an empty holder back.
+    if (tray) engine::World::Current().Destroy(tray->object());
+    if (self && winter) self->LevelEndCheck();
+  });
 }
 
 void SceneController::GetGameStart(int index) {
   const auto set = tileSprite ? tileSprite->GetSet(index) : std::nullopt;
   if (!set || !tilePrefab || !backPrefab) {
     // The end is scheduled once, however many checks find the last level done.
-    if (ending)
-      return;
+    if (ending) return;
     ending = true;
     Ref<SceneController> self(this);
     AnimationController().WaitFor(
         *this,
         [self] {
-          if (self && !self->gameEnd.empty())
-            self->gameEnd();
+          if (self && !self->gameEnd.empty()) self->gameEnd();
         },
         EndDelaySeconds);
     return;
   }
   tileNumbers = static_cast<int>(set->size());
-  sortedInLevel = 0;
   Ref<SceneController> self(this);
-  const auto test = [self](Transform &target, Transform &dragged) {
+  const auto test = [self](Transform& target, Transform& dragged) {
     return self && self->ConditionThis(target, dragged);
   };
-  const auto rightDrop = [self](Transform &target, Transform &dragged) {
-    if (self)
-      self->CondtitonThisAction(target, dragged);
+  const auto rightDrop = [self](Transform& target, Transform& dragged) {
+    if (self) self->CondtitonThisAction(target, dragged);
   };
   for (size_t i = 0; i < set->size(); ++i) {
-    const SpritePlace &entry = (*set)[i];
+    const SpritePlace& entry = (*set)[i];
     const engine::Vec3 at{0, RowSpacing * static_cast<float>(i) + FirstRowY, 0};
-    engine::Object &thing = world().Instantiate(
-        tilePrefab->object(), at, engine::Quat(1, 0, 0, 0), nullptr);
-    engine::Object &holder = world().Instantiate(
-        backPrefab->object(), at, engine::Quat(1, 0, 0, 0), nullptr);
+    engine::Object& thing = world().Instantiate(tilePrefab->object(), at, engine::Quat(1, 0, 0, 0), nullptr);
+    engine::Object& holder = world().Instantiate(backPrefab->object(), at, engine::Quat(1, 0, 0, 0), nullptr);
     thing.transform().SetParent(&holder.transform(), true);
     holder.transform().localScale = engine::Vec3(HolderStartScale);
     backTransfroms.emplace_back(&holder.transform());
-    if (auto *r = thing.Get<engine::SpriteRenderer>()) {
+    if (auto* r = thing.Get<engine::SpriteRenderer>()) {
       r->sortingOrder = ThingSortingOrder;
       r->sprite = entry.sprite;
     }
-    drugObjects.push_back(std::make_shared<DragObject>(
-        Ref<Transform>(&thing.transform()), thing.transform().position(), test,
-        placeObjects, DropRadius, i < SummerThings, entry.num, rightDrop,
-        entry.chage, Ref<engine::Component>(this)));
+    drugObjects.push_back(std::make_shared<DragObject>(Ref<Transform>(&thing.transform()), thing.transform().position(),
+                                                       test, placeObjects, DropRadius, i < SummerThings, entry.num,
+                                                       rightDrop, entry.chage, Ref<engine::Component>(this)));
   }
-  AnimationController().ArrayScaleAnimation(
-      backTransfroms, SortingType::byY, *this, engine::Vec3(1.0f), GrowSpeed,
-      false, GrowInterval, GrowWait, AppearSound);
+  AnimationController().ArrayScaleAnimation(backTransfroms, SortingType::byY, *this, engine::Vec3(1.0f), GrowSpeed,
+                                            false, GrowInterval, GrowWait, AppearSound);
   level += 1;
   StartHint();
 }
 
 void SceneController::StartHint() {
   std::vector<Ref<Transform>> things;
-  for (const auto &d : drugObjects)
-    things.push_back(d->transform);
+  for (const auto& d : drugObjects) things.push_back(d->transform);
   Ref<SceneController> self(this);
   HowToPlayInit(
       things, placesTransfrom,
-      [self](Transform &target, Transform &item) {
-        return self && self->Sorted(target, item);
-      },
-      HintWait);
+      [self](Transform& target, Transform& item) { return self && self->Sorted(target, item); }, HintWait);
 }
 
-DragObject *SceneController::FindObject(const Transform &t) const {
-  for (const auto &d : drugObjects)
-    if (d->transform.Get() == &t)
-      return d.get();
+DragObject* SceneController::FindObject(const Transform& t) const {
+  for (const auto& d : drugObjects)
+    if (d->transform.Get() == &t) return d.get();
   return drugObjects.empty() ? nullptr : drugObjects.front().get();
 }
 
-bool SceneController::Sorted(const Transform &target,
-                             const Transform &item) const {
-  const DragObject *record = FindObject(item);
-  if (record == nullptr)
-    return false;
-  const std::string &side = target.object().name;
-  return (side == "Summer" && record->summer) ||
-         (side == "Winter" && !record->summer);
+bool SceneController::Sorted(const Transform& target, const Transform& item) const {
+  const DragObject* record = FindObject(item);
+  if (record == nullptr) return false;
+  const std::string& side = target.object().name;
+  return (side == "Summer" && record->summer) || (side == "Winter" && !record->summer);
 }
 
-bool SceneController::ConditionThis(Transform &target,
-                                    Transform &dragged) const {
+bool SceneController::ConditionThis(Transform& target, Transform& dragged) const {
+  // Asked at the first drag and again at a release, so it changes nothing:
+  // what a sorted thing does happens at its placement and its arrival.
   return Sorted(target, dragged);
 }
 
-void SceneController::CondtitonThisAction(Transform &target,
-                                          Transform &dragged) {
-  // Everything a sorted thing does happens here, once, when it has arrived on
-  // its side.
+void SceneController::CondtitonThisAction(Transform& target, Transform& dragged) {
+  // Runs once a thing, when it has arrived on its side: the count, the sound
+  // and the flight on to its spot or animal.
   std::shared_ptr<DragObject> record;
-  for (const auto &d : drugObjects)
-    if (d->transform.Get() == &dragged)
-      record = d;
-  if (!record)
-    return;
+  for (const auto& d : drugObjects)
+    if (d->transform.Get() == &dragged) record = d;
+  if (!record) return;
   engine::log::Debug("{}", target.object().name);
+  // Placed in the step that placed it, or here when the placement ran the action at once.
+  Placed(*record);
   const AnimationController toolbox;
   Ref<SceneController> self(this);
-  if (Transform *holder = dragged.parent()) {
-    dragged.SetParent(nullptr, true);
-    kivro::Animation::Action shrunk;
-    if (!record->summer)
-      shrunk = [self] {
-        if (self)
-          self->LevelEndCheck();
-      };
-    toolbox.ScaleMove(*this, Ref<Transform>(holder), engine::Vec3(0.0f),
-                      ShrinkSpeed, shrunk);
-  }
   const Ref<Transform> item(&dragged);
   bool flies = false;
   if (record->num >= 0 && static_cast<size_t>(record->num) < Plases.size()) {
     flies = true;
     const Ref<Transform> spot = Plases[static_cast<size_t>(record->num)];
     toolbox.MoveTo(*this, item, spot, FlySpeed, [self, spot, item] {
-      if (!self)
-        return;
-      const float seconds =
-          static_cast<float>(self->world().random.Range(0, 2));
+      if (!self) return;
+      const float seconds = static_cast<float>(self->world().random.Range(0, 2));
       AnimationController().WaitFor(
           *self,
           [self, spot, item] {
-            if (!self)
-              return;
+            if (!self) return;
             self->TuggleAnimation(spot, item);
             if (item)
-              if (auto *r = item->object().Get<engine::SpriteRenderer>())
-                r->sortingOrder =
-                    std::abs(static_cast<int>(std::lround(item->position().y)));
+              if (auto* r = item->object().Get<engine::SpriteRenderer>())
+                r->sortingOrder = std::abs(static_cast<int>(std::lround(item->position().y)));
           },
           seconds);
       self->LevelEndCheck();
@@ -230,32 +220,24 @@ void SceneController::CondtitonThisAction(Transform &target,
       flies = true;
       const engine::Ref<engine::SpriteRenderer> animal = animals[side];
       const engine::SpritePtr picture = record->chage;
-      toolbox.MoveTo(*this, item, Ref<Transform>(&animal->transform()),
-                     FlySpeed, [self, animal, picture, item] {
-                       if (animal)
-                         animal->sprite = picture;
-                       if (item)
-                         engine::World::Current().Destroy(item->object());
-                       if (self)
-                         self->LevelEndCheck();
-                     });
+      toolbox.MoveTo(*this, item, Ref<Transform>(&animal->transform()), FlySpeed, [self, animal, picture, item] {
+        if (animal) animal->sprite = picture;
+        if (item) engine::World::Current().Destroy(item->object());
+        if (self) self->LevelEndCheck();
+      });
     }
   }
   tileNumbers -= 1;
-  sortedInLevel += 1;
   showAnsw->showAnsw = false;
-  if (kivro::EffectPlayer::Exists())
-    kivro::EffectPlayer::Play(RightSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
   std::erase(drugObjects, record);
   StartHint();
   // A thing that flies nowhere ends its level at once when it is the last.
-  if (!flies)
-    LevelEndCheck();
+  if (!flies) LevelEndCheck();
 }
 
 void SceneController::LevelEndCheck() {
-  if (tileNumbers <= 0)
-    LevelChange();
+  if (tileNumbers <= 0) LevelChange();
 }
 
 void SceneController::LevelChange() {
@@ -263,29 +245,23 @@ void SceneController::LevelChange() {
   GetGameStart(level);
 }
 
-void SceneController::TuggleAnimation(Ref<Transform> spot,
-                                      Ref<Transform> item) {
-  if (!spot)
-    return;
-  auto *animation = spot->object().Get<engine::Animator>();
-  if (animation == nullptr)
-    return;
-  if (auto *r = spot->object().Get<engine::SpriteRenderer>()) {
-    r->sortingOrder =
-        std::abs(static_cast<int>(std::lround(spot->position().y)));
+void SceneController::TuggleAnimation(Ref<Transform> spot, Ref<Transform> item) {
+  if (!spot) return;
+  auto* animation = spot->object().Get<engine::Animator>();
+  if (animation == nullptr) return;
+  if (auto* r = spot->object().Get<engine::SpriteRenderer>()) {
+    r->sortingOrder = std::abs(static_cast<int>(std::lround(spot->position().y)));
     r->SetEnabled(true);
   }
   animation->SetEnabled(true);
-  if (item)
-    world().Destroy(item->object());
+  if (item) world().Destroy(item->object());
 }
 
 void SceneController::CleanState() {
   drugObjects.clear();
-  for (const auto &h : backTransfroms)
-    if (h)
-      world().Destroy(h->object());
+  for (const auto& h : backTransfroms)
+    if (h) world().Destroy(h->object());
   backTransfroms.clear();
 }
 
-} // namespace Game8
+}  // namespace Game8
