@@ -101,7 +101,7 @@ struct TrainCase {
 
 const TrainCase kTrains[] = {
     {SceneId::ShapesMenu, 7, SceneId::Silhouettes, SceneId::Buildings},
-    {SceneId::ColorsMenu, 8, SceneId::Aeroplane, SceneId::ColourPens},
+    {SceneId::ColorsMenu, 9, SceneId::Aeroplane, SceneId::SummerWinter},
     {SceneId::BigSmallMenu, 6, SceneId::GoodNight, SceneId::School},
     {SceneId::NumbersMenu, 12, SceneId::UnderwaterGame1, SceneId::Clock},
     {SceneId::PuzzleMenu, 10, SceneId::PuzzleAnimals, SceneId::PuzzleTen},
