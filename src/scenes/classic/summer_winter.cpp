@@ -54,8 +54,8 @@ constexpr std::array<Spot, 8> Spots{{
 }};
 /// The sides lie farther from every thing of the column than the drop radius, so that a thing
 /// is carried to its side and does not jump there at the first touch.
-constexpr engine::Vec2 SummerAt{-10.4f, 5.0f};
-constexpr engine::Vec2 WinterAt{10.4f, 5.0f};
+constexpr engine::Vec2 SummerAt{-9.6f, 4.4f};
+constexpr engine::Vec2 WinterAt{9.6f, 4.4f};
 constexpr engine::Vec2 FoxAt{-9.4f, -6.9f};
 constexpr engine::Vec2 BearAt{9.4f, -6.9f};
 constexpr int WinterBackdropOrder = kit::Order::Backdrop + 1;
