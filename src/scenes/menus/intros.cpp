@@ -2,6 +2,9 @@
 // its edition, names its category and lets in the edition's main menu.
 #include "menus/intros.h"
 
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "engine/resources.h"
 #include "engine/text.h"
 #include "menus/ambient_movers.h"
+#include "menus/caption_fit.h"
 #include "scenes/families.h"
 #include "scenes/kit/kit.h"
 #include "scenes/menus/menus.h"
@@ -35,9 +39,18 @@ engine::AudioSource& Basics(Stage& stage, const std::string& backdrop, const std
   return stage.Empty("Voice").Add<engine::AudioSource>();
 }
 
-/// The category's word, in the current language, large and with a soft ink shadow.
-Transform& Word(Stage& stage, const std::string& key, engine::Color colour, Vec2 at, float size = 2.2f) {
-  engine::Object& o = stage.Empty("Word", {.at = at});
+/// Half the width and height that every screen shape shows around the middle.
+constexpr Vec2 SafeHalf{12, 7.2f};
+
+/// The category's word, in the current language, large and with a soft ink shadow. The routine
+/// moves and grows the returned object; the text under it shrinks when a translation is too long
+/// for the screen at the word's place (`at`, or `home` where the word comes to rest).
+Transform& Word(Stage& stage, const std::string& key, engine::Color colour, Vec2 at, float size = 2.2f,
+                std::optional<Vec2> home = std::nullopt) {
+  engine::Object& word = stage.Empty("Word", {.at = at});
+  engine::Object& o = stage.Empty("Text", {.parent = &word.transform()});
+  auto& fit = o.Add<kivro::CaptionFit>();
+  fit.maxWidth = 2 * (SafeHalf.x - std::abs(home.value_or(at).x)) - 1.5f;
   auto& text = o.Add<engine::TextMesh>();
   text.text = key;
   text.color = colour;
@@ -47,7 +60,17 @@ Transform& Word(Stage& stage, const std::string& key, engine::Color colour, Vec2
   text.outline.color = Cream;
   text.sortingOrder = kit::Order::Effect;
   o.Add<kivro::LocalizationElement>();
-  return o.transform();
+  return word.transform();
+}
+
+/// A jigsaw piece's centre relative to its whole picture's, in units, from its baked sidecar.
+Vec2 PieceHome(const std::string& path) {
+  const auto text = engine::Resources::LoadText("pictures/" + path + ".json");
+  if (!text) return {0, 0};
+  const auto sidecar = nlohmann::json::parse(*text, nullptr, false);
+  if (!sidecar.is_object()) return {0, 0};
+  const auto home = sidecar.value("home", std::vector<float>{});
+  return home.size() == 2 ? Vec2{home[0], home[1]} : Vec2{0, 0};
 }
 
 Transform& Point(Stage& stage, Vec2 at, const std::string& name = "Point") {
@@ -62,7 +85,7 @@ void BuildShapesIntro(engine::Scene& scene) {
   Stage stage(scene);
   engine::AudioSource& voice = Basics(stage, "meadow", "shapes");
   engine::Object& board = stage.Picture("shapes/board", {.at = {0, 1.2f}, .order = kit::Order::Board, .scale = 0.8f});
-  Word(stage, "Shapes", engine::Color::Hex(0xff9430), {0, 6});
+  Word(stage, "Shapes", engine::Color::Hex(0xff9430), {0, 5.5f});
   engine::Object& o = stage.Empty("ShapesTitleController");
   auto& c = o.Add<kivro::ShapesTitleController>();
   const char* const shapes[] = {"shapes/square.1.sticker", "shapes/circle.2.sticker", "shapes/triangle.3.sticker"};
@@ -161,7 +184,7 @@ void BuildNumbersIntro(engine::Scene& scene) {
   }
   c.submarin = submarine.transform();
   c.kivro = Cast(stage, "bear", {0, -7}, 4);
-  Word(stage, "Numbers", engine::Color::Hex(0x2f8fef), {0, 6});
+  Word(stage, "Numbers", engine::Color::Hex(0x2f8fef), {0, 5.5f});
   // The reef lives while the numbers board: a jellyfish hovers and a starfish crawls the sand.
   auto& jelly = stage.Picture("underwater/jelly", {.at = {10, 3}, .order = kit::Order::Scenery, .scale = 0.9f})
                     .Add<kivro::JellyFish>();
@@ -178,20 +201,20 @@ void BuildNumbersIntro(engine::Scene& scene) {
 void BuildPuzzleIntro(engine::Scene& scene) {
   Stage stage(scene);
   engine::AudioSource& voice = Basics(stage, "meadow", "puzzle");
-  constexpr float Scale = 0.6f;
+  constexpr float Scale = 0.9f;
+  const Vec2 middle{0, 1};
   engine::Object& o = stage.Empty("SplashPuzzleController");
   auto& c = o.Add<kivro::SplashPuzzleController>();
-  engine::Object& hidden = stage.Picture("puzzle/animals", {.at = {0, 1}, .order = kit::Order::Board, .scale = Scale});
-  hidden.Get<engine::SpriteRenderer>()->color = {Ink.r, Ink.g, Ink.b, 0.3f};
+  // The figure's shadow waits for its pieces.
+  engine::Object& hidden =
+      stage.Picture("puzzle/elephant.silhouette", {.at = middle, .order = kit::Order::Board, .scale = Scale});
   c.hidenFigure = *hidden.Get<engine::SpriteRenderer>();
-  // The pieces' homes in the picture, from the cut (x, y in units of the whole picture).
-  const Vec2 homes[] = {{-2.71f, 1.74f}, {2.71f, 1.74f}, {-2.71f, -1.74f}, {2.71f, -1.74f}};
   const Vec2 starts[] = {{-9, 3}, {9, 3}, {-9, -4}, {9, -4}};
   for (int i = 0; i < 4; ++i) {
-    engine::Object& piece = stage.Picture("jigsaw/animals/" + std::to_string(i),
-                                          {.at = starts[i], .order = kit::Order::Item, .scale = Scale});
+    const std::string path = "jigsaw/elephant/" + std::to_string(i);
+    engine::Object& piece = stage.Picture(path, {.at = starts[i], .order = kit::Order::Item, .scale = Scale});
     c.figurePuzzle.emplace_back(piece.transform());
-    c.puzzlePlaces.emplace_back(Point(stage, Vec2(0, 1) + homes[i] * Scale));
+    c.puzzlePlaces.emplace_back(Point(stage, middle + PieceHome(path) * Scale));
     c.puzzles.emplace_back(
         stage
             .Picture("jigsaw/animals/" + std::to_string(i),
@@ -201,7 +224,7 @@ void BuildPuzzleIntro(engine::Scene& scene) {
             .transform());
   }
   c.fullFigure =
-      stage.Picture("puzzle/animals", {.at = {0, 1}, .order = kit::Order::Item, .scale = Scale, .active = false})
+      stage.Picture("puzzle/elephant", {.at = middle, .order = kit::Order::Item, .scale = Scale, .active = false})
           .transform();
   Transform& bear = Cast(stage, "bear", {-8, -7}, 4);
   bear.object().SetActive(false);

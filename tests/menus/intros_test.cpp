@@ -1,0 +1,90 @@
+// The puzzle intro, played to its end: its pieces come together on the figure's own shadow, which
+// has the figure's outline, not the box around it.
+#include "menus/intros.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render.h"
+#include "engine/resources.h"
+#include "menu_fixture.h"
+
+namespace {
+
+using scenes::Number;
+using scenes::SceneId;
+using IntroTest = menutest::MenuTest;
+
+/// Which pixels of a sprite are drawn (not nearly clear), row by row within its rectangle.
+std::vector<bool> Drawn(const engine::Sprite& sprite, int& width, int& height) {
+  std::vector<bool> out;
+  if (!sprite.texture) return out;
+  // A run that draws nothing sizes its pictures without decoding them.
+  engine::Resources::SetDecodePictures(true);
+  engine::Resources::Reload(*sprite.texture);
+  engine::Resources::FinishNow(*sprite.texture);
+  engine::Resources::SetDecodePictures(false);
+  const engine::Texture& texture = *sprite.texture;
+  const std::vector<uint8_t>& rgba =
+      texture.pixels().empty() && !texture.levels().empty() ? texture.levels().front() : texture.pixels();
+  if (rgba.size() < static_cast<size_t>(texture.width()) * texture.height() * 4) return out;
+  const int x0 = static_cast<int>(sprite.uv.x * static_cast<float>(texture.width()));
+  const int y0 = static_cast<int>(sprite.uv.y * static_cast<float>(texture.height()));
+  width = static_cast<int>(sprite.uv.z * static_cast<float>(texture.width())) - x0;
+  height = static_cast<int>(sprite.uv.w * static_cast<float>(texture.height())) - y0;
+  for (int y = y0; y < y0 + height; ++y)
+    for (int x = x0; x < x0 + width; ++x)
+      out.push_back(rgba[(static_cast<size_t>(y) * texture.width() + x) * 4 + 3] > 16);
+  return out;
+}
+
+TEST_F(IntroTest, ThePuzzlePiecesComeTogetherOnTheShadowOfTheirFigure) {
+  Start(Number(SceneId::PuzzleIntro));
+  auto* intro = world().FindObjectOfType<kivro::SplashPuzzleController>();
+  ASSERT_NE(intro, nullptr);
+  engine::SpriteRenderer& shadow = *intro->hidenFigure;
+  const auto* figure = intro->fullFigure->object().Get<engine::SpriteRenderer>();
+  ASSERT_NE(figure, nullptr);
+  ASSERT_TRUE(shadow.sprite && figure->sprite);
+
+  // The shadow is the figure's shape: drawn where the figure is drawn, clear around it.
+  int w = 0, h = 0, fw = 0, fh = 0;
+  const std::vector<bool> dark = Drawn(*shadow.sprite, w, h);
+  const std::vector<bool> full = Drawn(*figure->sprite, fw, fh);
+  ASSERT_FALSE(dark.empty());
+  ASSERT_EQ(w, fw);
+  ASSERT_EQ(h, fh);
+  size_t drawn = 0, same = 0;
+  for (size_t i = 0; i < dark.size(); ++i) {
+    drawn += dark[i] ? 1 : 0;
+    same += dark[i] == full[i] ? 1 : 0;
+  }
+  EXPECT_GT(static_cast<double>(same) / static_cast<double>(dark.size()), 0.98) << "the outline of the figure";
+  EXPECT_LT(static_cast<double>(drawn) / static_cast<double>(dark.size()), 0.8) << "not the box around it";
+  EXPECT_GT(static_cast<double>(drawn) / static_cast<double>(dark.size()), 0.2);
+
+  // Played on, the pieces land on the shadow, each at its own place in the figure, just before the
+  // whole figure takes their place.
+  const engine::Vec3 middle = shadow.transform().position();
+  std::vector<engine::Vec3> landed;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        if (!intro->fullFigure->object().activeSelf()) {
+          landed.clear();
+          for (const auto& piece : intro->figurePuzzle) landed.push_back(piece->position());
+        }
+        return intro->fullFigure->object().activeSelf();
+      },
+      12));
+  ASSERT_EQ(landed.size(), intro->puzzlePlaces.size());
+  for (size_t i = 0; i < landed.size(); ++i) {
+    EXPECT_NEAR(landed[i].x, intro->puzzlePlaces[i]->position().x, 0.05f) << "piece " << i;
+    EXPECT_NEAR(landed[i].y, intro->puzzlePlaces[i]->position().y, 0.05f) << "piece " << i;
+    EXPECT_GT(glm::distance(landed[i], middle), 0.5f) << "piece " << i << " has its own place in the figure";
+  }
+  EXPECT_NEAR(intro->fullFigure->position().x, middle.x, 1e-3f) << "the whole figure over its shadow, flying up";
+}
+
+}  // namespace
