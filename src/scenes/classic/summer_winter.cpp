@@ -66,6 +66,9 @@ constexpr int SpotOrder = 1;
 /// The winter wood covers the right half of the screen.
 constexpr float WinterBackdropX = kit::BackdropSize.x / 2;
 constexpr float SpotSeconds = 1.4f;
+constexpr float BreathSeconds = 2.6f;
+/// The animals' pictures have their pivot at the neck, this far above the feet.
+constexpr float NeckHeight = 2.346f;
 
 /// The spot's loop once its thing is home: a little hop and sway.
 engine::ClipPtr SpotClip() {
@@ -79,6 +82,27 @@ engine::ClipPtr SpotClip() {
   clip->curves.push_back(
       {.path = "", .channel = engine::Channel::RotationZ, .keys = {{0, 0}, {t * 0.25f, 4}, {t * 0.75f, -4}, {t, 0}}});
   return clip;
+}
+
+/// The animal's slow breath, from its feet.
+engine::ClipPtr BreathClip() {
+  auto clip = std::make_shared<engine::Clip>();
+  clip->name = "breathe";
+  clip->length = BreathSeconds;
+  const float t = BreathSeconds;
+  clip->curves.push_back({.path = "", .channel = engine::Channel::ScaleY, .keys = {{0, 1}, {t * 0.5f, 1.03f}, {t, 1}}});
+  return clip;
+}
+
+/// A season's animal standing at `at` (its feet) and breathing. The picture hangs from its neck,
+/// so that the things it is given fly to its middle rather than to its feet.
+engine::Ref<engine::SpriteRenderer> Animal(Stage& stage, const std::string& name, engine::Vec2 at) {
+  engine::Object& feet = stage.Empty(name, {.at = at});
+  auto& breath = feet.Add<engine::Animator>();
+  breath.states = {{.name = "breathe", .clip = BreathClip()}};
+  engine::Object& picture =
+      stage.Picture("summerwinter/" + name, {.at = {0, NeckHeight}, .order = AnimalOrder, .parent = &feet.transform()});
+  return picture.Get<engine::SpriteRenderer>();
 }
 
 }  // namespace
@@ -128,9 +152,7 @@ void BuildSummerWinter(engine::Scene& scene) {
     alive.SetEnabled(false);
     controller.Plases.emplace_back(o.transform());
   }
-  controller.animals = {
-      stage.Picture("summerwinter/fox", {.at = FoxAt, .order = AnimalOrder}).Get<engine::SpriteRenderer>(),
-      stage.Picture("summerwinter/bear", {.at = BearAt, .order = AnimalOrder}).Get<engine::SpriteRenderer>()};
+  controller.animals = {Animal(stage, "fox", FoxAt), Animal(stage, "bear", BearAt)};
   controller.howToPlayController = hand;
   controller.PartyScreen = basics.celebration;
   controller.trueAnswParticle = basics.effect;
