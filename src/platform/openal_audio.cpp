@@ -58,6 +58,7 @@ bool MakeContext(ALCdevice* device, int loopbackRate, ALCcontext*& context) {
     engine::log::Debug("sound: no OpenAL context (error {:#x})", alcGetError(device));
     return false;
   }
+  alListenerf(AL_GAIN, OpenAlAudioDevice::kOutputGain);
   return true;
 }
 
@@ -249,7 +250,7 @@ float OpenAlAudioDevice::Position(uint32_t voice) const {
   return seconds;
 }
 
-void OpenAlAudioDevice::SetMasterGain(float gain) { alListenerf(AL_GAIN, std::max(0.0f, gain)); }
+void OpenAlAudioDevice::SetMasterGain(float gain) { alListenerf(AL_GAIN, std::max(0.0f, gain) * kOutputGain); }
 
 void OpenAlAudioDevice::Update(float) {
   // Buffers of clips that nobody holds any more go, now and then.

@@ -143,8 +143,9 @@ TEST(VorbisClip, RefusesWhatIsNotASound) {
 }
 
 TEST_F(LoopbackTest, AClipPlaysAtTheSetGain) {
-  // A stereo clip passes unchanged: its level is the clip's level times the gain.
-  const float clipRms = 0.5f / std::sqrt(2.0f);
+  // A stereo clip passes unchanged but for the output gain: its level is the clip's level times
+  // the gain.
+  const float clipRms = 0.5f / std::sqrt(2.0f) * OpenAlAudioDevice::kOutputGain;
   for (float gain : {1.0f, 0.5f, 0.25f}) {
     const uint32_t v = device->Start(ToneClip(0.5f, 1.0f, 2), gain, 1, false);
     ASSERT_NE(v, 0u);
@@ -218,7 +219,7 @@ TEST_F(LoopbackTest, SourcesOnTheDevicePlayThroughTheWorld) {
     source.PlayOneShot(ToneClip(0.5f, 1.0f, 2), 0.5f);  // 0.25 on the same source
     std::vector<float> out(static_cast<size_t>(0.3f * kRate) * 2);
     mix.Render(out);
-    EXPECT_NEAR(Measure(out).rmsLeft, 0.75 * 0.5 / std::sqrt(2.0), 0.02);
+    EXPECT_NEAR(Measure(out).rmsLeft, 0.75 * 0.5 / std::sqrt(2.0) * OpenAlAudioDevice::kOutputGain, 0.02);
     world.Frame(1.0 / 30);
     EXPECT_TRUE(source.isPlaying());
     EXPECT_NEAR(source.time(), 0.3f, 0.02f);

@@ -24,7 +24,7 @@ constexpr double kSilentPeak = 1e-3;
 constexpr int kVoiceJobs = 4;
 constexpr const char* kTrim[] = {"silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse"};
 // A recipe for the cache key: changing how words are made rebakes them.
-constexpr const char* kVoiceRecipe = "rms|trim|highpass 80|treble +6 3000|pad|-18|v1";
+const std::string kVoiceRecipe = "rms|trim|highpass 80|treble +6 3000|pad|" + std::to_string(kVoiceLufs) + "|v1";
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -311,7 +311,7 @@ void BakeWords(Context& context, const std::string& source, const fs::path& cach
   fs::create_directories(keys);
   // Words that have not changed since the last bake (same line, same recording) are kept.
   auto key_of = [&](const Word& word) {
-    std::string key = std::string(kVoiceRecipe) + "|" + word.text + "|" + word.phonemes;
+    std::string key = kVoiceRecipe + "|" + word.text + "|" + word.phonemes;
     for (const char* extension : {".ogg", ".wav"}) {
       const fs::path recorded = recordings / (word.name + extension);
       std::error_code ec;

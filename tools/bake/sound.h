@@ -11,9 +11,11 @@
 
 namespace bake {
 
+// With the sound card's output gain a game's whole mix is about -18 LUFS, the voice well above
+// the music (kivro-mix measures it).
 inline constexpr double kVoiceLufs = -18;
 inline constexpr double kEffectLufs = -20;
-inline constexpr double kMusicLufs = -26;
+inline constexpr double kMusicLufs = -25;
 inline constexpr int kVoiceRate = 22050;
 inline constexpr int kMusicRate = 44100;
 
