@@ -17,9 +17,9 @@ namespace platform {
 /// loud clips are pressed down instead of clipping. One device at a time in a process.
 class OpenAlAudioDevice final : public engine::AudioDevice {
  public:
-  /// The gain of the whole mix on its way out (+2 dB): the clips are levelled with room for
+  /// The gain of the whole mix on its way out (+3 dB): the clips are levelled with room for
   /// their peaks, and the limiter catches what several of them add up to.
-  static constexpr float kOutputGain = 1.26f;
+  static constexpr float kOutputGain = 1.4f;
   /// The default sound card; nullptr (and a debug line) when there is none.
   static std::unique_ptr<OpenAlAudioDevice> Open();
   /// A device that plays nothing aloud: Render() mixes into memory, float stereo at `sampleRate`.

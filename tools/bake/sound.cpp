@@ -377,7 +377,7 @@ void BakeEffects(Context& context, const std::string& source, const fs::path& ca
   context.inputs.insert(fs::absolute(path));
   if (path.extension() == ".abc") {
     Audio audio = RenderAbc(path, false, cache / "scratch");
-    Level(audio, kEffectLufs);
+    Level(audio, kEffectLufs, kEffectCeiling);
     const fs::path out = context.out / "effects" / (path.stem().string() + ".ogg");
     WriteOgg(path, audio, out, cache / "scratch");
     context.outputs.push_back(out);
@@ -409,7 +409,7 @@ void BakeEffects(Context& context, const std::string& source, const fs::path& ca
     audio.samples.resize(made.output.size() / sizeof(float));
     std::memcpy(audio.samples.data(), made.output.data(), audio.samples.size() * sizeof(float));
     CheckNotSilent(path, audio, parts[0]);
-    Level(audio, kEffectLufs);
+    Level(audio, kEffectLufs, kEffectCeiling);
     const fs::path out = context.out / "effects" / (parts[0] + ".ogg");
     WriteOgg(path, audio, out, cache / "scratch");
     context.outputs.push_back(out);

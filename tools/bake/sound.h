@@ -16,6 +16,8 @@ namespace bake {
 inline constexpr double kVoiceLufs = -18;
 inline constexpr double kEffectLufs = -20;
 inline constexpr double kMusicLufs = -25;
+/// Effects sound over the music and the voice: their peaks stay lower than a clip's usual 0.89.
+inline constexpr double kEffectCeiling = 0.6;
 inline constexpr int kVoiceRate = 22050;
 inline constexpr int kMusicRate = 44100;
 

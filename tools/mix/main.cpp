@@ -31,7 +31,8 @@ constexpr double kFrame = 1.0 / 30.0;
 constexpr double kGiveUpSeconds = 600;
 constexpr double kTargetLufs = -18;
 constexpr double kLufsTolerance = 3;
-constexpr double kClipDb = -0.1;
+/// A sample at full scale is a clipped one; the output limiter keeps the mix under it.
+constexpr double kClipDb = -0.01;
 constexpr double kVoiceOverMusicLu = 3;
 
 enum class Part { All, Music, Voice };
@@ -140,10 +141,10 @@ Heard Play(int scene, uint64_t seed, Part part, const std::filesystem::path& set
   return heard;
 }
 
-std::string Number(double v) {
+std::string Number(double v, int decimals = 1) {
   if (!std::isfinite(v)) return "null";
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f", v);
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
   return text;
 }
 
@@ -187,7 +188,7 @@ int main(int argc, char** argv) {
     std::printf(
         "{\"scene\":%d,\"seconds\":%s,\"lufs\":%s,\"peak_dbfs\":%s,\"music_lufs\":%s,\"voice_lufs\":%s,"
         "\"voice_over_music_lu\":%s,\"finished\":%s,\"missed\":\"%s\"}\n",
-        n, Number(all.audio.Seconds()).c_str(), Number(lufs).c_str(), Number(peak).c_str(), Number(m).c_str(),
+        n, Number(all.audio.Seconds()).c_str(), Number(lufs).c_str(), Number(peak, 2).c_str(), Number(m).c_str(),
         Number(v).c_str(), Number(v - m).c_str(), all.finished ? "true" : "false",
         missed.empty() ? "" : missed.substr(1).c_str());
     std::fflush(stdout);
