@@ -32,7 +32,7 @@ void BuildBigSmallMenu(engine::Scene& scene) {
                      .music = "bigsmall",
                      .cars = {{SceneId::GoodNight, "goodnight/teddy", "purple"},
                               {SceneId::FoodMenu, "foodmenu/dish-pizza", "orange"},
-                              {SceneId::VehiclesBySize, "vehicles/car-red", "yellow"},
+                              {SceneId::VehiclesBySize, "sizes/menu", "yellow"},
                               {SceneId::Pool, "menu/game-pool", "blue"},
                               {SceneId::Sandwich, "menu/game-sandwich", "green"},
                               {SceneId::School, "menu/game-school", "pink"}}});

@@ -9,6 +9,7 @@ std::vector<SceneEntry> ShapeAndSizeScenes() {
           {SceneId::ShapeSorting, "ShapeSorting", BuildShapeSorting},
           {SceneId::ShapeVehicles, "ShapeVehicles", BuildShapeVehicles},
           {SceneId::WoodenForms, "WoodenForms", BuildWoodenForms},
+          {SceneId::VehiclesBySize, "VehiclesBySize", BuildVehiclesBySize},
           {SceneId::Pool, "Pool", BuildPool},
           {SceneId::Sandwich, "Sandwich", BuildSandwich}};
 }

@@ -9,6 +9,7 @@ void BuildRobots(engine::Scene& scene);
 void BuildShapeSorting(engine::Scene& scene);
 void BuildShapeVehicles(engine::Scene& scene);
 void BuildWoodenForms(engine::Scene& scene);
+void BuildVehiclesBySize(engine::Scene& scene);
 void BuildPool(engine::Scene& scene);
 void BuildSandwich(engine::Scene& scene);
 
