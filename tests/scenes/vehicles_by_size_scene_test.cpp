@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/runtime.h"
+#include "engine/physics.h"
 #include "engine/render.h"
 #include "framework/celebration.h"
 #include "games/colours_shapes_sizes/vehicles/vehicles_game.h"
@@ -55,6 +56,16 @@ TEST_P(VehiclesBySizeTest, FiveLevelsOfThreeVehiclesEachMannedByTheDriverOfItsSi
       EXPECT_EQ(Shown(*set.carsTr[i]), set.cars[i]->name);
       EXPECT_EQ(set.carsTr[i]->childCount(), 2);
     }
+    // A driver is grabbed anywhere on its picture, its feet and the shadow under them included:
+    // the hand starts its drag at the feet.
+    for (const auto& d : game->DrugObjects()) {
+      auto* box = d->transform->object().Get<engine::BoxCollider2D>();
+      ASSERT_NE(box, nullptr);
+      const engine::Vec3 feet = d->transform->position();
+      EXPECT_TRUE(box->OverlapPoint({feet.x, feet.y}));
+      EXPECT_TRUE(box->OverlapPoint({feet.x, feet.y - 0.1f}));
+      EXPECT_TRUE(box->OverlapPoint({feet.x, feet.y + 1.5f}));
+    }
     // The driver standing in the middle of the row is not moved by the spreading.
     int inMiddle = 0;
     for (const auto& d : game->DrugObjects())
@@ -64,15 +75,17 @@ TEST_P(VehiclesBySizeTest, FiveLevelsOfThreeVehiclesEachMannedByTheDriverOfItsSi
     if (level == 1) {
       const auto small = Driver(*game, "0");
       Drag(finger, Body(*small->transform), game->cars[2]->position());
-      EXPECT_TRUE(FramesUntil(
-          [&] { return glm::distance(small->transform->position(), small->startPosition) < 0.05f; }, 5));
+      EXPECT_TRUE(
+          FramesUntil([&] { return glm::distance(small->transform->position(), small->startPosition) < 0.05f; }, 5));
       EXPECT_EQ(game->Number(), 3);
     }
 
     for (int i = 0; i < 3; ++i) {
       const auto driver = Driver(*game, std::to_string(i));
       ASSERT_NE(driver, nullptr);
-      Drag(finger, Body(*driver->transform), game->cars[static_cast<size_t>(i)]->position(), 10);
+      // In the second level each driver is taken by its feet, where the hand starts its drag.
+      const engine::Vec3 grip = level == 2 ? driver->transform->position() : Body(*driver->transform);
+      Drag(finger, grip, game->cars[static_cast<size_t>(i)]->position(), 10);
       ASSERT_TRUE(FramesUntil([&] { return !driver->transform; }, 3)) << "level " << level << " driver " << i;
       EXPECT_EQ(Shown(*set.carsTr[static_cast<size_t>(i)]), set.postCars[static_cast<size_t>(i)]->name);
     }
@@ -103,7 +116,8 @@ TEST_P(VehiclesBySizeTest, FiveLevelsOfThreeVehiclesEachMannedByTheDriverOfItsSi
       EXPECT_EQ(game->Level(), level);
     }
   }
-  EXPECT_TRUE(FramesUntil([&] { return world().activeScene().buildIndex() == scenes::Number(scenes::SceneId::BigSmallMenu); }, 14));
+  EXPECT_TRUE(FramesUntil(
+      [&] { return world().activeScene().buildIndex() == scenes::Number(scenes::SceneId::BigSmallMenu); }, 14));
 }
 
 INSTANTIATE_TEST_SUITE_P(MouseAndTouch, VehiclesBySizeTest, ::testing::Bool());

@@ -68,16 +68,18 @@ def car(c):
     return back, front
 
 
-def bus(c):
-    back = f'<rect x="-330" y="-230" width="640" height="200" fill="#bfe6ff"/>'
-    # The body with its windows cut out: the driver shows through the middle one.
-    windows = "M-300 -200h100v120h-100zM-180 -200h100v120h-100zM-60 -200h150v130h-150zM120 -200h150l20 120h-170z"
-    front = (f'<path d="M-340 -200q0-40 40-40h560q60 0 70 60l20 220q4 66-40 66h-610q-40 0-40-40z'
-             f'{windows}" fill="{c}" fill-rule="evenodd"/>'
-             f'<path d="M-340 60h680q-2 46-40 46h-600q-40 0-40-46z" fill="{INK}" opacity=".18"/>'
-             f'<rect x="-330" y="-20" width="650" height="18" fill="{shade(c, -0.3)}"/>'
-             f'<g fill="#fff" opacity=".35"><path d="M-290 -190h30l-30 60z"/><path d="M130 -190h30l-40 80h-10z"/></g>'
-             f'<circle cx="320" cy="40" r="18" fill="#fff8e7"/><rect x="-350" y="20" width="22" height="30" rx="8" fill="#f0483e"/>'
+def fire_engine(c):
+    back = (f'<rect x="-335" y="-230" width="300" height="240" rx="30" fill="{shade(c, -0.25)}"/>'
+            f'<g stroke="#c2c7d6" stroke-width="14" stroke-linecap="round"><path d="M-320 -262h290M-320 -222h290"/>'
+            + "".join(f'<path d="M{x} -262v40"/>' for x in range(-300, -20, 50)) + '</g>'
+            f'<rect x="-250" y="-290" width="70" height="36" rx="14" fill="#2f8fef"/>'
+            f'<rect x="-240" y="-284" width="24" height="14" rx="7" fill="#fff" opacity=".6"/>')
+    front = (f'<path d="M-340 -20q0-30 30-30h240q20 40 70 40t70-40h130q50 0 80 40l60 80v70q0 30-30 30h-620q-30 0-30-30z"'
+             f' fill="{c}"/>'
+             f'<path d="M-340 80h680v20q0 30-30 30h-620q-30 0-30-30z" fill="{INK}" opacity=".18"/>'
+             f'<rect x="-320" y="20" width="250" height="16" rx="8" fill="#fff8e7" opacity=".9"/>'
+             f'<path d="M140 -40l30-70" stroke="#bfe6ff" stroke-width="16" stroke-linecap="round"/>'
+             f'<circle cx="325" cy="50" r="18" fill="#ffd23c"/><rect x="-350" y="20" width="22" height="30" rx="8" fill="#ff9430"/>'
              + wheel_arch(-200, 64) + wheel_arch(190, 64))
     return back, front
 
@@ -125,8 +127,8 @@ def racer(c):
 
 # kind: (drawing, colour, wheels (x, y, r) at scale 1, the sign's Noto picture)
 KINDS = {
-    "car": (car, "#f0483e", [(-190, 108, 62), (200, 108, 62)], "automobile"),
-    "bus": (bus, "#ffd23c", [(-200, 106, 64), (190, 106, 64)], "bus"),
+    "car": (car, "#ff8ab8", [(-190, 108, 62), (200, 108, 62)], "automobile"),
+    "fire-engine": (fire_engine, "#f0483e", [(-200, 106, 64), (190, 106, 64)], "fire-engine"),
     "plane": (plane, "#2f8fef", [(-80, 125, 45), (130, 125, 45)], "airplane"),
     "tractor": (tractor, "#4cc15a", [(-160, 60, 110), (220, 110, 60)], "tractor"),
     "racer": (racer, "#ff9430", [(-200, 104, 66), (220, 104, 66)], "racing-car"),
@@ -227,17 +229,21 @@ def tunnel():
 
 def clouds():
     """A bank of clouds in the upper right, in front of the aeroplanes that fly into it: solid from
-    0.2 units right of its left edge and 0.4 units above its bottom; pivot at the bottom left."""
-    w, h = 1320, 730
-    rims = [(110, y, 95 + 15 * (i % 2)) for i, y in enumerate(range(80, 600, 110))]
-    rims += [(x, 600, 90 + 25 * (i % 2)) for i, x in enumerate(range(110, w + 100, 125))]
-    under = "".join(f'<circle cx="{x}" cy="{y + 14}" r="{r}"/>' for x, y, r in rims)
+    0.35 units right of its left edge and 0.35 units above its bottom; pivot at the bottom left."""
+    w, h = 1420, 730
+    wobble = [0, 30, -10, 45, 10, -20, 35, 5, 25, -5, 40]
+    rims = [(130 + wobble[i] // 3, y, 125 + wobble[(i + 3) % 11]) for i, y in enumerate(range(40, 600, 140))]
+    rims += [(x, 600 - wobble[(i + 5) % 11] // 2, 125 + wobble[i % 11]) for i, x in enumerate(range(150, w + 140, 140))]
+    rims.append((190, 560, 190))
+    under = "".join(f'<circle cx="{x}" cy="{y + 16}" r="{r}"/>' for x, y, r in rims)
     over = "".join(f'<circle cx="{x}" cy="{y}" r="{r}"/>' for x, y, r in rims)
-    tops = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" opacity=".6"/>' for x, y, r in
-                   ((420, 300, 120), (760, 200, 140), (1080, 340, 120), (600, 470, 90)))
-    body = (f'<g fill="#d6ecfb">{under}</g><g fill="#fff"><rect x="110" y="0" width="{w}" height="600"/>{over}</g>'
-            f'<g fill="#eaf6ff">{tops}</g>')
-    return svg((0, 0, w + 100, h), (0, 0), "The bank of clouds that the aeroplanes fly into.", body)
+    tops = "".join(f'<circle cx="{x}" cy="{y}" r="{r}"/>' for x, y, r in
+                   ((260, 200, 90), (250, 420, 70), (520, 520, 80), (860, 540, 70), (1200, 520, 80)))
+    layers = "".join(puzzles.cloud(x, y, sc) for x, y, sc in ((420, 170, 2.6), (900, 120, 3.0), (640, 400, 2.4),
+                                                                 (1150, 380, 2.6)))
+    body = (f'<g fill="#cfe6f7">{under}</g><g fill="#fff"><rect x="130" y="0" width="{w}" height="600"/>{over}</g>'
+            f'<g fill="#f3faff">{tops}</g>{layers}')
+    return svg((0, 0, w, h), (0, 0), "The bank of clouds that the aeroplanes fly into.", body)
 
 
 def road():

@@ -1,7 +1,7 @@
 // Scene 63: a road through a meadow, with a tunnel into the hill at the right and a bank of clouds
 // above it. A small rabbit, a middle-sized fox and a big bear wait by the road; in each of five
-// levels a small, a middle and a big vehicle of one kind (cars, buses, aeroplanes, tractors, racing
-// cars) wait on it, and each driver is dragged into the vehicle of its size. The manned vehicles
+// levels a small, a middle and a big vehicle of one kind (cars, fire engines, aeroplanes, tractors,
+// racing cars) wait on it, and each driver is dragged into the vehicle of its size. The manned vehicles
 // drive into the tunnel; the aeroplanes fly into the clouds.
 #include <array>
 #include <string>
@@ -15,7 +15,7 @@
 namespace scenes {
 namespace {
 
-constexpr std::array<const char*, 5> Kinds{"car", "bus", "plane", "tractor", "racer"};
+constexpr std::array<const char*, 5> Kinds{"car", "fire-engine", "plane", "tractor", "racer"};
 /// A driver speaks its size: driver 0 is small, 1 middle-sized, 2 big.
 constexpr std::array<const char*, 3> SizeWords{"small", "middle", "big"};
 /// Size i's vehicle is drawn at this scale; its seat is 1.7 units times it above the ground.

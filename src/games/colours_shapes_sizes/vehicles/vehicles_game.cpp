@@ -21,8 +21,8 @@ constexpr int DropSound = 2;
 constexpr int EndSound = 3;
 /// The row spreads by this share of half a driver's width.
 constexpr float Spread = 0.3f;
-constexpr float DriveSpeed = 5;   // units a second
-constexpr float FlightUp = 10;    // units
+constexpr float DriveSpeed = 5;  // units a second
+constexpr float FlightUp = 10;   // units
 constexpr float FlightWheelSpeed = 400;
 constexpr float WobbleDegrees = 5;
 constexpr float WobbleRate = 20;
@@ -120,10 +120,13 @@ void SceneController::GameStart() {
       driver.name = name;
       if (auto* r = driver.Get<engine::SpriteRenderer>()) {
         if (i < Charecters.size()) r->sprite = Charecters[i];
-        if (auto* box = driver.Get<engine::BoxCollider2D>()) {
-          const engine::Vec2 size = BoundsSize(*r);
-          box->size = size;
-          box->offset = {0, size.y * 0.5f};
+        // The box covers the picture. Centred on the picture, not half its height above the
+        // driver's feet: a picture that reaches below the feet (its shadow) would otherwise leave
+        // the feet, where the hint hand starts its drag, on the box's very edge.
+        engine::Vec2 min{0.0f}, max{0.0f};
+        if (auto* box = driver.Get<engine::BoxCollider2D>(); box && r->Bounds(min, max)) {
+          box->size = max - min;
+          box->offset = {0, (min.y + max.y) * 0.5f - driver.transform().position().y};
         }
       }
       drugObjects.push_back(std::make_shared<DrugObject>(Ref<Transform>(&driver.transform()),
@@ -145,8 +148,9 @@ void SceneController::GameStart() {
   }
 
   AnimationController().RundomSort(drugObjects, 0);
-  const engine::Vec3 middle =
-      charectersTransform.size() > 1 && charectersTransform[1] ? charectersTransform[1]->position() : engine::Vec3(0.0f);
+  const engine::Vec3 middle = charectersTransform.size() > 1 && charectersTransform[1]
+                                  ? charectersTransform[1]->position()
+                                  : engine::Vec3(0.0f);
   for (const auto& d : drugObjects) {
     const engine::Vec3 to = d->transform->position() - middle;
     const float length = glm::length(to);
@@ -169,7 +173,8 @@ void SceneController::ConditionAction(Transform& target, Transform& dragged) {
   world().Destroy(dragged.object());
   if (k >= 0 && static_cast<size_t>(k) < gameSet.carsTr.size() && static_cast<size_t>(k) < gameSet.postCars.size())
     if (const auto& vehicle = gameSet.carsTr[static_cast<size_t>(k)])
-      if (auto* r = vehicle->object().Get<engine::SpriteRenderer>()) r->sprite = gameSet.postCars[static_cast<size_t>(k)];
+      if (auto* r = vehicle->object().Get<engine::SpriteRenderer>())
+        r->sprite = gameSet.postCars[static_cast<size_t>(k)];
   --number;
   if (number <= 0) ClearScene();
   kivro::PlayEffect(DropSound);
@@ -203,8 +208,8 @@ void SceneController::ClearScene() {
     const engine::Vec3 from = vehicle->position();
     if (level == 3) {
       TurnWheels(*vehicle, FlightWheelSpeed);
-      AnimationController().MoveTo(*this, vehicle, from + engine::Vec3(flight, FlightUp, 0), DriveSpeed, arrived,
-                                   false, wait);
+      AnimationController().MoveTo(*this, vehicle, from + engine::Vec3(flight, FlightUp, 0), DriveSpeed, arrived, false,
+                                   wait);
     } else if (level == Levels) {
       if (partyScreenTransform) partyScreenTransform->object().SetActive(true);
       AnimationController().MoveTo(*this, vehicle, from + engine::Vec3(distance, 0, 0), DriveSpeed, arrived, false,
@@ -214,8 +219,7 @@ void SceneController::ClearScene() {
       AnimationController().WaitFor(
           *this,
           [self, vehicle] {
-            if (self && vehicle)
-              AnimationController().Shake(vehicle, WobbleDegrees, *self, WobbleRate, 1, {}, true);
+            if (self && vehicle) AnimationController().Shake(vehicle, WobbleDegrees, *self, WobbleRate, 1, {}, true);
           },
           wait);
       AnimationController().MoveTo(*this, vehicle, from + engine::Vec3(distance, 0, 0), DriveSpeed, arrived, false,

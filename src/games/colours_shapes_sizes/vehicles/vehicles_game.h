@@ -19,9 +19,9 @@ namespace BigSmall::Bus {
 
 /// One level. Entry i of each array belongs to driver i.
 struct GameSet {
-  std::vector<engine::SpritePtr> cars;      // the empty vehicles; three, one a driver
-  std::vector<engine::SpritePtr> postCars;  // the same vehicles with their drivers aboard
-  engine::SpritePtr icon;                   // the level's picture
+  std::vector<engine::SpritePtr> cars;                 // the empty vehicles; three, one a driver
+  std::vector<engine::SpritePtr> postCars;             // the same vehicles with their drivers aboard
+  engine::SpritePtr icon;                              // the level's picture
   std::vector<engine::Ref<engine::Transform>> carsTr;  // the vehicles built for the level
 
   /// Destroys the vehicles built for the level and forgets them.
@@ -63,14 +63,14 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   /// Levels in a game.
   static constexpr int Levels = 5;
 
-  engine::Ref<engine::Transform> startScreen;                    // shown for the first second
-  std::vector<engine::SpritePtr> Charecters;                     // entry i: driver i, in every level
+  engine::Ref<engine::Transform> startScreen;  // shown for the first second
+  std::vector<engine::SpritePtr> Charecters;   // entry i: driver i, in every level
   engine::Ref<kivro::HowToPlayControl> HowToPlay;
   std::vector<engine::Ref<engine::Transform>> charectersTransform;  // driver places; entry 1 the middle
   std::vector<engine::Ref<engine::Transform>> cars;                 // entry i: slot i, driver i's target
-  engine::Ref<engine::Transform> prefabObj;  // a driver: sprite renderer and box collider
-  engine::Ref<engine::SpriteRenderer> icon;  // shows the level's picture
-  std::vector<wheelPrefabSt> wheelsPrefs;    // entry k: the wheels of level k + 1
+  engine::Ref<engine::Transform> prefabObj;                         // a driver: sprite renderer and box collider
+  engine::Ref<engine::SpriteRenderer> icon;                         // shows the level's picture
+  std::vector<wheelPrefabSt> wheelsPrefs;                           // entry k: the wheels of level k + 1
 
   /// The drop test: slot and driver carry the same number as their names.
   static bool ConditionThis(engine::Transform& target, engine::Transform& dragged);
