@@ -46,7 +46,7 @@ constexpr int WheelOrder = 4;
 constexpr int FrontOrder = 8;
 constexpr engine::Vec2 TunnelAt{11.4f, -7.4f};
 constexpr engine::Vec2 CloudsAt{4.9f, 3.0f};
-constexpr engine::Vec2 SignAt{-10.7f, DriverFeet};
+constexpr engine::Vec2 SignAt{-10.2f, DriverFeet};
 constexpr engine::Vec2 LightsAt{0, DriverFeet};
 
 }  // namespace
