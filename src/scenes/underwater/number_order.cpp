@@ -19,8 +19,8 @@ const std::vector<OrderLevel> Levels = {{1, "fish"}, {2, "shell"}, {4, "crab"}, 
 constexpr int RowLength = 4;
 constexpr float Gap = 6;
 constexpr float RowY = 2.6f;
-constexpr float CardScale = 1.25f;
-constexpr float PlaceScale = 1.3f;  // a placed card grows to its place's size
+constexpr float CardScale = 1.55f;
+constexpr float PlaceScale = 1.6f;  // a placed card grows to its place's size
 
 }  // namespace
 

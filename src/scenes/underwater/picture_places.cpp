@@ -24,10 +24,11 @@ const std::vector<std::vector<Group>> Cards = {{{"fish", 1}, {"fish", 2}, {"crab
 const std::vector<std::vector<int>> RockOrder = {{2, 0, 1}, {1, 2, 0}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
 constexpr float Gap = 7.2f;
 constexpr float RockY = 0.2f;
-constexpr float PlaceAbove = 1.9f;
-constexpr float PlaceScale = 1.1f;
+constexpr float RockScale = 1.2f;
+constexpr float PlaceAbove = 2.2f;   // on the rock, in its units
+constexpr float PlaceScale = 1.25f;  // of the rock's size
 constexpr float SlotY = -3.9f;
-constexpr float CardScale = 0.85f;  // the cards grow to 1.3 times this
+constexpr float CardScale = 1.15f;  // the cards grow to 1.3 times this, the places' size
 
 }  // namespace
 
@@ -43,9 +44,10 @@ void BuildPicturePlaces(engine::Scene& scene) {
     engine::Object& level = stage.Empty("Level_" + std::to_string(k), {.parent = &levels.transform(), .active = false});
     for (size_t i = 0; i < RockOrder[k].size(); ++i) {
       const Group& g = Cards[k][static_cast<size_t>(RockOrder[k][i])];
-      engine::Object& rock = stage.Picture(
-          "underwater/rock",
-          {.at = {Gap * (static_cast<float>(i) - 1), RockY}, .order = kit::Order::Board, .parent = &level.transform()});
+      engine::Object& rock = stage.Picture("underwater/rock", {.at = {Gap * (static_cast<float>(i) - 1), RockY},
+                                                               .order = kit::Order::Board,
+                                                               .scale = RockScale,
+                                                               .parent = &level.transform()});
       stage.Picture(sea::Group(g.thing, g.n), {.at = {0, PlaceAbove},
                                                .order = kit::Order::Hollow,
                                                .scale = PlaceScale,
