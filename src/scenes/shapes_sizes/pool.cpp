@@ -80,10 +80,12 @@ void BuildPool(engine::Scene& scene) {
   table.setSize = 1;
   for (size_t level = 0; level < Toys.size(); ++level) {
     BigSmall::Pool::GameSets set;
-    const auto toy = Stage::Sprite(std::string("pool/") + Toys[level] + ".sticker");
-    set.iteams = {toy, toy};
-    set.Charecters = {Stage::Sprite(std::string("pool/") + Toys[level]),
-                      Stage::Sprite(std::string("pool/") + Toys[level])};
+    // The big toy is drawn 1.25 times as large and the game grows it 1.25 times more than the
+    // small one, so that the two differ by more than half on screen.
+    const std::string small = std::string("pool/") + Toys[level] + "-small";
+    const std::string big = std::string("pool/") + Toys[level] + "-big";
+    set.iteams = {Stage::Sprite(small + ".sticker"), Stage::Sprite(big + ".sticker")};
+    set.Charecters = {Stage::Sprite(small), Stage::Sprite(big)};
     set.StartCharecters = {nullptr, nullptr};
     set.wait = level + 1 == Toys.size() ? 1.5f : 1.0f;
     if (level == 1 || level == 4) set.action = intoWater;
@@ -102,7 +104,7 @@ void BuildPool(engine::Scene& scene) {
     controller.objForms.emplace_back(&form.transform());
   }
 
-  engine::Object& toy = stage.Template("Toy", "pool/ring.sticker", Pick::Circle);
+  engine::Object& toy = stage.Template("Toy", "pool/ring-small.sticker", Pick::Circle);
   if (auto* r = toy.Get<engine::SpriteRenderer>()) r->sortingOrder = kit::Order::Item + 20;
   controller.objectPrefab = toy.transform();
   controller.HowToPlay = basics.hand;
