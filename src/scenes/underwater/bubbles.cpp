@@ -14,6 +14,9 @@ namespace {
 constexpr engine::Vec2 CoinAt{-2, 5.2f};
 constexpr float CoinScale = 1.6f;
 constexpr float NumeralScale = 1.25f;
+/// The bubbles start below the screen and come up out of the three mouths of a rock ridge; its
+/// middle mouth is on the middle lane.
+constexpr engine::Vec2 VentsAt{-2, -6.5f};
 
 }  // namespace
 
@@ -21,6 +24,9 @@ void BuildBubbles(engine::Scene& scene) {
   Stage stage(scene);
   const kit::Game basics = sea::Basics(stage, sea::Corner::Submarine);
   stage.Picture("underwater/starfish", {.at = {9.5f, -6.6f}, .z = 3, .order = kit::Order::Scenery, .rotation = 18});
+  stage.Picture("underwater/kelp", {.at = {-8.6f, -6.8f}, .z = 3, .order = kit::Order::Scenery + 2, .scale = 0.8f});
+  stage.Picture("underwater/kelp", {.at = {5.6f, -6.6f}, .z = 3, .order = kit::Order::Scenery + 2, .flipX = true});
+  stage.Picture("underwater/vents", {.at = VentsAt, .order = kit::Order::Item + 4});
 
   stage.Picture("numbers/coin", {.at = CoinAt, .z = 2, .order = kit::Order::Effect - 4, .scale = CoinScale});
   engine::Object& display =
