@@ -48,6 +48,8 @@ void BuildNumberMatching(engine::Scene& scene) {
       stage.Picture(std::string("numbers/board-") + Boards[0], {.at = BoardAt, .z = Z, .order = kit::Order::Board});
   engine::Object& numeral = stage.Template("Numeral", "numbers/numeral-1.sticker", Pick::Box);
   if (auto* r = numeral.Get<engine::SpriteRenderer>()) r->sortingOrder = kit::Order::Item;
+  // Each numeral rides on a wooden tile, so that it reads as a thing to pick up.
+  stage.Picture("numbers/token", {.order = kit::Order::Item - 1, .parent = &numeral.transform(), .name = "Tile"});
 
   engine::Object& game = stage.Empty("Game", {.active = false});
   auto& controller = game.Add<Game12::SceneController>();
