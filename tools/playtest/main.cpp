@@ -54,12 +54,19 @@ class SheetDirector {
       Due(75);  // after a menu's entry has settled
       roundKey_.clear();
     }
-    std::set<uint32_t> key;
+    // A round's items are told apart by slot and generation: a new round's items often reuse the
+    // slots of the last round's, which were destroyed.
+    std::set<uint64_t> key;
+    const auto identity = [](const engine::Ref<engine::Transform>& t) -> uint64_t {
+      if (!t) return 0;
+      const auto id = t->HandleId();
+      return (uint64_t{id.slot} << 32) | id.generation;
+    };
     for (auto* hand : world.FindObjectsOfType<kivro::HowToPlayControl>())
-      for (const auto& s : hand->showingItems) key.insert(s.start.Slot());
+      for (const auto& s : hand->showingItems) key.insert(identity(s.start));
     // Games on the older hint hand give their round's items to the controller's hint driver.
     for (auto* game : world.FindObjectsOfType<kivro::SceneControllerBase>())
-      for (const auto& item : game->placeObjects) key.insert(item.Slot());
+      for (const auto& item : game->placeObjects) key.insert(identity(item));
     if (!key.empty() && key != roundKey_) {
       roundKey_ = key;
       Due(20);
@@ -104,7 +111,7 @@ class SheetDirector {
   void Due(int frames) { due_.push_back(frames); }
   std::vector<int> due_;
   int lastScene_ = -2;
-  std::set<uint32_t> roundKey_;
+  std::set<uint64_t> roundKey_;
   bool dragShot_ = false, hintShot_ = false, party_ = false, launched_ = false;
   int hintFrames_ = 0;
 };
