@@ -15,8 +15,9 @@ namespace scenes {
 namespace {
 
 constexpr std::array<const char*, 5> Toys{"ring", "ball", "duck", "board", "fish"};
-/// Character 0 is the small rabbit, character 1 the big bear. The root of a swimmer is at its
-/// middle, where the toy it gets is shown, and its scale is the size of that toy.
+/// Character 0 is the small rabbit, character 1 the big bear, more than 1.4 times as tall. The
+/// root of a swimmer is at its middle, where the toy it gets is shown, and its scale is the size
+/// of that toy.
 struct Swimmer {
   const char* character;
   engine::Vec2 at;
@@ -25,7 +26,7 @@ struct Swimmer {
   bool flipX;
 };
 constexpr std::array<Swimmer, 2> Swimmers{
-    {{"rabbit", {-10.8f, -2.4f}, 0.8f, 3.6f, false}, {"bear", {9.6f, -2.0f}, 1.05f, 4.4f, true}}};
+    {{"rabbit", {-10.8f, -2.4f}, 0.8f, 3.6f, false}, {"bear", {9.6f, -1.6f}, 1.2f, 5.2f, true}}};
 /// Down in the water.
 constexpr std::array<engine::Vec2, 2> InWater{{{-7.6f, -4.6f}, {8.2f, -4.2f}}};
 constexpr std::array<engine::Vec2, 2> ToysAt{{{-2.8f, -5.4f}, {3.0f, -5.2f}}};
