@@ -16,7 +16,7 @@ constexpr float CoinScale = 1.6f;
 constexpr float NumeralScale = 1.25f;
 /// The bubbles start below the screen and come up out of the three mouths of a rock ridge; its
 /// middle mouth is on the middle lane.
-constexpr engine::Vec2 VentsAt{-2, -6.5f};
+constexpr engine::Vec2 VentsAt{-2, -5.3f};
 
 }  // namespace
 
