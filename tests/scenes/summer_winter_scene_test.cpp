@@ -126,6 +126,43 @@ TEST_F(SummerWinterTest, ALevelEndsAfterItsFourthThingAlsoWhenThatThingFliesNowh
   EXPECT_EQ(game->Things().size(), 4u);
 }
 
+TEST_F(SummerWinterTest, AThingTakenWhileItsTrayStillGrowsComesHomeAndStaysThere) {
+  playtest::Finger finger(world().input, false, 0);
+  const auto first = game->Things();
+  for (const auto& thing : first) {
+    Drag(finger, thing->transform->position(), Side(thing->summer)->position());
+    ASSERT_TRUE(FramesUntil([&] { return !thing->active; }, 5));
+    Frames(30);
+  }
+  ASSERT_TRUE(FramesUntil([&] { return game->Level() == 2; }, 6));
+  // The top thing's tray is the last to grow in: it is still a hundredth of its size.
+  const auto thing = game->Things()[3];
+  const engine::Ref<engine::Transform> tray(thing->transform->parent());
+  ASSERT_TRUE(tray);
+  ASSERT_LT(tray->localScale.x, 0.1f);
+  const engine::Vec3 home = thing->startPosition;
+  finger.Press(Screen(home));
+  Frames(2);
+  ASSERT_TRUE(thing->isDraging) << "a growing thing can be picked up";
+  const engine::Vec3 away = home + engine::Vec3(-4, -3, 0);  // nowhere near a side
+  for (int i = 1; i <= 8; ++i) {
+    finger.Move(Screen(glm::mix(home, away, static_cast<float>(i) / 8.0f)));
+    Frames(1);
+  }
+  EXPECT_NEAR(thing->transform->lossyScale().x, 1, 0.15f) << "whole in the finger";
+  finger.Release();
+  EXPECT_TRUE(FramesUntil([&] { return glm::distance(thing->transform->position(), home) < 0.05f; }, 3))
+      << "home again";
+  Frames(90);  // every tray has grown in meanwhile
+  EXPECT_NEAR(tray->localScale.x, 1, 1e-3f);
+  EXPECT_LT(glm::distance(thing->transform->position(), home), 0.05f) << "and still home";
+  EXPECT_NEAR(thing->transform->lossyScale().x, 1, 1e-3f);
+  // Its tray still goes at its placement.
+  Drag(finger, home, Side(thing->summer)->position());
+  ASSERT_TRUE(FramesUntil([&] { return !thing->active; }, 5));
+  EXPECT_TRUE(FramesUntil([&] { return !tray; }, 2));
+}
+
 TEST_F(SummerWinterTest, ThreeLevelsOfFourThingsDressTheAnimalsAndEndInTheCelebration) {
   playtest::Finger finger(world().input, false, 0);
   const engine::Sprite* fox = game->animals[0]->sprite.get();

@@ -76,30 +76,38 @@ void SceneController::Start() {
 
 void SceneController::Update() {
   kivro::StepDraggables(drugObjects);
-  // A placement makes its thing inactive for good; this step sees it in the frame it happens.
-  // Copied: a placement never changes the list, but a drop action run by the step above may.
+  // Copied: a placement or a grab never changes the list, but a drop action run by the step
+  // above may.
   const std::vector<std::shared_ptr<DragObject>> things =
       drugObjects;  // NOLINT(performance-unnecessary-copy-initialization)
-  for (const auto& d : things)
+  for (const auto& d : things) {
+    // A placement makes its thing inactive for good; this step sees it in the frame it happens.
     if (!d->active && !d->placed) Placed(*d);
+    // A thing picked up while its holder still grows leaves it at once: under a growing holder
+    // its way home would be stretched with the holder, far off the screen.
+    if (d->isDraging && d->holder && d->holder->localScale.x < 1) LeaveHolder(*d);
+  }
   BaseUpdate();
+}
+
+void SceneController::LeaveHolder(DragObject& record) {
+  Transform* thing = record.transform.Get();
+  if (thing == nullptr || thing->parent() == nullptr) return;
+  thing->SetParent(nullptr, true);
+  // A thing taken while its holder was still growing keeps its whole size.
+  if (tilePrefab) thing->localScale = tilePrefab->localScale;
 }
 
 void SceneController::Placed(DragObject& record) {
   if (record.placed) return;
   record.placed = true;
-  Transform* dragged = record.transform.Get();
-  if (dragged == nullptr) return;
-  Transform* holder = dragged->parent();
-  if (holder == nullptr) return;
+  const Ref<Transform> tray = record.holder;
+  if (!tray) return;
   engine::log::Debug("Cool");
   if (record.summer) engine::log::Debug("Cool");
   engine::log::Debug("ScaleMOve");
-  dragged->SetParent(nullptr, true);
-  // A thing taken while its holder was still growing keeps its whole size.
-  if (tilePrefab) dragged->localScale = tilePrefab->localScale;
+  LeaveHolder(record);
   Ref<SceneController> self(this);
-  const Ref<Transform> tray(holder);
   const bool winter = !record.summer;
   AnimationController().ScaleMove(*this, tray, engine::Vec3(0.0f), ShrinkSpeed, [self, tray, winter] {
     // Gone for good: a grow-in that had not yet begun must not bring an empty holder back.
@@ -146,6 +154,7 @@ void SceneController::GetGameStart(int index) {
     drugObjects.push_back(std::make_shared<DragObject>(Ref<Transform>(&thing.transform()), thing.transform().position(),
                                                        test, placeObjects, DropRadius, i < SummerThings, entry.num,
                                                        rightDrop, entry.chage, Ref<engine::Component>(this)));
+    drugObjects.back()->holder = Ref<Transform>(&holder.transform());
   }
   AnimationController().ArrayScaleAnimation(backTransfroms, SortingType::byY, *this, engine::Vec3(1.0f), GrowSpeed,
                                             false, GrowInterval, GrowWait, AppearSound);

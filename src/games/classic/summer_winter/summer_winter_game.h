@@ -42,6 +42,8 @@ class DragObject : public kivro::DragebleObject {
   bool summer;
   int num;
   engine::SpritePtr chage;
+  /// The holder the thing stands on in the column.
+  engine::Ref<engine::Transform> holder;
   /// Set once the thing has been placed on its side: its holder has been left and shrinks.
   bool placed = false;
 };
@@ -84,6 +86,8 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void StartHint();
   /// Leaves the thing's holder and shrinks the holder away; runs once a thing, at its placement.
   void Placed(DragObject& record);
+  /// Takes a thing off its holder, keeping its place in the world, at its whole size.
+  void LeaveHolder(DragObject& record);
 
   engine::Ref<TableSprite> tileSprite;
   std::vector<std::shared_ptr<DragObject>> drugObjects;
