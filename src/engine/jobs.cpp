@@ -99,6 +99,46 @@ Pool& ThePool() {
   return pool;
 }
 
+/// The threads started by RunAside; finished ones are joined at the next start, the rest when the
+/// program ends.
+class Aside {
+ public:
+  ~Aside() {
+    std::lock_guard lock(mutex_);
+    for (auto& entry : threads_) entry.thread.join();
+  }
+  void Start(std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    for (auto it = threads_.begin(); it != threads_.end();) {
+      if (it->finished->load()) {
+        it->thread.join();
+        it = threads_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    threads_.push_back({std::thread([work = std::move(work), finished] {
+                          work();
+                          finished->store(true);
+                        }),
+                        finished});
+  }
+
+ private:
+  struct Entry {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> finished;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> threads_;
+};
+
+Aside& TheAside() {
+  static Aside aside;
+  return aside;
+}
+
 }  // namespace
 
 void ForEachTransform(const std::vector<Transform*>& transforms, const std::function<void(size_t, Transform&)>& work) {
@@ -111,5 +151,7 @@ void ForEachTransform(const std::vector<Transform*>& transforms, const std::func
 }
 
 int WorkerCount() { return ThePool().workers(); }
+
+void RunAside(std::function<void()> work) { TheAside().Start(std::move(work)); }
 
 }  // namespace engine::jobs

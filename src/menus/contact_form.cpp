@@ -58,6 +58,7 @@ void EmailController::SandMailClick() {
 }
 
 bool EmailController::SandingMail(const std::string& mail, const std::string& text) {
+  if (sending()) return false;
   const bool longEnough = Characters(text) >= ShortestMessage;
   if (!ValidMail(mail) || !longEnough) {
     if (engine::InputField* field = inputEmail.Get())
@@ -67,25 +68,31 @@ bool EmailController::SandingMail(const std::string& mail, const std::string& te
     return false;
   }
   const ProductSettings::Mail& settings = ProductSettings::Current().mail;
-  engine::MailSender* sender = engine::MailSender::Current();
-  std::string failure = "no mail client";
-  if (sender != nullptr) {
-    engine::MailAccount account{.host = settings.host,
-                                .port = settings.port,
-                                .user = settings.user,
-                                .password = settings.password,
-                                .caFile = settings.caFile};
-    const engine::MailMessage letter{
-        .from = mail, .to = settings.to.empty() ? settings.user : settings.to, .subject = Subject, .body = text};
-    failure = sender->Send(account, letter);
-  }
+  engine::MailAccount account{.host = settings.host,
+                              .port = settings.port,
+                              .user = settings.user,
+                              .password = settings.password,
+                              .caFile = settings.caFile};
+  engine::MailMessage letter{
+      .from = mail, .to = settings.to.empty() ? settings.user : settings.to, .subject = Subject, .body = text};
+  if (engine::UiText* line = status.Get()) line->text.clear();
+  // The server may take up to its time-out to answer: the frames go on meanwhile.
+  send_ = engine::jobs::Background<std::string>::Run(
+      [sender = engine::MailSender::Current(), account = std::move(account), letter = std::move(letter)] {
+        return sender != nullptr ? sender->Send(account, letter) : std::string("no mail client");
+      });
+  return true;
+}
+
+void EmailController::Update() {
+  if (!send_.done()) return;
+  const std::string failure = send_.Take();
   if (!failure.empty()) {
     engine::log::Warn("contact mail not sent: {}", failure);
     if (engine::UiText* line = status.Get()) line->text = LocalizationLoader::GetAmp("Could not send");
-    return false;
+    return;
   }
   SceneManagerExtra::LoadScene(kMainMenuScene);
-  return true;
 }
 
 }  // namespace kivro

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/jobs.h"
 #include "engine/object.h"
 #include "engine/widgets.h"
 
@@ -18,13 +19,23 @@ class EmailController : public engine::Behaviour<EmailController> {
   engine::Ref<engine::UiText> status;           // optional: says that a send failed
 
   void Start() override;
+  /// Takes the answer of a send under way.
+  void Update() override;
   /// The send button. A message that was not sent stays in its field.
   void SandMailClick();
-  /// Checks and sends; true when the server took the mail (the main menu follows).
+  /// Checks and starts the send, which runs aside while the form stays on screen; when the server
+  /// has taken the mail, the main menu follows. False when the address or the message is refused,
+  /// or while a send is still under way (a second press sends nothing).
   bool SandingMail(const std::string& mail, const std::string& text);
+  /// A send has started and the server has not answered yet.
+  bool sending() const { return send_.running(); }
   /// One at sign with something after it that has a dot in it, and no control characters, which
   /// could start a mail header of their own.
   static bool ValidMail(const std::string& email);
+
+ private:
+  /// Empty when the server took the mail, else what failed.
+  engine::jobs::Background<std::string> send_;
 };
 
 }  // namespace kivro

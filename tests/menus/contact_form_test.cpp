@@ -1,13 +1,21 @@
 // The contact form: which reply addresses pass, and the form played by taps and typing against a
 // mail server on loopback: a good message goes and the main menu follows; a refused login or a
-// bad address leaves the form with the message still in it.
+// bad address leaves the form with the message still in it; a slow server holds up no frame.
 #include "menus/contact_form.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "engine/widgets.h"
 #include "menu_fixture.h"
@@ -39,12 +47,12 @@ class ContactFormTest : public menutest::MenuTest {
   }
   static void TearDownTestSuite() { server.reset(); }
   /// The product settings for a run against the test's server.
-  void Settings(const std::string& password) {
+  void Settings(const std::string& password, int port = 0) {
     config = dataDir / "settings-product.json";
     std::filesystem::create_directories(dataDir);
-    std::ofstream(config) << R"({"mail": {"host": "127.0.0.1", "port": )" << server->port() << R"(, "user": ")"
-                          << mailtest::SmtpServer::User << R"(", "password": ")" << password << R"(", "caFile": ")"
-                          << server->cert().string() << R"("}})";
+    std::ofstream(config) << R"({"mail": {"host": "127.0.0.1", "port": )" << (port != 0 ? port : server->port())
+                          << R"(, "user": ")" << mailtest::SmtpServer::User << R"(", "password": ")" << password
+                          << R"(", "caFile": ")" << server->cert().string() << R"("}})";
   }
   engine::InputField& Field(const std::string& name) {
     for (engine::InputField* f : world().FindObjectsOfType<engine::InputField>())
@@ -68,6 +76,21 @@ class ContactFormTest : public menutest::MenuTest {
     Frames(1);
     return true;
   }
+  /// Frames with a real pause between them, for the send that runs aside in real time.
+  template <class F>
+  bool FramesUntilReally(F done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  bool Sending() {
+    const auto* form = world().FindObjectOfType<kivro::EmailController>();
+    return form != nullptr && form->sending();
+  }
   int FormIndex() { return kivro::SceneManagerExtra::MapScene(Number(SceneId::ContactForm)); }
   static inline std::unique_ptr<mailtest::SmtpServer> server;
 };
@@ -81,7 +104,7 @@ TEST_F(ContactFormTest, AGoodMessageIsMailedAndTheMainMenuFollows) {
   Type("Email", "parent@mail.example.co.uk");
   Type("Message", "Our daughter loves the pizza game!");
   ASSERT_TRUE(TapButton("Send"));
-  ASSERT_TRUE(FramesUntil([&] { return world().activeScene().buildIndex() != FormIndex(); }, 15));
+  ASSERT_TRUE(FramesUntilReally([&] { return world().activeScene().buildIndex() != FormIndex(); }, 15));
   EXPECT_EQ(world().activeScene().buildIndex(), kivro::SceneManagerExtra::MapScene(Number(SceneId::MainMenu)));
   const auto messages = server->Messages();
   ASSERT_EQ(messages.size(), before + 1);
@@ -98,6 +121,7 @@ TEST_F(ContactFormTest, ARefusedSendOrABadAddressLeavesTheFormWithTheMessageKept
   Type("Email", "parent@example.org");
   Type("Message", message);
   ASSERT_TRUE(TapButton("Send"));
+  ASSERT_TRUE(FramesUntilReally([&] { return !Sending(); }, 15));
   Frames(10);
   EXPECT_EQ(world().activeScene().buildIndex(), FormIndex()) << "the form stays";
   EXPECT_EQ(Field("Message").text, message);
@@ -114,6 +138,68 @@ TEST_F(ContactFormTest, ARefusedSendOrABadAddressLeavesTheFormWithTheMessageKept
   ASSERT_TRUE(TapButton("Send"));
   Frames(5);
   EXPECT_EQ(Field("Message").text, "");
+}
+
+/// A port on loopback that takes a connection and never says a word, until it is closed.
+class SilentServer {
+ public:
+  SilentServer() {
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(socket_, 4) != 0 || ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() { Close(); }
+  int port() const { return port_; }
+  /// Whether a client has connected within the time; the connection is then held, unanswered.
+  bool Connected(int milliseconds) {
+    pollfd waiting{.fd = socket_, .events = POLLIN, .revents = 0};
+    if (::poll(&waiting, 1, milliseconds) != 1) return false;
+    client_ = ::accept(socket_, nullptr, nullptr);
+    return client_ >= 0;
+  }
+  /// Hangs up on the client.
+  void Close() {
+    if (client_ >= 0) ::close(std::exchange(client_, -1));
+    if (socket_ >= 0) ::close(std::exchange(socket_, -1));
+  }
+
+ private:
+  int socket_ = -1;
+  int client_ = -1;
+  int port_ = 0;
+};
+
+TEST_F(ContactFormTest, TheFormStaysLiveWhileTheServerTakesItsTimeAndAPressMeanwhileSendsNothing) {
+  SilentServer silent;
+  ASSERT_NE(silent.port(), 0);
+  Settings(mailtest::SmtpServer::Password, silent.port());
+  Start(Number(SceneId::ContactForm));
+  Frames(5);
+  const std::string message = "Could you add a counting song?";
+  Type("Email", "parent@example.org");
+  Type("Message", message);
+  auto* form = world().FindObjectOfType<kivro::EmailController>();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(TapButton("Send"));
+  // The frames go on while the mail client waits for the server's first word.
+  ASSERT_TRUE(silent.Connected(5000));
+  Frames(10);
+  EXPECT_TRUE(form->sending());
+  EXPECT_FALSE(form->SandingMail("parent@example.org", message)) << "one send at a time";
+  ASSERT_TRUE(TapButton("Send"));
+  EXPECT_EQ(world().activeScene().buildIndex(), FormIndex());
+  // The server hangs up: the send fails, the form stays and keeps the message.
+  silent.Close();
+  ASSERT_TRUE(FramesUntilReally([&] { return !form->sending(); }, 15));
+  Frames(2);
+  EXPECT_EQ(world().activeScene().buildIndex(), FormIndex());
+  EXPECT_EQ(Field("Message").text, message);
 }
 
 }  // namespace
