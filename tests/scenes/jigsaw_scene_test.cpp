@@ -73,8 +73,8 @@ TEST_F(JigsawSceneTest, FourPicturesArePutTogetherByPointerToTheCelebration) {
 
 namespace {
 
-/// The jigsaws of six, eight and ten pieces: the scattered pieces lie apart from each other and
-/// from the board, on every screen shape, and each picture is put together by pointer.
+/// The jigsaws of four, six, eight and ten pieces: the scattered pieces lie apart from each other
+/// and from the board's tray, on every screen shape, and each picture is put together by pointer.
 class LargerJigsawTest : public SceneTestOf<::testing::TestWithParam<std::pair<scenes::SceneId, int>>> {
  protected:
   void SetUp() override { Start(scenes::Number(GetParam().first)); }
@@ -87,8 +87,8 @@ class LargerJigsawTest : public SceneTestOf<::testing::TestWithParam<std::pair<s
   static Box BoxOf(const engine::Transform& t) {
     const auto* r = t.object().Get<engine::SpriteRenderer>();
     const engine::Vec2 size = r->sprite->size * engine::Vec2(t.lossyScale());
-    const engine::Vec2 at(t.position());
-    return {at - size / 2.0f, at + size / 2.0f};
+    const engine::Vec2 low = engine::Vec2(t.position()) - size * r->sprite->pivot;
+    return {low, low + size};
   }
 };
 
@@ -103,6 +103,9 @@ TEST_P(LargerJigsawTest, PiecesRestApartOnScreenAndEveryPictureIsPutTogether) {
     ASSERT_EQ(game.Remaining(), count) << level;
     Frames(10);
     const Box board = BoxOf(game.bluredFigure->transform());
+    engine::Object* frame = world().Find("Frame");
+    ASSERT_NE(frame, nullptr);
+    const Box tray = BoxOf(frame->transform());
     std::vector<Box> boxes;
     for (const auto& p : game.dragebleObjects) {
       const Box b = BoxOf(*p->transform);
@@ -112,6 +115,7 @@ TEST_P(LargerJigsawTest, PiecesRestApartOnScreenAndEveryPictureIsPutTogether) {
       EXPECT_GE(b.low.y, -7.2f);
       EXPECT_LE(b.high.y, 7.2f);
       EXPECT_FALSE(b.Overlaps(board)) << "a scattered piece lies clear of the board";
+      EXPECT_FALSE(b.Overlaps(tray)) << "and of its tray";
       for (const Box& other : boxes) EXPECT_FALSE(b.Overlaps(other)) << "scattered pieces lie apart";
       boxes.push_back(b);
     }
@@ -127,9 +131,11 @@ TEST_P(LargerJigsawTest, PiecesRestApartOnScreenAndEveryPictureIsPutTogether) {
   EXPECT_TRUE(FramesUntil([&] { return !world().FindObjectsOfType<kivro::PartyPostAction>().empty(); }, 5));
 }
 
-INSTANTIATE_TEST_SUITE_P(SixEightTen, LargerJigsawTest,
-                         ::testing::Values(std::pair{scenes::SceneId::PuzzleSix, 6},
-                                           std::pair{scenes::SceneId::PuzzleEight, 8},
-                                           std::pair{scenes::SceneId::PuzzleTen, 10}));
+INSTANTIATE_TEST_SUITE_P(
+    FourSixEightTen, LargerJigsawTest,
+    ::testing::Values(std::pair{scenes::SceneId::PuzzleSpace, 4}, std::pair{scenes::SceneId::PuzzleVehicles, 4},
+                      std::pair{scenes::SceneId::PuzzleUnderwater, 4}, std::pair{scenes::SceneId::PuzzleProfessions, 4},
+                      std::pair{scenes::SceneId::PuzzleSix, 6}, std::pair{scenes::SceneId::PuzzleEight, 8},
+                      std::pair{scenes::SceneId::PuzzleTen, 10}));
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Scene 3: an aeroplane in the sky with three windows; a passenger of each window's colour goes
 // into it, four sets of three, and then the aeroplane flies off to the party.
+#include <array>
+
 #include "engine/resources.h"
 #include "games/classic/aeroplane/aeroplane_game.h"
 #include "scenes/classic/classic.h"
@@ -17,8 +19,35 @@ constexpr float PlaneScale = 1.4f;
 constexpr float WindowSpacing = 3;
 constexpr float WindowDrop = 0.3f;
 /// A window shows the colour it waits for as a faint passenger.
-constexpr float GhostAlpha = 0.4f;
+constexpr float GhostAlpha = 0.6f;
 constexpr float PieceZ = 1;
+
+/// Clouds that drift past behind the aeroplane, so that it seems to fly: where each starts, its
+/// size and its speed in units a second (the nearer, the bigger and faster).
+struct DriftingCloud {
+  engine::Vec2 at;
+  float scale;
+  float speed;
+};
+constexpr std::array<DriftingCloud, 5> Clouds{{{{-9, 5.8f}, 2.2f, 0.5f},
+                                               {{4, 6.6f}, 1.6f, 0.4f},
+                                               {{13, 4.6f}, 2.6f, 0.7f},
+                                               {{-15, 1.2f}, 1.2f, 0.3f},
+                                               {{8, -3.4f}, 1.6f, 0.9f}}};
+/// A cloud that leaves on the left comes back on the right, beyond every screen's edge.
+constexpr float CloudWrap = 19;
+
+/// Moves its object slowly to the left and brings it round again.
+class Drift : public engine::Behaviour<Drift> {
+ public:
+  float speed = 1;  // units a second
+  void Update() override {
+    engine::Vec3 p = transform().localPosition;
+    p.x -= speed * world().time.deltaTime;
+    if (p.x < -CloudWrap) p.x += 2 * CloudWrap;
+    transform().localPosition = p;
+  }
+};
 
 /// Shows a window's colour: the picture its mask was given, faint.
 class WindowLook : public engine::Behaviour<WindowLook> {
@@ -38,6 +67,14 @@ void BuildAeroplane(engine::Scene& scene) {
   Stage stage(scene);
   const kit::Game basics =
       kit::GameBasics(stage, {.menu = SceneId::ColorsMenu, .backdrop = "sky", .music = "colors", .words = {}});
+
+  for (size_t k = 0; k < Clouds.size(); ++k) {
+    const DriftingCloud& c = Clouds[k];
+    engine::Object& cloud = stage.Picture(
+        "title/cloud",
+        {.at = c.at, .z = 2, .order = kit::Order::Scenery + static_cast<int>(k), .scale = c.scale, .name = "Cloud"});
+    cloud.Add<Drift>().speed = c.speed;
+  }
 
   engine::Object& plane = stage.Picture(
       "aeroplane/plane", {.at = PlaneAt, .z = 2, .order = kit::Order::Board, .scale = PlaneScale, .name = "Plane"});

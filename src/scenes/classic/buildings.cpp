@@ -1,4 +1,5 @@
-// Scene 12: building sites on the meadow, where the fox helps: a house, a windmill and a lighthouse
+// Scene 12: a building site on the meadow, with a crane, a fence and bricks, where the fox in a
+// hard hat helps: a house, a windmill and a lighthouse
 // of two parts each, then a castle of three, each part onto its shadow in the building.
 #include <array>
 #include <string>
@@ -29,10 +30,29 @@ const std::array<Site, 4> Sites{{
     {{{"castle-tower", {0, 4.3f}}, {"castle-flag", {0.35f, 6.7f}}, {"castle-base", {0, 1.4f}}},
      {{8.0f, -0.6f}, {8.6f, 4.0f}, {8.0f, -4.8f}}},
 }};
-/// Where the buildings stand, and how much larger than drawn.
-constexpr engine::Vec2 FootAt{-2.6f, -5.6f};
-constexpr float BuildingScale = 1.4f;
+/// Where the buildings stand, and how much larger than drawn: the castle's flag stays below 7.
+constexpr engine::Vec2 FootAt{-2.6f, -5.9f};
+constexpr float BuildingScale = 1.65f;
 constexpr float Z = 1;
+/// The site's scenery: the crane's foot far left (its jib ends clear of every building), the sand
+/// and fence under the buildings.
+constexpr engine::Vec2 CraneAt{-12.0f, -4.2f};
+constexpr float CraneScale = 0.9f;
+constexpr engine::Vec2 FoxAt{-9.6f, -6.5f};
+constexpr float FoxHeight = 4.4f;
+/// The hard hat is drawn over the fox's head and face.
+constexpr int HatOrder = 10;
+
+/// Puts the hard hat on the fox's head, which turns and scales it.
+void HardHat(Stage& stage, engine::Transform& fox) {
+  for (int k = 0; k < fox.childCount(); ++k) {
+    engine::Transform& body = fox.GetChild(k);
+    for (int c = 0; c < body.childCount(); ++c)
+      if (body.GetChild(c).object().name == "head")
+        stage.Picture("cast/wear/hard-hat",
+                      {.order = kit::Order::Cast + HatOrder, .parent = &body.GetChild(c), .name = "Hat"});
+  }
+}
 
 }  // namespace
 
@@ -41,6 +61,9 @@ void BuildBuildings(engine::Scene& scene) {
   const kit::Game basics =
       kit::GameBasics(stage, {.menu = SceneId::ShapesMenu, .backdrop = "meadow", .music = "shapes", .words = {}});
   kit::OlderHintHand(stage);
+
+  stage.Picture("buildings/crane", {.at = CraneAt, .z = Z, .order = kit::Order::Scenery, .scale = CraneScale});
+  stage.Picture("buildings/site", {.at = FootAt, .z = Z, .order = kit::Order::Scenery + 1});
 
   engine::Object& table = stage.Empty("Table");
   table.tag = "Table";
@@ -78,7 +101,9 @@ void BuildBuildings(engine::Scene& scene) {
   auto& controller = game.Add<Game15::SceneController>();
   controller.levelsTransfrom = sites.transform();
   controller.drugObjectPrefab = part.transform();
-  controller.fox = kit::Character(stage, {.character = "fox", .at = {-9.4f, -6.4f}, .height = 4.0f}).transform();
+  engine::Transform& fox = kit::Character(stage, {.character = "fox", .at = FoxAt, .height = FoxHeight}).transform();
+  HardHat(stage, fox);
+  controller.fox = fox;
   controller.partyTransfrom = basics.celebration;
   controller.trueAnswParticle = basics.effect;
   // What the sound service does for a game that offers its end: the small fanfare.

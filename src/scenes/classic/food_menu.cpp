@@ -1,5 +1,5 @@
-// Scene 7: a kitchen counter with a small and a big placemat; each level brings the same food on
-// a small and on a big plate, and each plate goes onto the mat of its size.
+// Scene 7: a kitchen counter with a small and a big placemat under a shelf of crockery; each level
+// brings the same food on a small and on a big plate, and each plate goes onto the mat of its size.
 #include <array>
 
 #include "games/classic/food_menu/food_menu_game.h"
@@ -10,10 +10,13 @@ namespace scenes {
 namespace {
 
 constexpr std::array<const char*, 6> Foods{"pizza", "hamburger", "spaghetti", "pancakes", "birthday-cake", "sandwich"};
-constexpr std::array<engine::Vec2, 2> SpawnAt{{{-7.8f, -1.6f}, {7.8f, -1.6f}}};
+/// A big plate (about 6.4 units across) at either spawn stays on screen at 4:3 and clear of the mats.
+constexpr std::array<engine::Vec2, 2> SpawnAt{{{-8.7f, -1.7f}, {8.7f, -1.7f}}};
 /// The mats: "0" takes the small plate, "1" the big one.
-constexpr std::array<engine::Vec2, 2> MatAt{{{-2.5f, -2.0f}, {2.9f, -2.0f}}};
-constexpr std::array<float, 2> MatScale{1.0f, 1.55f};
+constexpr std::array<engine::Vec2, 2> MatAt{{{-3.0f, -2.1f}, {2.55f, -2.1f}}};
+constexpr std::array<float, 2> MatScale{1.15f, 1.8f};
+/// The wall shelf between the window and the lamp.
+constexpr engine::Vec2 ShelfAt{-0.3f, 3.3f};
 constexpr float Z = 1;
 constexpr int MatOrder = -15;
 constexpr int DishOrder = -9;
@@ -24,6 +27,8 @@ void BuildFoodMenu(engine::Scene& scene) {
   Stage stage(scene);
   const kit::Game basics =
       kit::GameBasics(stage, {.menu = SceneId::BigSmallMenu, .backdrop = "kitchen", .music = "bigsmall", .words = {}});
+
+  stage.Picture("foodmenu/shelf", {.at = ShelfAt, .z = Z, .order = kit::Order::Scenery});
 
   engine::Object& table = stage.Empty("Table");
   table.tag = "Table";

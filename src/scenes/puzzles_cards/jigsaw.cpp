@@ -1,4 +1,4 @@
-// The jigsaw scenes: a picture on a pale board in the middle, its pieces scattered on both
+// The jigsaw scenes: a picture in a wooden tray in the middle, its pieces scattered on both
 // sides; each piece goes back onto its dashed place, picture after picture.
 #include <algorithm>
 #include <array>
@@ -14,11 +14,13 @@
 namespace scenes {
 namespace {
 
-/// A 14 x 10 picture is drawn at this scale (about 9 x 6.4 units), smaller only where its pieces
-/// would not fit beside it.
-constexpr float BoardScale = 0.64f;
+/// A 14 x 10 picture is drawn as large as its pieces allow beside it, at most at this scale.
+constexpr float BoardScale = 0.8f;
+constexpr float ShrinkStep = 0.98f;
 constexpr engine::Vec2 PuzzleAt{0, 0.2f};
 constexpr engine::Vec2 PictureSize{14, 10};
+/// The wooden tray's rim around the picture, in picture units.
+constexpr float FrameRim = 0.6f;
 /// Pieces rest at 0.95 of their size and close up to full size when the picture is done.
 constexpr float PieceSize = 0.95f;
 constexpr float BlurAlpha = 0.3f;
@@ -76,7 +78,7 @@ std::vector<engine::Vec2> ScatterPoints(int count, engine::Vec2 largest, float& 
   const int perSide = (count + 1) / 2;
   for (;;) {
     const engine::Vec2 piece = largest * scale * PieceSize + engine::Vec2(PieceGap);
-    const float inner = PictureSize.x * scale / 2 + BoardGap;
+    const float inner = (PictureSize.x / 2 + FrameRim) * scale + BoardGap;
     const float width = SideOuter - inner;
     const int columns = static_cast<float>(perSide) * piece.y <= 2 * SideHalfHeight ? 1 : 2;
     const int rows = (perSide + columns - 1) / columns;
@@ -99,7 +101,7 @@ std::vector<engine::Vec2> ScatterPoints(int count, engine::Vec2 largest, float& 
       }
       return points;
     }
-    scale *= 0.95f;
+    scale *= ShrinkStep;
   }
 }
 
@@ -140,6 +142,7 @@ void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop
   table.setSize = 1;
   controller.table = table;
 
+  stage.Picture("puzzle/frame", {.z = 1, .order = kit::Order::Board - 1, .parent = &game.transform(), .name = "Frame"});
   engine::Object& board = stage.Picture("puzzle/" + pictures.front(), {.z = 1,
                                                                        .order = kit::Order::Board,
                                                                        .parent = &game.transform(),
