@@ -16,12 +16,12 @@ struct Row {
 };
 const std::vector<Row> Rows = {{1, {2, 4}}, {2, {1, 4}}, {3, {1, 3}}, {5, {0, 3}}, {6, {1, 4}}};
 constexpr int RowLength = 5;
-constexpr float Gap = 4.3f;
-constexpr float RowY = 2;
-constexpr float PearlScale = 0.75f;
+constexpr float Gap = 4.6f;
+constexpr float RowY = 1.8f;
+constexpr float PearlScale = 0.82f;
 constexpr float NumeralScale = 1.5f;  // on the pearl, which is scaled itself
 constexpr float SlotY = -4.4f;
-constexpr float SlotX = 4.8f;
+constexpr float SlotX = 5.2f;
 
 /// A pearl with a numeral on it, as the row shows its numbers.
 engine::Object& Pearl(Stage& stage, int n, engine::Vec2 at, engine::Transform& parent, bool active = true) {
@@ -40,6 +40,7 @@ engine::Object& Pearl(Stage& stage, int n, engine::Vec2 at, engine::Transform& p
 void BuildNumberRow(engine::Scene& scene) {
   Stage stage(scene);
   const kit::Game basics = sea::Basics(stage, sea::Corner::Cave);
+  sea::SeaBedSides(stage);
 
   engine::Object& levels = stage.Empty("Levels");
   for (size_t k = 0; k < Rows.size(); ++k) {

@@ -13,16 +13,17 @@ namespace {
 /// The cards of each level, left to right, and the shades, left to right.
 const std::vector<std::vector<int>> Cards = {{1, 2, 3}, {4, 2, 5}, {7, 6, 4}, {6, 8, 9}, {10, 9, 7}};
 const std::vector<std::vector<int>> Shades = {{3, 1, 2}, {2, 5, 4}, {4, 7, 6}, {9, 6, 8}, {7, 10, 9}};
-constexpr float Gap = 6.5f;
-constexpr float ShadeY = 2;
-constexpr float SlotY = -4.6f;
-constexpr float ShadeScale = 1.15f;  // a placed card grows to the shade's size
+constexpr float Gap = 7.4f;
+constexpr float ShadeY = 1.8f;
+constexpr float SlotY = -5.0f;
+constexpr float ShadeScale = 1.4f;  // a placed card grows to the shade's size
 
 }  // namespace
 
 void BuildNumberShade(engine::Scene& scene) {
   Stage stage(scene);
   const kit::Game basics = sea::Basics(stage, sea::Corner::Cave);
+  sea::SeaBedSides(stage);
 
   engine::Object& levels = stage.Empty("Levels");
   for (size_t k = 0; k < Shades.size(); ++k) {

@@ -18,9 +18,9 @@ struct PictureLevel {
 const std::vector<PictureLevel> Levels = {
     {{2, 1, 3}, "crab"}, {{3, 5, 4}, "fish"}, {{6, 4, 5}, "crab"}, {{8, 7, 6}, "fish"}, {{9, 10, 8}, "crab"}};
 constexpr int Count = 3;
-constexpr float Gap = 6.4f;
-constexpr float StoneY = 3.7f;
-constexpr float StoneScale = 1.35f;
+constexpr float Gap = 7.4f;
+constexpr float StoneY = 3.6f;
+constexpr float StoneScale = 1.6f;
 constexpr float PlaceY = -1.1f;
 constexpr float SlotY = -5.3f;
 
@@ -36,6 +36,7 @@ void BuildNumeralPictures(engine::Scene& scene) {
   std::vector<sea::Spoken> spoken;
   for (int n = 1; n <= 10; ++n) spoken.push_back({Stage::Sprite(sea::Card(n))->name, sea::Word(n)});
   const kit::Game basics = sea::Basics(stage, sea::Corner::Submarine, spoken);
+  sea::SeaBedSides(stage);
 
   engine::Object& places = stage.Empty("Places");
   std::vector<engine::Ref<engine::SpriteRenderer>> stones;

@@ -18,6 +18,10 @@ constexpr float BurstFacing = 90;
 constexpr std::array<const char*, 10> Words = {"one", "two",   "three", "four", "five",
                                                "six", "seven", "eight", "nine", "ten"};
 
+/// The sea-bed corners stand beyond x = 12, where 4:3 screens end, on the sand at the bottom.
+constexpr float SeaBedSideX = 14.6f;
+constexpr float SeaBedSideY = -7.7f;
+
 const char* Backdrop(Corner corner) {
   switch (corner) {
     case Corner::Reef:
@@ -86,6 +90,13 @@ void Creatures(Stage& stage, Corner corner) {
 }
 
 }  // namespace
+
+void SeaBedSides(Stage& stage) {
+  for (const float side : {-1.0f, 1.0f})
+    stage.Picture(
+        "underwater/seabed-side",
+        {.at = {side * SeaBedSideX, SeaBedSideY}, .z = 3, .order = kit::Order::Scenery + 4, .flipX = side > 0});
+}
 
 engine::Transform& BubbleBurst(Stage& stage) {
   engine::Object& root = stage.Template("Burst");

@@ -34,6 +34,10 @@ std::string Porthole(int n);
 /// corner's creatures. The voice speaks "1" to "10" (and every name of `extra`) as number words.
 kit::Game Basics(Stage& stage, Corner corner, const std::vector<Spoken>& extra = {});
 
+/// Corners of the sea bed (seaweed, coral, a shell) at both sides beyond the play, which wide
+/// screens show and 4:3 screens leave out.
+void SeaBedSides(Stage& stage);
+
 /// Template of the burst of a popped bubble: small bubbles that fly out and rise. The games copy
 /// it turned -90 degrees about x, so the burst sits on a child that turns it back to face the camera.
 engine::Transform& BubbleBurst(Stage& stage);
