@@ -29,7 +29,8 @@ constexpr std::array<Swimmer, 2> Swimmers{
     {{"rabbit", {-10.8f, -2.4f}, 0.8f, 3.6f, false}, {"bear", {9.6f, -1.6f}, 1.2f, 5.2f, true}}};
 /// Down in the water.
 constexpr std::array<engine::Vec2, 2> InWater{{{-7.6f, -4.6f}, {8.2f, -4.2f}}};
-constexpr std::array<engine::Vec2, 2> ToysAt{{{-2.8f, -5.4f}, {3.0f, -5.2f}}};
+/// High enough that the big toy's float stays on a 21:9 screen.
+constexpr std::array<engine::Vec2, 2> ToysAt{{{-2.8f, -4.8f}, {3.0f, -4.6f}}};
 /// A toy speaks its size: toy 0 is small, toy 1 big.
 constexpr std::array<const char*, 2> SizeWords{"Cloud_0", "Cloud_1"};
 
