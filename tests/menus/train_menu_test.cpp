@@ -2,6 +2,7 @@
 // launch a game, and the way back with the position restored.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "playtest/fingers.h"
 #include "scenes/all_scenes.h"
 #include "scenes/scene_ids.h"
+#include "shell/back_button.h"
 #include "shell/scene_manager.h"
 
 namespace {
@@ -158,6 +160,114 @@ TEST_F(TrainTest, EveryCarOfEveryTrainCanBeTurnedIntoViewAndTappedAtEveryScreenS
       }
     }
   }
+}
+
+/// Tours the whole product from the main menu: each category's icon brought to the middle and
+/// tapped, each car of its train tapped into its game, Back to the train, Back to the main menu.
+class TourTest : public menutest::MenuTest {
+ protected:
+  int Active() { return kivro::SceneManagerExtra::GetOldIndex(world().activeScene().buildIndex()); }
+  bool Reach(SceneId id, double seconds = 20) {
+    return FramesUntil([&] { return Active() == Number(id); }, seconds);
+  }
+  void TapBack() {
+    auto* service = kivro::BackButtonController::instance.Get();
+    auto* rect = service != nullptr ? service->rectTransform.Get() : nullptr;
+    ASSERT_TRUE(rect != nullptr && rect->object().activeInHierarchy()) << "no back button in " << Active();
+    engine::Vec2 min, max;
+    rect->ScreenRect(min, max);
+    playtest::Finger finger(world().input, true, 5);
+    finger.Press((min + max) * 0.5f);
+    Frames(2);
+    finger.Release();
+    Frames(2);
+  }
+  /// Taps the icon next to the middle one toward `name` until `name` is in the middle.
+  bool BringToMiddle(const std::string& name) {
+    for (int step = 0; step < 8; ++step) {
+      engine::Transform* middle = Menu()->MiddleIcon();
+      if (middle->name() == name) return true;
+      engine::Transform& strip = *middle->parent();
+      engine::Transform* target = strip.Find(name);
+      if (target == nullptr) return false;
+      const int toward = target->position().x > middle->position().x ? 1 : -1;
+      engine::Transform* neighbour = nullptr;
+      for (int i = 0; i < static_cast<int>(strip.childCount()); ++i) {
+        engine::Transform& icon = strip.GetChild(static_cast<size_t>(i));
+        if (&icon == middle) continue;
+        const float dx = icon.position().x - middle->position().x;
+        if (dx * static_cast<float>(toward) > 0 &&
+            (neighbour == nullptr || std::abs(dx) < std::abs(neighbour->position().x - middle->position().x)))
+          neighbour = &icon;
+      }
+      if (neighbour == nullptr) return false;
+      Tap(neighbour->position());
+      Frames(90);
+    }
+    return Menu()->MiddleIcon()->name() == name;
+  }
+};
+
+TEST_F(TourTest, FromTheMainMenuEveryGameOfEveryTrainIsReachedByTapsAndBackLeadsToItsTrain) {
+  Start(Number(SceneId::MainMenu));
+  for (const TrainCase& train : kTrains) {
+    const std::string category = std::to_string(Number(train.menu));
+    ASSERT_TRUE(Reach(SceneId::MainMenu)) << "back in the main menu before " << category;
+    ASSERT_NE(Menu(), nullptr);
+    Frames(30);
+    ASSERT_TRUE(BringToMiddle(category)) << category;
+    Tap(Menu()->MiddleIcon()->position());
+    ASSERT_TRUE(Reach(train.menu, 30)) << "the train " << category;
+    std::set<std::string> reached;
+    // The wheel turns one way until a run of turns finds nothing new, then the other way.
+    float way = 1;
+    int idle = 0;
+    for (int turn = 0; turn < 80 && reached.size() < train.cars; ++turn) {
+      ASSERT_TRUE(FramesUntil([&] { return Menu() != nullptr && Menu()->started(); }, 5)) << category;
+      Frames(10);
+      // A car fully in view that has not been visited yet, else a turn of the wheel.
+      engine::Transform* next = nullptr;
+      for (const auto& car : Menu()->Cars()) {
+        const float left = Screen(Window(*car) - engine::Vec3(2, 0, 0)).x;
+        const float right = Screen(Window(*car) + engine::Vec3(2, 0, 0)).x;
+        if (car->name() != "00" && !reached.contains(car->name()) && left > 0 && right < world().input.screenSize.x) {
+          next = car.Get();
+          break;
+        }
+      }
+      if (next == nullptr) {
+        if (++idle == 12) {
+          way = -way;
+          idle = 0;
+        }
+        playtest::Finger finger(world().input, true, 2);
+        const engine::Vec2 size = world().input.screenSize;
+        const engine::Vec2 from{size.x * 0.6f, size.y * 0.55f};
+        finger.Press(from);
+        Frames(2);
+        for (int i = 1; i <= 10; ++i) {
+          finger.Move(from - engine::Vec2(way * size.x * 0.02f * static_cast<float>(i), 0));
+          Frames(1);
+        }
+        finger.Release();
+        Frames(40);
+        continue;
+      }
+      const std::string game = next->name();
+      idle = 0;
+      reached.insert(game);
+      if (scenes::FindScene(std::stoi(game)) == nullptr) continue;  // not built: nothing to reach
+      Tap(Window(*next), true);
+      ASSERT_TRUE(FramesUntil([&] { return Active() == std::stoi(game); }, 20)) << "game " << game;
+      Frames(15);
+      TapBack();
+      ASSERT_TRUE(Reach(train.menu)) << "Back from game " << game << " leads to its train";
+    }
+    EXPECT_EQ(reached.size(), train.cars) << "every car of train " << category << " was tapped";
+    ASSERT_TRUE(FramesUntil([&] { return Menu() != nullptr && Menu()->started(); }, 5));
+    TapBack();
+  }
+  EXPECT_TRUE(Reach(SceneId::MainMenu));
 }
 
 TEST_F(TrainTest, ATapOnAGameNotBuiltYetLeavesTheTrainRunning) {
