@@ -11,7 +11,8 @@ std::vector<SceneEntry> ShapeAndSizeScenes() {
           {SceneId::WoodenForms, "WoodenForms", BuildWoodenForms},
           {SceneId::VehiclesBySize, "VehiclesBySize", BuildVehiclesBySize},
           {SceneId::Pool, "Pool", BuildPool},
-          {SceneId::Sandwich, "Sandwich", BuildSandwich}};
+          {SceneId::Sandwich, "Sandwich", BuildSandwich},
+          {SceneId::School, "School", BuildSchool}};
 }
 
 }  // namespace scenes

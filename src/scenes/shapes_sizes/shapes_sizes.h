@@ -12,5 +12,6 @@ void BuildWoodenForms(engine::Scene& scene);
 void BuildVehiclesBySize(engine::Scene& scene);
 void BuildPool(engine::Scene& scene);
 void BuildSandwich(engine::Scene& scene);
+void BuildSchool(engine::Scene& scene);
 
 }  // namespace scenes
