@@ -16,6 +16,8 @@ using kivro::Animation::AnimationController;
 
 constexpr float ClassroomReach = 1.5f;  // units within which a pupil takes its thing
 constexpr float BusReach = 3;           // units within which a place aboard takes its pupil
+/// A pupil is grabbed by its head and upper body, in the pupil's own units (its root is the neck).
+constexpr engine::Vec2 PupilGrip{1.8f, 2.2f};
 constexpr float StartScale = 0.01f;
 constexpr float BiggerThing = 1.25f;
 constexpr float GrowSpeed = 1;  // 0.125 s
@@ -201,7 +203,9 @@ void SceneController::LastScene() {
   for (int i = 0; i < seats->childCount() && static_cast<size_t>(i) < charecters.size(); ++i) {
     if (!charecters[i]) continue;
     Transform& pupil = *charecters[i];
-    if (!pupil.object().Get<engine::BoxCollider2D>()) pupil.object().Add<engine::BoxCollider2D>();
+    auto* box = pupil.object().Get<engine::BoxCollider2D>();
+    if (!box) box = &pupil.object().Add<engine::BoxCollider2D>();
+    box->size = PupilGrip;
     pupil.SetPosition(seats->GetChild(i).position());
     auto drag = std::make_shared<DrugObject>(charecters[i], pupil.position(), test, places,
                                              Ref<engine::Component>(this), DropAction());

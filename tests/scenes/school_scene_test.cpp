@@ -1,0 +1,91 @@
+// The school scene played by pointer events alone: the bigger thing grows to 1.25 times its spawn
+// scale, a thing given to the wrong pupil goes home, each served pupil wears its thing and gets a
+// star on its desk, and after eight levels both pupils are dragged aboard their buses, which
+// show them in the window and drive off to the right as the celebration starts.
+#include <gtest/gtest.h>
+
+#include "engine/render.h"
+#include "framework/celebration.h"
+#include "framework/controller_base.h"
+#include "games/colours_shapes_sizes/school/school_game.h"
+#include "playtest/fingers.h"
+#include "scene_fixture.h"
+#include "scenes/scene_ids.h"
+
+namespace {
+
+using BigSmall::School::SceneController;
+
+class SchoolTest : public SceneTestOf<::testing::TestWithParam<bool>> {
+ protected:
+  void SetUp() override { Start(scenes::Number(scenes::SceneId::School), GetParam()); }
+  static bool Grown(const SceneController& game) {
+    for (const auto& d : game.DrugObjects())
+      if (!d->transform || d->transform->localScale.x < 2.1f) return false;
+    return game.DrugObjects().size() == 2;
+  }
+  static std::string Shown(const engine::Transform& t) {
+    auto* r = t.object().Get<engine::SpriteRenderer>();
+    return r && r->sprite ? r->sprite->name : std::string();
+  }
+  static int Stars(const engine::Transform& desk) {
+    int shown = 0;
+    for (int i = 0; i < desk.childCount(); ++i) shown += desk.GetChild(i).object().activeSelf() ? 1 : 0;
+    return shown;
+  }
+};
+
+TEST_P(SchoolTest, EightLevelsDressBothPupilsAndTheBusesTakeThemAway) {
+  auto* game = SceneController::instance.Get();
+  ASSERT_NE(game, nullptr);
+  playtest::Finger finger(world().input, GetParam(), 0);
+  kivro::SceneControllerBase::rightMoves = 0;
+
+  for (int level = 1; level <= SceneController::Levels; ++level) {
+    ASSERT_TRUE(FramesUntil([&] { return game->Level() == level && Grown(*game); }, 3)) << level;
+    Frames(10);
+    const auto things = game->DrugObjects();
+    std::shared_ptr<BigSmall::School::DrugObject> smaller, bigger;
+    for (const auto& d : things) (d->transform->object().name == "0" ? smaller : bigger) = d;
+    ASSERT_TRUE(smaller && bigger);
+    EXPECT_NEAR(bigger->transform->localScale.x / smaller->transform->localScale.x, 1.25f, 1e-3);
+    if (level == 1) {
+      // The bigger thing offered to the little bear goes home.
+      Drag(finger, bigger->transform->position(), game->charecters[0]->position());
+      EXPECT_TRUE(
+          FramesUntil([&] { return glm::distance(bigger->transform->position(), bigger->startPosition) < 0.05f; }, 5));
+      EXPECT_EQ(game->Number(), 2);
+      EXPECT_EQ(Shown(*game->charecters[0]), "");
+    }
+    for (const auto& thing : {smaller, bigger}) {
+      const int k = thing->transform->object().name == "0" ? 0 : 1;
+      const std::string picture = Shown(*thing->transform);
+      Drag(finger, thing->transform->position(), game->charecters[k]->position(), 8);
+      ASSERT_TRUE(FramesUntil([&] { return !thing->transform; }, 3)) << "level " << level;
+      EXPECT_EQ(Shown(*game->charecters[k]), picture) << "level " << level;
+      EXPECT_EQ(Stars(*game->tables[k]), level);
+    }
+  }
+  EXPECT_EQ(kivro::SceneControllerBase::rightMoves, 16);
+
+  ASSERT_TRUE(FramesUntil([&] { return game->Level() == SceneController::Levels + 1; }, 3));
+  EXPECT_FALSE(game->game->object().activeInHierarchy());
+  engine::Transform* bus = game->lastScene->Find("Bus");
+  ASSERT_NE(bus, nullptr);
+  ASSERT_EQ(game->DrugObjects().size(), 2u);
+  const auto pupils = game->DrugObjects();
+  // The tall rabbit goes aboard first: order does not matter.
+  for (int k : {1, 0}) {
+    const auto pupil = pupils[static_cast<size_t>(k)];
+    Drag(finger, pupil->transform->position(), bus->GetChild(k).position(), 8);
+    ASSERT_TRUE(FramesUntil([&] { return !pupil->transform; }, 3)) << k;
+    EXPECT_NE(Shown(bus->GetChild(k)).find(k == 0 ? "bus-bear" : "bus-rabbit"), std::string::npos);
+  }
+  const float parked = bus->GetChild(1).position().x;
+  EXPECT_TRUE(FramesUntil([&] { return !world().FindObjectsOfType<kivro::PartyPostAction>().empty(); }, 3));
+  EXPECT_TRUE(FramesUntil([&] { return bus->GetChild(1).position().x > parked + 17.9f; }, 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseAndTouch, SchoolTest, ::testing::Bool());
+
+}  // namespace
