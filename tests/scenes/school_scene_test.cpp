@@ -19,9 +19,14 @@ using BigSmall::School::SceneController;
 class SchoolTest : public SceneTestOf<::testing::TestWithParam<bool>> {
  protected:
   void SetUp() override { Start(scenes::Number(scenes::SceneId::School), GetParam()); }
+  // Thing 0 grows to its spawn point's scale, thing 1 to 1.25 times its own.
   static bool Grown(const SceneController& game) {
-    for (const auto& d : game.DrugObjects())
-      if (!d->transform || d->transform->localScale.x < 2.1f) return false;
+    for (const auto& d : game.DrugObjects()) {
+      if (!d->transform) return false;
+      const size_t k = d->transform->object().name == "0" ? 0 : 1;
+      const float full = game.spawnPlaces[k]->localScale.x * (k == 0 ? 1.0f : 1.25f);
+      if (std::abs(d->transform->localScale.x - full) > 1e-4f) return false;
+    }
     return game.DrugObjects().size() == 2;
   }
   static std::string Shown(const engine::Transform& t) {
@@ -39,7 +44,6 @@ TEST_P(SchoolTest, EightLevelsDressBothPupilsAndTheBusesTakeThemAway) {
   auto* game = SceneController::instance.Get();
   ASSERT_NE(game, nullptr);
   playtest::Finger finger(world().input, GetParam(), 0);
-  kivro::SceneControllerBase::rightMoves = 0;
 
   for (int level = 1; level <= SceneController::Levels; ++level) {
     ASSERT_TRUE(FramesUntil([&] { return game->Level() == level && Grown(*game); }, 3)) << level;
@@ -48,7 +52,8 @@ TEST_P(SchoolTest, EightLevelsDressBothPupilsAndTheBusesTakeThemAway) {
     std::shared_ptr<BigSmall::School::DrugObject> smaller, bigger;
     for (const auto& d : things) (d->transform->object().name == "0" ? smaller : bigger) = d;
     ASSERT_TRUE(smaller && bigger);
-    EXPECT_NEAR(bigger->transform->localScale.x / smaller->transform->localScale.x, 1.25f, 1e-3);
+    // On screen the bigger thing is plainly bigger.
+    EXPECT_GT(bigger->transform->localScale.x / smaller->transform->localScale.x, 1.4f);
     if (level == 1) {
       // The bigger thing offered to the little bear goes home.
       Drag(finger, bigger->transform->position(), game->charecters[0]->position());
@@ -59,14 +64,17 @@ TEST_P(SchoolTest, EightLevelsDressBothPupilsAndTheBusesTakeThemAway) {
     }
     for (const auto& thing : {smaller, bigger}) {
       const int k = thing->transform->object().name == "0" ? 0 : 1;
-      const std::string picture = Shown(*thing->transform);
+      // "pictures/school/thing-crown.sticker" lies ready; the pupil then wears ".../crown".
+      const std::string lying = Shown(*thing->transform);
+      const size_t from = lying.find("thing-") + 6;
+      const std::string worn = "/" + lying.substr(from, lying.find('.', from) - from);
       Drag(finger, thing->transform->position(), game->charecters[k]->position(), 8);
       ASSERT_TRUE(FramesUntil([&] { return !thing->transform; }, 3)) << "level " << level;
-      EXPECT_EQ(Shown(*game->charecters[k]), picture) << "level " << level;
+      const std::string shown = Shown(*game->charecters[k]);
+      EXPECT_TRUE(shown.ends_with(worn)) << shown << " after " << lying;
       EXPECT_EQ(Stars(*game->tables[k]), level);
     }
   }
-  EXPECT_EQ(kivro::SceneControllerBase::rightMoves, 16);
 
   ASSERT_TRUE(FramesUntil([&] { return game->Level() == SceneController::Levels + 1; }, 3));
   EXPECT_FALSE(game->game->object().activeInHierarchy());

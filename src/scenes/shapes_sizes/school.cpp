@@ -16,26 +16,41 @@ namespace {
 
 using BigSmall::School::SceneController;
 
-/// The things of the eight levels, in order; both pupils get the same thing, the bear's smaller.
-constexpr std::array<const char*, SceneController::Levels> Things{
-    "cast/wear/crown", "cast/wear/sunhat", "school/cap",           "cast/wear/sunglasses",
-    "cast/wear/scarf", "school/bow-tie",   "cast/wear/winter-hat", "school/bow"};
+/// The things of the eight levels, in order, as worn; both pupils get the same thing, the bear's
+/// smaller. What lies ready to be picked up is `school/thing-<name>.sticker`, centred on its pivot.
+struct Thing {
+  const char* name;
+  const char* worn;
+};
+constexpr std::array<Thing, SceneController::Levels> Things{{{"crown", "cast/wear/crown"},
+                                                             {"sunhat", "cast/wear/sunhat"},
+                                                             {"cap", "school/cap"},
+                                                             {"sunglasses", "cast/wear/sunglasses"},
+                                                             {"scarf", "cast/wear/scarf"},
+                                                             {"bow-tie", "school/bow-tie"},
+                                                             {"winter-hat", "cast/wear/winter-hat"},
+                                                             {"bow", "school/bow"}}};
+std::string Lying(const Thing& thing) { return std::string("school/thing-") + thing.name + ".sticker"; }
 /// Pupil i takes thing i: the little bear the smaller, the tall rabbit the bigger.
 constexpr std::array<const char*, 2> Pupils{"bear", "rabbit"};
-constexpr std::array<float, 2> PupilHeight{3.0f, 4.3f};
-constexpr std::array<engine::Vec2, 2> PupilAt{{{-6.2f, -4.6f}, {6.0f, -4.9f}}};
-/// The desks stand in front of the pupils, sized to them.
-constexpr std::array<engine::Vec2, 2> DeskAt{{{-6.2f, -6.4f}, {6.0f, -6.9f}}};
-constexpr std::array<float, 2> DeskScale{0.9f, 1.25f};
-/// Where the things appear; the bigger one grows to 1.25 times its spawn scale.
-constexpr std::array<engine::Vec2, 2> ThingAt{{{-1.9f, 2.4f}, {2.1f, 2.4f}}};
-constexpr float ThingScale = 2.2f;
+/// The rabbit is drawn with long ears: at 7.5 units it is 1.45 times the bear's size.
+constexpr std::array<float, 2> PupilHeight{3.8f, 7.5f};
+constexpr std::array<engine::Vec2, 2> PupilAt{{{-7.0f, -6.6f}, {7.4f, -6.8f}}};
+/// The desks stand in front of the pupils, sized to them: a pupil sits behind its desk, seen
+/// from the waist up. The desk is drawn 10.24 x 4.9 units; a star row runs along its drawer.
+constexpr std::array<engine::Vec2, 2> DeskAt{{{-7.0f, -6.6f}, {7.4f, -6.8f}}};
+constexpr std::array<float, 2> DeskScale{0.33f, 0.44f};
+/// Where the things appear. Thing 1 grows to 1.25 times its spawn scale, so that on screen it is
+/// 1.44 times thing 0; every thing is drawn in a 2 x 1.4 box.
+constexpr std::array<engine::Vec2, 2> ThingAt{{{-2.6f, -0.2f}, {2.4f, -0.2f}}};
+constexpr std::array<float, 2> ThingScale{1.3f, 1.5f};
 /// A thing speaks its size: thing 0 is small, thing 1 big.
 constexpr std::array<const char*, 2> SizeWords{"Cloud_0", "Cloud_1"};
-/// The bus scene: a bus per pupil, and the spots where the pupils wait (their heads' places).
-constexpr std::array<engine::Vec2, 2> BusAt{{{0.5f, -3.0f}, {6.8f, -1.6f}}};
-constexpr std::array<float, 2> BusScale{0.9f, 1.25f};
-constexpr std::array<engine::Vec2, 2> WaitAt{{{-9.6f, -3.2f}, {-5.6f, -2.0f}}};
+/// The bus scene: a bus per pupil (its pivot on the big window, the wheels on the road at
+/// y -5.5) and the spots where the pupils wait, given by their feet.
+constexpr std::array<engine::Vec2, 2> BusAt{{{-3.2f, -3.8f}, {6.4f, -3.0f}}};
+constexpr std::array<float, 2> BusScale{0.6f, 0.87f};
+constexpr std::array<engine::Vec2, 2> WaitAt{{{-10.8f, -6.4f}, {-7.6f, -6.2f}}};
 constexpr std::array<const char*, 2> Aboard{"school/bus-bear", "school/bus-rabbit"};
 
 engine::Transform* FindBelow(engine::Transform& root, const std::string& name) {
@@ -49,19 +64,22 @@ engine::Transform* FindBelow(engine::Transform& root, const std::string& name) {
 
 /// A pupil: its root sits on the head's joint and shows what the pupil wears; the drawn
 /// character hangs below it, so dragging the pupil carries the whole character.
-engine::Transform& Pupil(Stage& stage, engine::Transform& classroom, size_t i) {
+engine::Transform& Pupil(Stage& stage, size_t i) {
   engine::Animator& rig =
       kit::Character(stage, {.character = Pupils[i], .at = PupilAt[i], .height = PupilHeight[i], .flipX = i == 1});
   engine::Transform& body = rig.object().transform();
   const engine::Transform* head = FindBelow(body, "head");
   const engine::Vec3 neck = head ? head->position() : body.position();
   engine::Object& pupil =
-      stage.Empty("Pupil_" + std::to_string(i), {.at = {neck.x, neck.y}, .z = body.position().z, .parent = &classroom});
+      stage.Empty("Pupil_" + std::to_string(i), {.at = {neck.x, neck.y}, .z = body.position().z});
   pupil.transform().SetPosition(neck);
   pupil.transform().localScale = engine::Vec3(std::abs(body.localScale.y));
   auto& worn = pupil.Add<engine::SpriteRenderer>();
   worn.sortingOrder = kit::Order::Cast + 20;
   body.SetParent(&pupil.transform(), true);
+  // A thing given to the head or the chest is given to the pupil, not only one given at its neck.
+  for (const auto& [name, y] : {std::pair{"Head", 0.5f}, std::pair{"Chest", -0.6f}})
+    stage.Empty(name, {.at = {0, y}, .parent = &pupil.transform()});
   return pupil.transform();
 }
 
@@ -80,18 +98,21 @@ void BuildSchool(engine::Scene& scene) {
   auto& controller = root.Add<SceneController>();
   auto& table = root.Add<BigSmall::School::TableSprites>();
   table.setSize = 1;
-  for (const char* thing : Things) {
+  for (const Thing& thing : Things) {
     BigSmall::School::GameSet set;
-    const auto picture = Stage::Sprite(thing);
-    set.items = {picture, picture};
-    set.postSprite = {picture, picture};
+    const auto lying = Stage::Sprite(Lying(thing));
+    const auto worn = Stage::Sprite(thing.worn);
+    set.items = {lying, lying};
+    set.postSprite = {worn, worn};
     table.sets.push_back(std::move(set));
   }
 
   engine::Object& classroom = stage.Empty("Game");
   controller.game = classroom.transform();
+  std::array<engine::Vec2, 2> neckOverFeet{};
   for (size_t i = 0; i < Pupils.size(); ++i) {
-    controller.charecters.emplace_back(&Pupil(stage, classroom.transform(), i));
+    controller.charecters.emplace_back(&Pupil(stage, i));
+    neckOverFeet[i] = engine::Vec2(controller.charecters[i]->position()) - PupilAt[i];
     engine::Object& desk = stage.Picture("school/desk", {.at = DeskAt[i],
                                                          .order = kit::Order::Cast + 30,
                                                          .scale = DeskScale[i],
@@ -99,10 +120,10 @@ void BuildSchool(engine::Scene& scene) {
                                                          .name = "Desk_" + std::to_string(i)});
     // A star for each level joins the row on the desk's drawer panel as the pupil is served.
     for (int level = 1; level <= SceneController::Levels; ++level) {
-      const float x = (static_cast<float>(level) - 4.5f) * 0.42f;
-      stage.Picture("kit/star", {.at = {x, 0.9f},
+      const float x = (static_cast<float>(level) - 4.5f) * 0.98f;
+      stage.Picture("kit/star", {.at = {x, 2.3f},
                                  .order = kit::Order::Cast + 31,
-                                 .scale = 0.22f,
+                                 .scale = 0.8f,
                                  .parent = &desk.transform(),
                                  .name = std::to_string(level),
                                  .active = false});
@@ -111,7 +132,7 @@ void BuildSchool(engine::Scene& scene) {
     controller.spawnPlaces.emplace_back(
         &stage
              .Empty("ThingAt_" + std::to_string(i),
-                    {.at = ThingAt[i], .scale = ThingScale, .parent = &classroom.transform()})
+                    {.at = ThingAt[i], .scale = ThingScale[i], .parent = &classroom.transform()})
              .transform());
   }
 
@@ -127,7 +148,7 @@ void BuildSchool(engine::Scene& scene) {
                                  .scale = BusScale[i],
                                  .parent = &buses.transform(),
                                  .name = std::to_string(i)});
-    stage.Empty(std::to_string(i), {.at = WaitAt[i], .parent = &spots.transform()});
+    stage.Empty(std::to_string(i), {.at = WaitAt[i] + neckOverFeet[i], .parent = &spots.transform()});
     controller.partyBus.push_back(Stage::Sprite(Aboard[i]));
   }
   if (basics.celebration) {
@@ -135,10 +156,18 @@ void BuildSchool(engine::Scene& scene) {
     basics.celebration->SetParent(&street.transform(), true);
   }
 
-  engine::Object& thing = stage.Template("Thing", Things[0], Pick::Box);
+  // One grip for every thing, as wide as the widest and as tall as the tallest.
+  engine::Object& thing = stage.Template("Thing", Lying(Things[0]), Pick::Box);
   if (auto* r = thing.Get<engine::SpriteRenderer>()) r->sortingOrder = kit::Order::Item + 40;
+  if (auto* grip = thing.Get<engine::BoxCollider2D>()) {
+    for (const Thing& t : Things)
+      if (const auto picture = Stage::Sprite(Lying(t))) grip->size = glm::max(grip->size, picture->size);
+    grip->offset = engine::Vec2(0);
+  }
   controller.objectPrefab = thing.transform();
   controller.HowToPlay = basics.hand;
+  // The bus scene shows the older hint hand: from a waiting pupil to its bus.
+  kit::OlderHintHand(stage).scenario = "0213";
   controller.trueAnswParticle = basics.effect;
   root.SetActive(true);
 }
