@@ -48,9 +48,9 @@ constexpr std::array<float, 2> ThingScale{1.3f, 1.5f};
 constexpr std::array<const char*, 2> SizeWords{"Cloud_0", "Cloud_1"};
 /// The bus scene: a bus per pupil (its pivot on the big window, the wheels on the road at
 /// y -5.5) and the spots where the pupils wait, given by their feet.
-constexpr std::array<engine::Vec2, 2> BusAt{{{-3.2f, -3.8f}, {6.4f, -3.0f}}};
-constexpr std::array<float, 2> BusScale{0.6f, 0.87f};
-constexpr std::array<engine::Vec2, 2> WaitAt{{{-10.8f, -6.4f}, {-7.6f, -6.2f}}};
+constexpr std::array<engine::Vec2, 2> BusAt{{{-2.4f, -3.9f}, {5.4f, -3.15f}}};
+constexpr std::array<float, 2> BusScale{0.56f, 0.82f};
+constexpr std::array<engine::Vec2, 2> WaitAt{{{-10.0f, -6.4f}, {-6.9f, -6.2f}}};
 constexpr std::array<const char*, 2> Aboard{"school/bus-bear", "school/bus-rabbit"};
 
 engine::Transform* FindBelow(engine::Transform& root, const std::string& name) {
@@ -70,8 +70,7 @@ engine::Transform& Pupil(Stage& stage, size_t i) {
   engine::Transform& body = rig.object().transform();
   const engine::Transform* head = FindBelow(body, "head");
   const engine::Vec3 neck = head ? head->position() : body.position();
-  engine::Object& pupil =
-      stage.Empty("Pupil_" + std::to_string(i), {.at = {neck.x, neck.y}, .z = body.position().z});
+  engine::Object& pupil = stage.Empty("Pupil_" + std::to_string(i), {.at = {neck.x, neck.y}, .z = body.position().z});
   pupil.transform().SetPosition(neck);
   pupil.transform().localScale = engine::Vec3(std::abs(body.localScale.y));
   auto& worn = pupil.Add<engine::SpriteRenderer>();
