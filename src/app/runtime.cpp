@@ -35,6 +35,12 @@ class ArrivalSystem final : public engine::WorldSystem {
   void Draw(engine::World&) override { engine::Resources::Pump(nullptr, 0); }
 };
 
+/// Whether the scene's "SceneType" object names it a menu ("Menu_<parent>").
+bool IsMenu(engine::World& world) {
+  const auto tagged = world.FindAllWithTag("SceneType");
+  return !tagged.empty() && tagged.back()->name.starts_with("Menu_");
+}
+
 fs::path FindContent(const fs::path& asked) {
   if (!asked.empty()) return asked;
   if (const char* env = std::getenv("KIVRO_CONTENT"); env != nullptr && *env != 0) return env;
@@ -91,6 +97,11 @@ Runtime::Runtime(const Options& options) : options_(options) {
   world_ = std::make_unique<engine::World>();
   world_->random.Seed(options.seed);
   world_->SetLoadTracker(&engine::Resources::Tracker());
+  // A menu's pictures and sounds stay while the games started from it run, so that going back
+  // to it builds it without decoding anything again; the next menu lets them go.
+  world_->OnActiveSceneChanged([](engine::Scene*, engine::Scene&) {
+    if (IsMenu(engine::World::Current())) engine::Resources::KeepWarm();
+  });
   if (options.drawing) {
     if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
       throw StartError("no display: DISPLAY and WAYLAND_DISPLAY are both unset");

@@ -4,6 +4,7 @@
 #include <climits>
 #include <tuple>
 
+#include "engine/levels.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -52,7 +53,9 @@ void Texture::SetLevels(std::vector<std::vector<uint8_t>> levels, int width, int
 }
 
 void Texture::BuildLevels() {
-  if (levels_.empty() && !pixels_.empty()) levels_ = MakeLevels(pixels_, width_, height_, mipmaps_);
+  if (levels_.empty() && !pixels_.empty())
+    levels_ = keepPixels ? MakeLevels(pixels_, width_, height_, mipmaps_)
+                         : LevelsFrom(std::move(pixels_), width_, height_, mipmaps_);
 }
 
 void Texture::Uploaded() {
@@ -65,31 +68,29 @@ void Texture::Uploaded() {
   dirty = false;
 }
 
-std::vector<std::vector<uint8_t>> MakeLevels(const std::vector<uint8_t>& straight, int width, int height,
-                                             bool mipmaps) {
+std::vector<std::vector<uint8_t>> LevelsFrom(std::vector<uint8_t> straight, int width, int height, bool mipmaps) {
   std::vector<std::vector<uint8_t>> levels;
   if (width <= 0 || height <= 0 || straight.size() != static_cast<size_t>(width) * height * 4) return levels;
-  std::vector<uint8_t> base(straight.size());
   for (size_t i = 0; i < straight.size(); i += 4) {
     const unsigned a = straight[i + 3];
-    for (size_t c = 0; c < 3; ++c) base[i + c] = static_cast<uint8_t>((straight[i + c] * a + 127) / 255);
-    base[i + 3] = static_cast<uint8_t>(a);
+    for (size_t c = 0; c < 3; ++c) straight[i + c] = static_cast<uint8_t>((straight[i + c] * a + 127) / 255);
   }
-  levels.push_back(std::move(base));
+  levels.push_back(std::move(straight));
   int w = width, h = height;
   while (mipmaps && (w > 1 || h > 1)) {
     const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
     const std::vector<uint8_t>& src = levels.back();
     std::vector<uint8_t> dst(static_cast<size_t>(nw) * nh * 4);
+    // Each pixel is the mean of a 2 x 2 block; an odd last row or column is counted twice.
     for (int y = 0; y < nh; ++y) {
-      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      const uint8_t* row0 = &src[static_cast<size_t>(std::min(2 * y, h - 1)) * w * 4];
+      const uint8_t* row1 = &src[static_cast<size_t>(std::min(2 * y + 1, h - 1)) * w * 4];
+      uint8_t* out = &dst[static_cast<size_t>(y) * nw * 4];
       for (int x = 0; x < nw; ++x) {
-        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-        for (int c = 0; c < 4; ++c) {
-          const auto at = [&](int px, int py) { return src[(static_cast<size_t>(py) * w + px) * 4 + c]; };
-          dst[(static_cast<size_t>(y) * nw + x) * 4 + c] =
-              static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-        }
+        const size_t x0 = static_cast<size_t>(2 * x) * 4, x1 = static_cast<size_t>(std::min(2 * x + 1, w - 1)) * 4;
+        for (size_t c = 0; c < 4; ++c)
+          out[static_cast<size_t>(x) * 4 + c] =
+              static_cast<uint8_t>((row0[x0 + c] + row0[x1 + c] + row1[x0 + c] + row1[x1 + c] + 2) / 4);
       }
     }
     levels.push_back(std::move(dst));
@@ -97,6 +98,11 @@ std::vector<std::vector<uint8_t>> MakeLevels(const std::vector<uint8_t>& straigh
     h = nh;
   }
   return levels;
+}
+
+std::vector<std::vector<uint8_t>> MakeLevels(const std::vector<uint8_t>& straight, int width, int height,
+                                             bool mipmaps) {
+  return LevelsFrom(straight, width, height, mipmaps);
 }
 
 void DrawList::Quad(const DrawKey& key, const DrawVertex (&v)[4]) {

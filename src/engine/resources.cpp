@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/audio.h"
+#include "engine/levels.h"
 #include "engine/log.h"
 
 #ifndef KIVRO_CONTENT_DIR
@@ -163,8 +164,14 @@ class Loader {
     try {
       r.ok = decoder->Decode(job.file, r.image, r.error) && ValidImage(r.image);
       if (!r.ok && r.error.empty()) r.error = "decoder gave no pixels";
-      // The device's work is done here, off the main thread: flipped, premultiplied, mipmapped.
-      if (r.ok) r.levels = MakeLevels(FlipRows(r.image), r.image.width, r.image.height, true);
+      // The device's work is done here, off the main thread: flipped, premultiplied, mipmapped,
+      // in the decoded pixels' own memory where the decoder wrote the rows bottom first.
+      if (r.ok) {
+        const int width = r.image.width, height = r.image.height;
+        std::vector<uint8_t> rows = r.image.bottomFirst ? std::move(r.image.rgba) : FlipRows(r.image);
+        r.image.rgba = {};
+        r.levels = LevelsFrom(std::move(rows), width, height, true);
+      }
       r.image.rgba = {};
     } catch (const std::exception& e) {
       r.ok = false;
@@ -214,6 +221,9 @@ struct State {
   std::map<std::string, AudioClipPtr> clips;
   ClipDecoder clipDecoder;
   SceneTracker tracker;
+  // What KeepWarm holds until its next call.
+  std::vector<SpritePtr> warmPictures;
+  std::vector<AudioClipPtr> warmClips;
   bool decodePictures = true;
   Loader loader;  // last: joined first on exit
 };
@@ -466,9 +476,20 @@ void Resources::FreeUnused() {
   if (World::Exists()) s.tracker.asked.erase(&World::Current().activeScene());
 }
 
+void Resources::KeepWarm() {
+  State& s = S();
+  s.warmPictures.clear();
+  s.warmClips.clear();
+  FreeUnused();
+  for (const auto& [path, p] : s.pictures) s.warmPictures.push_back(p.sprite);
+  for (const auto& [path, clip] : s.clips) s.warmClips.push_back(clip);
+}
+
 void Resources::Reset() {
   State& s = S();
   s.loader.Stop();
+  s.warmPictures.clear();
+  s.warmClips.clear();
   s.pictures.clear();
   s.clips.clear();
   s.tracker.asked.clear();

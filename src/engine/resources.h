@@ -23,11 +23,13 @@ namespace engine {
 struct AudioClip;
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
-/// Straight RGBA8 pixels, top row first as picture files store them.
+/// Straight RGBA8 pixels, top row first as picture files store them, or bottom row first as the
+/// device wants them when the decoder could write them so at no cost.
 struct DecodedImage {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;
+  bool bottomFirst = false;
 };
 
 /// The picture decoding port. Decode is called from the loading thread as well as the main thread.
@@ -70,6 +72,10 @@ class Resources {
   static void Reload(Texture& texture);
   /// Drops every cached resource that nothing else holds.
   static void FreeUnused();
+  /// Lets go of what the last call held, frees what nothing else holds, and holds everything still
+  /// cached until the next call, so that a scene built again from it (a menu that a game goes
+  /// back to) finds its pictures on the device and its sounds decoded.
+  static void KeepWarm();
   /// Drops the whole cache and waits for the loading thread; for tests and shutdown.
   static void Reset();
   /// Off: pictures with a sidecar are sized but never decoded (a run that draws nothing), so that

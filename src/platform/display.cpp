@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <webp/decode.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "engine/log.h"
 #include "platform/gl_device.h"
@@ -77,7 +81,9 @@ Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  // The window only receives finished frames (the device draws offscreen): it needs no depth or stencil.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
   impl_->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -188,24 +194,65 @@ bool WritePng(const std::string& file, int width, int height, const std::vector<
   return true;
 }
 
+namespace {
+
+/// WebP bytes decoded by libwebp straight into `out`, rows bottom first: no intermediate copies of
+/// the pixels, which for a backdrop are 15 MiB each. Nothing when the bytes are no WebP at all;
+/// false, with a reason in `error`, when they are a damaged one.
+std::optional<bool> DecodeWebp(const std::vector<uint8_t>& data, engine::DecodedImage& out, std::string& error) {
+  WebPDecoderConfig config;
+  if (WebPInitDecoderConfig(&config) == 0 || WebPGetFeatures(data.data(), data.size(), &config.input) != VP8_STATUS_OK)
+    return std::nullopt;
+  out.width = config.input.width;
+  out.height = config.input.height;
+  const size_t row = static_cast<size_t>(out.width) * 4;
+  out.rgba.resize(row * static_cast<size_t>(out.height));
+  config.options.flip = 1;
+  config.output.colorspace = MODE_RGBA;
+  config.output.is_external_memory = 1;
+  config.output.u.RGBA.rgba = out.rgba.data();
+  config.output.u.RGBA.stride = static_cast<int>(row);
+  config.output.u.RGBA.size = out.rgba.size();
+  const VP8StatusCode status = WebPDecode(data.data(), data.size(), &config);
+  WebPFreeDecBuffer(&config.output);
+  if (status != VP8_STATUS_OK) {
+    error = "damaged WebP picture (libwebp status " + std::to_string(static_cast<int>(status)) + ")";
+    out = {};
+    return false;
+  }
+  out.bottomFirst = true;
+  return true;
+}
+
+}  // namespace
+
 bool SdlImageDecoder::Decode(const std::filesystem::path& file, engine::DecodedImage& out, std::string& error) {
-  SurfacePtr loaded(IMG_Load(file.string().c_str()));
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + file.string();
+    return false;
+  }
+  const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (const std::optional<bool> webp = DecodeWebp(data, out, error)) return *webp;
+  SurfacePtr loaded(IMG_Load_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1));
   if (!loaded) {
     error = IMG_GetError();
     return false;
   }
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ABGR8888, 0));
-  if (!rgba) {
-    error = SDL_GetError();
-    return false;
+  if (loaded->format->format != SDL_PIXELFORMAT_ABGR8888) {
+    loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ABGR8888, 0));
+    if (!loaded) {
+      error = SDL_GetError();
+      return false;
+    }
   }
-  out.width = rgba->w;
-  out.height = rgba->h;
+  out.width = loaded->w;
+  out.height = loaded->h;
   const size_t row = static_cast<size_t>(out.width) * 4;
   out.rgba.resize(row * out.height);
-  const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+  const auto* src = static_cast<const uint8_t*>(loaded->pixels);
   for (int y = 0; y < out.height; ++y)
-    std::memcpy(out.rgba.data() + row * y, src + static_cast<size_t>(y) * rgba->pitch, row);
+    std::memcpy(out.rgba.data() + row * y, src + static_cast<size_t>(y) * loaded->pitch, row);
   return true;
 }
 

@@ -59,7 +59,8 @@ class Display {
 /// Writes straight RGBA8 pixels, bottom row first, as a PNG file. False (and a logged error) on failure.
 bool WritePng(const std::string& file, int width, int height, const std::vector<uint8_t>& rgba);
 
-/// Pictures through SDL2_image (WebP, PNG); safe on the loading thread.
+/// Pictures from files: WebP through libwebp, straight into bottom-first rows; PNG through SDL2_image.
+/// Safe on the loading thread.
 class SdlImageDecoder final : public engine::ImageDecoder {
  public:
   bool Decode(const std::filesystem::path& file, engine::DecodedImage& out, std::string& error) override;

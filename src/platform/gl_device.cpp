@@ -199,7 +199,7 @@ void GlDevice::Release(uint32_t deviceId) {
 void GlDevice::FreeTarget(Target& t) {
   if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
   if (t.color) glDeleteRenderbuffers(1, &t.color);
-  if (t.depthStencil) glDeleteRenderbuffers(1, &t.depthStencil);
+  if (t.stencil) glDeleteRenderbuffers(1, &t.stencil);
   t = Target{};
 }
 
@@ -215,10 +215,12 @@ void GlDevice::EnsureTarget(Target& t, int width, int height, int samples) {
   glBindRenderbuffer(GL_RENDERBUFFER, t.color);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
-  glGenRenderbuffers(1, &t.depthStencil);
-  glBindRenderbuffer(GL_RENDERBUFFER, t.depthStencil);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depthStencil);
+  // Masks need the stencil; nothing uses depth (order comes from sorting), so none is kept: a quarter
+  // of the memory that a combined depth and stencil buffer takes.
+  glGenRenderbuffers(1, &t.stencil);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.stencil);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_STENCIL_INDEX8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.stencil);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     engine::log::Error("drawing target {}x{} ({} samples) is incomplete", width, height, samples);
 }
@@ -244,7 +246,7 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
   glStencilMask(0xff);
   glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
   glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   // Gather drawable items in order, with the vertex ranges they occupy in one buffer.
   struct Batch {

@@ -35,7 +35,7 @@ class GlDevice final : public engine::GraphicsDevice {
 
  private:
   struct Target {
-    uint32_t framebuffer = 0, color = 0, depthStencil = 0;
+    uint32_t framebuffer = 0, color = 0, stencil = 0;
     int width = 0, height = 0, samples = 0;
   };
   void EnsureTarget(Target& target, int width, int height, int samples);

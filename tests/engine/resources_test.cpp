@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -229,6 +230,65 @@ TEST_F(ResourcesTest, WhatNoSceneUsesIsFreedAtASceneSwitch) {
   EXPECT_TRUE(a.expired());
   EXPECT_EQ(device.released, std::vector<uint32_t>{aId});
   EXPECT_EQ(Resources::cachedCount(), 1u);
+}
+
+TEST_F(ResourcesTest, AMenuKeptWarmIsFoundAgainOnTheDeviceAndLetGoByTheNext) {
+  Picture("menu", "4 4 1 1 1 255", R"({"size":[1,1]})");
+  Picture("game", "4 4 2 2 2 255", R"({"size":[1,1]})");
+  Picture("other", "4 4 3 3 3 255", R"({"size":[1,1]})");
+  for (const auto& [index, name] : {std::pair{1, "menu"}, std::pair{2, "game"}, std::pair{3, "other"}})
+    world.RegisterScene(index, name, [name](Scene& s) {
+      s.Create(name).Add<SpriteRenderer>().sprite = Resources::LoadSprite(std::string("pictures/") + name);
+    });
+  const auto menuTexture = [] { return Resources::LoadSprite("pictures/menu")->texture; };
+  world.LoadScene(1);
+  Frame();
+  Resources::KeepWarm();
+  const uint32_t menuId = menuTexture()->deviceId;
+  ASSERT_NE(menuId, 0u);
+  world.LoadScene(2);
+  Frame();
+  EXPECT_EQ(Resources::cachedCount(), 2u);  // the game's picture and the menu's, held warm
+  world.LoadScene(1);
+  EXPECT_EQ(menuTexture()->deviceId, menuId);  // there at once: nothing to decode or upload
+  EXPECT_EQ(decoder->decoded, 2);
+  // The next menu lets the first go.
+  world.LoadScene(3);
+  Resources::KeepWarm();
+  EXPECT_EQ(Resources::cachedCount(), 1u);
+  EXPECT_NE(std::find(device.released.begin(), device.released.end(), menuId), device.released.end());
+  EXPECT_EQ(log::ErrorCount(), 0u);
+}
+
+// Gives 1 x 2 pixels, red below blue, rows in the order `bottomFirst` says.
+class RowsDecoder final : public ImageDecoder {
+ public:
+  explicit RowsDecoder(bool bottomFirst) : bottomFirst_(bottomFirst) {}
+  bool Decode(const fs::path&, DecodedImage& out, std::string&) override {
+    const std::vector<uint8_t> red = {255, 0, 0, 255}, blue = {0, 0, 255, 255};
+    out.width = 1;
+    out.height = 2;
+    out.rgba = bottomFirst_ ? red : blue;
+    out.rgba.insert(out.rgba.end(), (bottomFirst_ ? blue : red).begin(), (bottomFirst_ ? blue : red).end());
+    out.bottomFirst = bottomFirst_;
+    return true;
+  }
+
+ private:
+  bool bottomFirst_;
+};
+
+TEST_F(ResourcesTest, RowsArriveBottomFirstWhicheverWayTheDecoderWroteThem) {
+  Picture("rows", "1 2 0 0 0 0", R"({"size":[1,2],"pixels":[1,2]})");
+  for (const bool bottomFirst : {false, true}) {
+    SCOPED_TRACE(bottomFirst ? "bottom first" : "top first");
+    Resources::Reset();
+    Resources::SetDecoder(std::make_shared<RowsDecoder>(bottomFirst));
+    SpritePtr rows = Resources::LoadSprite("pictures/rows");
+    Resources::FinishNow(*rows->texture);
+    ASSERT_FALSE(rows->texture->levels().empty());
+    EXPECT_EQ(rows->texture->levels()[0], (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
+  }
 }
 
 TEST_F(ResourcesTest, TextIsFoundWithOrWithoutItsExtension) {

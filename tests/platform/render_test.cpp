@@ -1,6 +1,7 @@
 // Pixels drawn by the GL ES device offscreen: order, tint, blending, masks and the camera mapping.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <webp/encode.h>
 
 #include <filesystem>
 #include <fstream>
@@ -263,7 +264,8 @@ TEST_F(RenderTest, ScreenSpaceOverlayDrawsAfterTheSceneInPixels) {
 
 namespace {
 
-// A picture file written here, read back through SDL2_image and the resource cache, drawn.
+// A picture file written here, read back through the decoder and the resource cache, drawn: WebP
+// (decoded by libwebp into bottom-first rows) and PNG (through SDL2_image, turned upright here).
 TEST_F(RenderTest, PictureFromFileIsDrawnUprightWithItsPivot) {
   const auto root = std::filesystem::temp_directory_path() / ("kivro-render-pictures-" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "pictures");
@@ -271,18 +273,31 @@ TEST_F(RenderTest, PictureFromFileIsDrawnUprightWithItsPivot) {
   const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
   ASSERT_TRUE(platform::WritePng((root / "pictures/quad.webp").string(), 2, 2, rgba));
   std::ofstream(root / "pictures/quad.json") << R"({"size":[4,4],"pivot":[0,0],"ppu":0.5,"pixels":[2,2]})";
+  // The same pixels as a lossless WebP, whose rows are stored top first.
+  std::vector<uint8_t> topFirst(rgba.begin() + 8, rgba.end());
+  topFirst.insert(topFirst.end(), rgba.begin(), rgba.begin() + 8);
+  uint8_t* encoded = nullptr;
+  const size_t bytes = WebPEncodeLosslessRGBA(topFirst.data(), 2, 2, 8, &encoded);
+  ASSERT_GT(bytes, 0u);
+  std::ofstream(root / "pictures/lossless.webp", std::ios::binary)
+      .write(reinterpret_cast<const char*>(encoded), static_cast<std::streamsize>(bytes));
+  WebPFree(encoded);
+  std::filesystem::copy_file(root / "pictures/quad.json", root / "pictures/lossless.json");
   const auto contentRoot = Resources::Root();
   Resources::Reset();
   Resources::SetRoot(root);
   Resources::SetDecoder(std::make_shared<platform::SdlImageDecoder>());
   Object& o = world->CreateObject("picture");
   auto& r = o.Add<SpriteRenderer>();
-  r.sprite = Resources::LoadSprite("pictures/quad");
-  EXPECT_EQ(At(0.5f, 0.5f), (Rgba{255, 0, 0, 255}));
-  EXPECT_EQ(At(3.5f, 0.5f), (Rgba{0, 255, 0, 255}));
-  EXPECT_EQ(At(0.5f, 3.5f), (Rgba{0, 0, 255, 255}));
-  EXPECT_EQ(At(3.5f, 3.5f), (Rgba{255, 255, 255, 255}));
-  EXPECT_EQ(At(-0.5f, 0.5f), (Rgba{0, 0, 0, 255}));
+  for (const char* name : {"pictures/lossless", "pictures/quad"}) {
+    SCOPED_TRACE(name);
+    r.sprite = Resources::LoadSprite(name);
+    EXPECT_EQ(At(0.5f, 0.5f), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(At(3.5f, 0.5f), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(At(0.5f, 3.5f), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(At(3.5f, 3.5f), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(At(-0.5f, 0.5f), (Rgba{0, 0, 0, 255}));
+  }
 
   // A new device gets the picture again, decoded anew.
   SpritePtr kept = r.sprite;

@@ -361,11 +361,17 @@ int main(int argc, char** argv) {
     for (size_t t = 0; t + 1 < grown->size(); t += 2)
       std::printf("after tour %zu: %.0f MiB resident, %.0f live objects and components\n", t / 2 + 1, (*grown)[t],
                   (*grown)[t + 1]);
-    if (grown->size() >= 4) {
-      const size_t last = grown->size() - 2;
-      const double memory = (*grown)[last] - (*grown)[2], handles = (*grown)[last + 1] - (*grown)[3];
-      std::printf("growth from tour 2 to tour %zu: %+.1f MiB, %+.0f handles%s\n", last / 2 + 1, memory, handles,
-                  handles > 0 ? "  MISSED" : "");
+    // The first tour fills the caches, so growth counts from the second; with only two tours there
+    // is nothing after the second to compare, and the first is compared, without a verdict.
+    const size_t toursRun = grown->size() / 2;
+    if (toursRun >= 2) {
+      const size_t from = toursRun >= 3 ? 2 : 1;
+      const size_t last = grown->size() - 2, first = (from - 1) * 2;
+      const double memory = (*grown)[last] - (*grown)[first], handles = (*grown)[last + 1] - (*grown)[first + 1];
+      std::printf("growth from tour %zu to tour %zu: %+.1f MiB, %+.0f handles%s\n", from, toursRun, memory, handles,
+                  from == 1     ? "  (tour 1 fills the caches: three tours or more give a verdict)"
+                  : handles > 0 ? "  MISSED"
+                                : "");
     }
   }
   std::error_code ec;
