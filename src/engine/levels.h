@@ -7,8 +7,10 @@
 
 namespace engine {
 
-/// As MakeLevels, but premultiplies `straight` where it lies and makes it the first level, so that
-/// a large picture is never held twice at full size. Safe on any thread.
-std::vector<std::vector<uint8_t>> LevelsFrom(std::vector<uint8_t> straight, int width, int height, bool mipmaps);
+/// As MakeLevels, but premultiplies `pixels` where they lie (unless they are `premultiplied`
+/// already) and makes them the first level, so that a large picture is never held twice at full
+/// size. Safe on any thread.
+std::vector<std::vector<uint8_t>> LevelsFrom(std::vector<uint8_t> pixels, int width, int height, bool mipmaps,
+                                             bool premultiplied = false);
 
 }  // namespace engine

@@ -68,14 +68,16 @@ void Texture::Uploaded() {
   dirty = false;
 }
 
-std::vector<std::vector<uint8_t>> LevelsFrom(std::vector<uint8_t> straight, int width, int height, bool mipmaps) {
+std::vector<std::vector<uint8_t>> LevelsFrom(std::vector<uint8_t> pixels, int width, int height, bool mipmaps,
+                                             bool premultiplied) {
   std::vector<std::vector<uint8_t>> levels;
-  if (width <= 0 || height <= 0 || straight.size() != static_cast<size_t>(width) * height * 4) return levels;
-  for (size_t i = 0; i < straight.size(); i += 4) {
-    const unsigned a = straight[i + 3];
-    for (size_t c = 0; c < 3; ++c) straight[i + c] = static_cast<uint8_t>((straight[i + c] * a + 127) / 255);
-  }
-  levels.push_back(std::move(straight));
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height * 4) return levels;
+  if (!premultiplied)
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+      const unsigned a = pixels[i + 3];
+      for (size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<uint8_t>((pixels[i + c] * a + 127) / 255);
+    }
+  levels.push_back(std::move(pixels));
   int w = width, h = height;
   while (mipmaps && (w > 1 || h > 1)) {
     const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);

@@ -30,6 +30,18 @@ constexpr const char* kPictureExtensions[] = {".webp", ".png"};
 constexpr int kPlaceholderPixels = 8;
 // Decoding threads at most; the main thread also decodes what a frame needs at once.
 constexpr unsigned kLoadingThreads = 3;
+// A picture decoded for the size it is drawn at keeps this much more, so that it may grow a little
+// (a pop, a pick-up) before it turns soft; its scale goes up in steps, so that scenes share it.
+constexpr float kDrawnSizeMargin = 1.25f;
+constexpr float kScaleSteps = 16;
+
+/// The fraction of its file's pixels that a picture of `pixelsPerUnit` needs where a unit covers
+/// `drawnPixelsPerUnit` screen pixels; 1 when that is not known.
+float ScaleFor(float drawnPixelsPerUnit, float pixelsPerUnit) {
+  if (drawnPixelsPerUnit <= 0 || pixelsPerUnit <= 0) return 1;
+  const float scale = kDrawnSizeMargin * drawnPixelsPerUnit / pixelsPerUnit;
+  return std::min(1.0f, std::ceil(scale * kScaleSteps) / kScaleSteps);
+}
 
 // Soft pink and cream squares: plainly not a picture, but nothing alarming on a child's screen.
 std::vector<uint8_t> PlaceholderPixels(int width, int height) {
@@ -67,15 +79,29 @@ struct Picture {
   fs::path file;         // empty: nothing to decode (placeholder)
   bool arrived = false;  // pixels applied (decoded or placeholder)
   bool failed = false;
+  int filePixelsX = 0, filePixelsY = 0;  // from the sidecar; 0: not known
+  float scale = 1;                       // of the file's pixels, as decoded or asked for
 };
 
 struct Job {
   std::string path;
   fs::path file;
+  int width = 0, height = 0;  // 0: the file's own size
 };
+
+/// The decode that gives `p` its pixels at the scale it asks for.
+Job JobFor(const std::string& path, const Picture& p) {
+  Job job{path, p.file};
+  if (p.scale < 1 && p.filePixelsX > 0 && p.filePixelsY > 0) {
+    job.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(p.filePixelsX) * p.scale)));
+    job.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(p.filePixelsY) * p.scale)));
+  }
+  return job;
+}
 
 struct Result {
   std::string path;
+  int askedWidth = 0;  // the job's
   DecodedImage image;  // pixels moved into `levels`
   std::vector<std::vector<uint8_t>> levels;
   bool ok = false;
@@ -157,12 +183,15 @@ class Loader {
   static Result Decode(const Job& job, ImageDecoder* decoder) {
     Result r;
     r.path = job.path;
+    r.askedWidth = job.width;
     if (!decoder) {
       r.error = "no picture decoder";
       return r;
     }
     try {
-      r.ok = decoder->Decode(job.file, r.image, r.error) && ValidImage(r.image);
+      r.ok = (job.width > 0 ? decoder->DecodeAt(job.file, job.width, job.height, r.image, r.error)
+                            : decoder->Decode(job.file, r.image, r.error)) &&
+             ValidImage(r.image);
       if (!r.ok && r.error.empty()) r.error = "decoder gave no pixels";
       // The device's work is done here, off the main thread: flipped, premultiplied, mipmapped,
       // in the decoded pixels' own memory where the decoder wrote the rows bottom first.
@@ -170,7 +199,7 @@ class Loader {
         const int width = r.image.width, height = r.image.height;
         std::vector<uint8_t> rows = r.image.bottomFirst ? std::move(r.image.rgba) : FlipRows(r.image);
         r.image.rgba = {};
-        r.levels = LevelsFrom(std::move(rows), width, height, true);
+        r.levels = LevelsFrom(std::move(rows), width, height, true, r.image.premultiplied);
       }
       r.image.rgba = {};
     } catch (const std::exception& e) {
@@ -239,8 +268,11 @@ Picture* FindByTexture(const Texture& texture) {
   return &it->second;
 }
 
+/// Whether `r` was decoded at the size `p` asks for now (not before a caller wanted it larger).
+bool Current(const Picture& p, const Result& r) { return r.askedWidth == JobFor(r.path, p).width; }
+
 void Arrive(const std::string& path, Picture& p, Result& r) {
-  if (p.arrived) return;
+  if (p.arrived || !Current(p, r)) return;
   p.arrived = true;
   if (!r.ok) {
     log::Error("picture {} could not be decoded: {}", path, r.error);
@@ -323,11 +355,24 @@ void Resources::SetClipDecoder(ClipDecoder decoder) { S().clipDecoder = std::mov
 
 fs::path Resources::PathOf(const std::string& relative) { return Root() / relative; }
 
-SpritePtr Resources::LoadSprite(const std::string& path) {
+SpritePtr Resources::LoadSprite(const std::string& path, float drawnPixelsPerUnit) {
   State& s = S();
   SpritePtr sprite;
   if (auto it = s.pictures.find(path); it != s.pictures.end()) {
-    sprite = it->second.sprite;
+    Picture& p = it->second;
+    sprite = p.sprite;
+    const float scale = ScaleFor(drawnPixelsPerUnit, p.sprite->pixelsPerUnit);
+    if (scale > p.scale && !p.file.empty()) {
+      // Wanted larger than it was decoded: decoded again; the smaller pixels show until then.
+      p.scale = scale;
+      p.arrived = false;
+      p.failed = false;
+      s.loader.Forget(path);
+      if (s.decodePictures)
+        s.loader.Queue(JobFor(path, p));
+      else
+        p.arrived = true;
+    }
   } else {
     const auto file = PictureFile(path);
     if (!file) {
@@ -357,6 +402,11 @@ SpritePtr Resources::LoadSprite(const std::string& path) {
     texture->path = path;
     sprite0->texture = texture;
     Picture& p = s.pictures[path] = Picture{sprite0, texture, *file, false};
+    if (sized) {
+      p.filePixelsX = pixelsW;
+      p.filePixelsY = pixelsH;
+      p.scale = ScaleFor(drawnPixelsPerUnit, sprite0->pixelsPerUnit);
+    }
     if (!sized) {
       // Without a sidecar the size comes from the pixels, so decode now.
       s.loader.Queue({path, *file});
@@ -365,7 +415,7 @@ SpritePtr Resources::LoadSprite(const std::string& path) {
     } else if (!s.decodePictures) {
       p.arrived = true;  // sized by its sidecar; nothing will draw it
     } else {
-      s.loader.Queue({path, p.file});
+      s.loader.Queue(JobFor(path, p));
     }
     sprite = sprite0;
   }
@@ -438,13 +488,14 @@ void Resources::FinishNow(Texture& texture) {
   Picture* p = FindByTexture(texture);
   if (!p || p->arrived) return;
   State& s = S();
-  if (auto r = s.loader.Take(texture.path, s.loader.decoder().get())) {
+  // Results decoded before the picture was wanted larger are passed over.
+  while (auto r = s.loader.Take(texture.path, s.loader.decoder().get())) {
     Arrive(texture.path, *p, *r);
-  } else {
-    // Neither queued nor in work nor finished: decode it again.
-    s.loader.Queue({texture.path, p->file});
-    if (auto again = s.loader.Take(texture.path, s.loader.decoder().get())) Arrive(texture.path, *p, *again);
+    if (p->arrived) return;
   }
+  // Neither queued nor in work nor finished: decode it again.
+  s.loader.Queue(JobFor(texture.path, *p));
+  if (auto again = s.loader.Take(texture.path, s.loader.decoder().get())) Arrive(texture.path, *p, *again);
 }
 
 void Resources::Reload(Texture& texture) {
@@ -452,7 +503,7 @@ void Resources::Reload(Texture& texture) {
   if (!p || p->file.empty()) return;
   p->arrived = false;
   p->failed = false;
-  S().loader.Queue({texture.path, p->file});
+  S().loader.Queue(JobFor(texture.path, *p));
 }
 
 void Resources::SetDecodePictures(bool decode) { S().decodePictures = decode; }

@@ -30,6 +30,7 @@ struct DecodedImage {
   int height = 0;
   std::vector<uint8_t> rgba;
   bool bottomFirst = false;
+  bool premultiplied = false;  // colours already multiplied by alpha (a decoder that scales does so)
 };
 
 /// The picture decoding port. Decode is called from the loading thread as well as the main thread.
@@ -38,6 +39,14 @@ class ImageDecoder {
   virtual ~ImageDecoder() = default;
   /// False, with a reason in `error`, when the file is missing or damaged.
   virtual bool Decode(const std::filesystem::path& file, DecodedImage& out, std::string& error) = 0;
+  /// The picture scaled down to `width` x `height` pixels, for a picture drawn smaller than its file.
+  /// A decoder that cannot scale gives the file's own size.
+  virtual bool DecodeAt(const std::filesystem::path& file, int width, int height, DecodedImage& out,
+                        std::string& error) {
+    (void)width;
+    (void)height;
+    return Decode(file, out, error);
+  }
 };
 
 /// The sound decoding port: a whole clip from a file, or nullptr with a reason in `error`.
@@ -53,7 +62,10 @@ class Resources {
 
   /// A picture with its pivot and size in units; a missing or damaged one logs an error and
   /// yields a small placeholder, never nullptr. Pixels may arrive later (see Pump).
-  static SpritePtr LoadSprite(const std::string& path);
+  /// `drawnPixelsPerUnit`, when given, is how many screen pixels a unit of the picture covers where
+  /// it is drawn: a picture stored finer is decoded smaller, with room to grow a quarter before it
+  /// turns soft. Without it, or once any caller asks without it, the file's full size is used.
+  static SpritePtr LoadSprite(const std::string& path, float drawnPixelsPerUnit = 0);
   static bool Exists(const std::string& path);
   /// A text resource (edition tables, language tables); nullopt when missing. The path may
   /// name the file exactly or leave out `.txt` or `.json`.

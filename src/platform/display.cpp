@@ -199,16 +199,24 @@ namespace {
 /// WebP bytes decoded by libwebp straight into `out`, rows bottom first: no intermediate copies of
 /// the pixels, which for a backdrop are 15 MiB each. Nothing when the bytes are no WebP at all;
 /// false, with a reason in `error`, when they are a damaged one.
-std::optional<bool> DecodeWebp(const std::vector<uint8_t>& data, engine::DecodedImage& out, std::string& error) {
+std::optional<bool> DecodeWebp(const std::vector<uint8_t>& data, engine::DecodedImage& out, std::string& error,
+                               int width = 0, int height = 0) {
   WebPDecoderConfig config;
   if (WebPInitDecoderConfig(&config) == 0 || WebPGetFeatures(data.data(), data.size(), &config.input) != VP8_STATUS_OK)
     return std::nullopt;
-  out.width = config.input.width;
-  out.height = config.input.height;
+  // Scaled, libwebp averages premultiplied colours; at full size the engine premultiplies itself.
+  const bool scaled = width > 0 && height > 0 && width < config.input.width && height <= config.input.height;
+  out.width = scaled ? width : config.input.width;
+  out.height = scaled ? height : config.input.height;
+  if (scaled) {
+    config.options.use_scaling = 1;
+    config.options.scaled_width = width;
+    config.options.scaled_height = height;
+  }
   const size_t row = static_cast<size_t>(out.width) * 4;
   out.rgba.resize(row * static_cast<size_t>(out.height));
   config.options.flip = 1;
-  config.output.colorspace = MODE_RGBA;
+  config.output.colorspace = scaled ? MODE_rgbA : MODE_RGBA;
   config.output.is_external_memory = 1;
   config.output.u.RGBA.rgba = out.rgba.data();
   config.output.u.RGBA.stride = static_cast<int>(row);
@@ -221,18 +229,33 @@ std::optional<bool> DecodeWebp(const std::vector<uint8_t>& data, engine::Decoded
     return false;
   }
   out.bottomFirst = true;
+  out.premultiplied = scaled;
   return true;
+}
+
+std::optional<std::vector<uint8_t>> ReadBytes(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + file.string();
+    return std::nullopt;
+  }
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
 
+bool SdlImageDecoder::DecodeAt(const std::filesystem::path& file, int width, int height, engine::DecodedImage& out,
+                               std::string& error) {
+  const auto data = ReadBytes(file, error);
+  if (!data) return false;
+  if (const std::optional<bool> webp = DecodeWebp(*data, out, error, width, height)) return *webp;
+  return Decode(file, out, error);
+}
+
 bool SdlImageDecoder::Decode(const std::filesystem::path& file, engine::DecodedImage& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + file.string();
-    return false;
-  }
-  const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto bytes = ReadBytes(file, error);
+  if (!bytes) return false;
+  const std::vector<uint8_t>& data = *bytes;
   if (const std::optional<bool> webp = DecodeWebp(data, out, error)) return *webp;
   SurfacePtr loaded(IMG_Load_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1));
   if (!loaded) {

@@ -64,6 +64,9 @@ bool WritePng(const std::string& file, int width, int height, const std::vector<
 class SdlImageDecoder final : public engine::ImageDecoder {
  public:
   bool Decode(const std::filesystem::path& file, engine::DecodedImage& out, std::string& error) override;
+  /// WebP scales as it decodes (and premultiplies, so that edges do not darken); PNG keeps its size.
+  bool DecodeAt(const std::filesystem::path& file, int width, int height, engine::DecodedImage& out,
+                std::string& error) override;
 };
 
 }  // namespace platform

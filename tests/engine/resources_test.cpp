@@ -41,6 +41,14 @@ class TextDecoder final : public ImageDecoder {
     for (int i = 0; i < w * h; ++i) out.rgba.insert(out.rgba.end(), {uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a)});
     return true;
   }
+  // Scaled pictures are filled at the asked size, as a decoder that scales gives them.
+  bool DecodeAt(const fs::path& file, int width, int height, DecodedImage& out, std::string& error) override {
+    if (!Decode(file, out, error)) return false;
+    out.width = width;
+    out.height = height;
+    out.rgba.resize(static_cast<size_t>(width) * height * 4);
+    return true;
+  }
   void Release() {
     std::lock_guard lock(mutex);
     hold = false;
@@ -289,6 +297,44 @@ TEST_F(ResourcesTest, RowsArriveBottomFirstWhicheverWayTheDecoderWroteThem) {
     ASSERT_FALSE(rows->texture->levels().empty());
     EXPECT_EQ(rows->texture->levels()[0], (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
   }
+}
+
+TEST_F(ResourcesTest, APictureDrawnSmallIsDecodedSmallAndAgainInFullWhenAskedWithoutASize) {
+  // 256 x 128 pixels at 128 a unit: 2 x 1 units.
+  Picture("hill", "256 128 9 9 9 255", R"({"size":[2,1],"ppu":128,"pixels":[256,128]})");
+  Picture("cloud", "256 128 9 9 9 255", R"({"size":[2,1],"ppu":128,"pixels":[256,128]})");
+  struct Case {
+    const char* what;
+    float drawn;  // screen pixels a unit
+    int width;    // decoded
+  };
+  const Case cases[] = {
+      {"drawn at a quarter: a quarter and its margin", 32, 80},
+      {"drawn finer than stored: the file's size", 200, 256},
+      {"size not known: the file's size", 0, 256},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Resources::Reset();
+    Resources::SetDecoder(decoder);
+    SpritePtr hill = Resources::LoadSprite("pictures/hill", c.drawn);
+    Resources::FinishNow(*hill->texture);
+    EXPECT_EQ(hill->texture->width(), c.width);
+    EXPECT_EQ(hill->size, Vec2(2, 1));  // units do not change
+  }
+  // Asked again finer, or by a caller that does not say, it is decoded again at its full size.
+  Resources::Reset();
+  Resources::SetDecoder(decoder);
+  SpritePtr cloud = Resources::LoadSprite("pictures/cloud", 32);
+  Resources::FinishNow(*cloud->texture);
+  ASSERT_EQ(cloud->texture->width(), 80);
+  EXPECT_EQ(Resources::LoadSprite("pictures/cloud", 16), cloud);
+  Resources::FinishNow(*cloud->texture);
+  EXPECT_EQ(cloud->texture->width(), 80);  // smaller is no reason to decode again
+  EXPECT_EQ(Resources::LoadSprite("pictures/cloud"), cloud);
+  Resources::FinishNow(*cloud->texture);
+  EXPECT_EQ(cloud->texture->width(), 256);
+  EXPECT_EQ(log::ErrorCount(), 0u);
 }
 
 TEST_F(ResourcesTest, TextIsFoundWithOrWithoutItsExtension) {

@@ -1,6 +1,7 @@
 #include "scenes/kit/stage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/resources.h"
 
@@ -45,10 +46,23 @@ void AddPick(engine::Object& object, Pick pick) {
   }
 }
 
+/// Screen pixels that a unit of `o` covers under the scene's camera as it stands; 0 without a camera.
+float DrawnPixelsPerUnit(const engine::Scene& scene, const engine::Object& o) {
+  const float screen = scene.world().input.screenSize.y;
+  float most = 0;
+  for (const engine::Object* root : scene.roots())
+    if (const auto* camera = root->Get<engine::Camera>(); camera != nullptr && camera->orthographicSize > 0)
+      most = std::max(most, screen / (2 * camera->orthographicSize));
+  const engine::Vec3 scale = o.transform().lossyScale();
+  return most * std::max(std::abs(scale.x), std::abs(scale.y));
+}
+
 engine::Object& Stage::Picture(const std::string& path, const Place& place) {
   engine::Object& o = scene_.Create(place.name.empty() ? path : place.name);
-  o.Add<engine::SpriteRenderer>().sprite = Sprite(path);
+  auto& renderer = o.Add<engine::SpriteRenderer>();
   Arrange(o, place);
+  // Placed first, so that the picture is decoded for the size it is drawn at.
+  renderer.sprite = engine::Resources::LoadSprite("pictures/" + path, DrawnPixelsPerUnit(scene_, o));
   AddPick(o, place.pick);
   return o;
 }
