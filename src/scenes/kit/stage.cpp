@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/resources.h"
+#include "scenes/kit/drawn_size.h"
 
 namespace scenes {
 
@@ -46,15 +47,17 @@ void AddPick(engine::Object& object, Pick pick) {
   }
 }
 
-/// Screen pixels that a unit of `o` covers under the scene's camera as it stands; 0 without a camera.
-float DrawnPixelsPerUnit(const engine::Scene& scene, const engine::Object& o) {
+float DrawnPixelsPerUnit(const engine::Scene& scene, float scale) {
   const float screen = scene.world().input.screenSize.y;
   float most = 0;
   for (const engine::Object* root : scene.roots())
     if (const auto* camera = root->Get<engine::Camera>(); camera != nullptr && camera->orthographicSize > 0)
       most = std::max(most, screen / (2 * camera->orthographicSize));
-  const engine::Vec3 scale = o.transform().lossyScale();
-  return most * std::max(std::abs(scale.x), std::abs(scale.y));
+  return most * std::abs(scale);
+}
+
+engine::SpritePtr SpriteAt(const engine::Scene& scene, const std::string& path, float scale) {
+  return engine::Resources::LoadSprite("pictures/" + path, DrawnPixelsPerUnit(scene, scale));
 }
 
 engine::Object& Stage::Picture(const std::string& path, const Place& place) {
@@ -62,7 +65,8 @@ engine::Object& Stage::Picture(const std::string& path, const Place& place) {
   auto& renderer = o.Add<engine::SpriteRenderer>();
   Arrange(o, place);
   // Placed first, so that the picture is decoded for the size it is drawn at.
-  renderer.sprite = engine::Resources::LoadSprite("pictures/" + path, DrawnPixelsPerUnit(scene_, o));
+  const engine::Vec3 scale = o.transform().lossyScale();
+  renderer.sprite = SpriteAt(scene_, path, std::max(std::abs(scale.x), std::abs(scale.y)));
   AddPick(o, place.pick);
   return o;
 }

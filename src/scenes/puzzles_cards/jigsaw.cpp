@@ -8,6 +8,7 @@
 
 #include "engine/resources.h"
 #include "games/numbers_puzzles_cards/jigsaw/jigsaw_game.h"
+#include "scenes/kit/drawn_size.h"
 #include "scenes/kit/kit.h"
 #include "scenes/puzzles_cards/puzzles_cards.h"
 
@@ -151,13 +152,16 @@ void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop
   controller.bluredFigure = board.Get<engine::SpriteRenderer>();
 
   engine::Object& levels = stage.Empty("Levels", {.parent = &game.transform()});
+  // Pieces and pictures are drawn at the board's size, on it or scattered a little smaller.
+  const float boardScale = game.transform().lossyScale().y;
   for (size_t k = 0; k < pictures.size(); ++k) {
     const std::string root = "jigsaw/" + pictures[k];
     engine::Object& level = stage.Empty("Level_" + std::to_string(k), {.parent = &levels.transform()});
-    Puzzle::Game1::PuzzleLevel record{
-        .name = "puzzle-" + pictures[k], .sprite = {}, .blurfigure = Stage::Sprite("puzzle/" + pictures[k])};
+    Puzzle::Game1::PuzzleLevel record{.name = "puzzle-" + pictures[k],
+                                      .sprite = {},
+                                      .blurfigure = SpriteAt(scene, "puzzle/" + pictures[k], boardScale)};
     for (size_t i = 0; i < pieces[k].size(); ++i) {
-      record.sprite.push_back(Stage::Sprite(root + "/" + std::to_string(i)));
+      record.sprite.push_back(SpriteAt(scene, root + "/" + std::to_string(i), boardScale));
       stage.Picture(root + "/outline-" + std::to_string(i), {.at = pieces[k][i].home,
                                                              .z = 1,
                                                              .order = kit::Order::Hollow,
