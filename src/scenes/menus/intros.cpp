@@ -114,13 +114,10 @@ void BuildColorsIntro(engine::Scene& scene) {
   for (int i = 0; i < 5; ++i) {
     const float x = (static_cast<float>(i) - 2) * 4.4f;
     const float y = i % 2 == 0 ? 0.5f : -1.5f;
-    engine::Object& fish = stage.Picture(
-        "underwater/fish", {.at = {-20 - 4 * static_cast<float>(i), y}, .order = kit::Order::Item, .scale = 1.3f});
-    fish.Get<engine::SpriteRenderer>()->color = engine::Color::Hex(std::string(colours[i]) == "red"      ? 0xf0483e
-                                                                   : std::string(colours[i]) == "yellow" ? 0xffd23c
-                                                                   : std::string(colours[i]) == "blue"   ? 0x2f8fef
-                                                                   : std::string(colours[i]) == "green"  ? 0x4cc15a
-                                                                                                         : 0x9560e0);
+    // Each fish is drawn in its own colour: a tint over a yellow fish would turn blue to green.
+    engine::Object& fish =
+        stage.Picture("sea/fish-" + std::string(colours[i]),
+                      {.at = {-20 - 4 * static_cast<float>(i), y}, .order = kit::Order::Item, .scale = 1.3f});
     c.fishes.emplace_back(fish.transform());
     c.fishesPoints.emplace_back(Point(stage, {x, y}));
     c.ships.emplace_back(
@@ -129,7 +126,7 @@ void BuildColorsIntro(engine::Scene& scene) {
   }
   engine::Object& logo = stage.Picture("title/logo", {.at = {0, 3}, .order = kit::Order::Effect - 1, .scale = 0});
   c.logo = logo.transform();
-  Transform& word = Word(stage, "Colors", engine::Color::Hex(0xff8ab8), {0, -2.5f});
+  Transform& word = Word(stage, "Colors", engine::Color::Hex(0xff8ab8), {0, -2.5f}, 3.2f);
   word.localScale = engine::Vec3(0);
   c.colors = word;
   c.audioClips = {Clip("effects/appear"), Clip("voice/category-colors")};
