@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/animation.h"
 #include "engine/physics.h"
 #include "engine/world.h"
 #include "framework/services.h"
@@ -156,6 +157,8 @@ void SceneController::ConditionThisAction(Transform& target, Transform& dragged)
       if (static_cast<size_t>(k) < gameSet.postSprite.size()) r->sprite = gameSet.postSprite[k];
       if (gameSet.sortChange) r->sortingOrder = gameSet.sortPos;
     }
+    // The drawn pupil below cheers over its new thing.
+    for (auto* pupil : charecters[k]->object().GetAllInChildren<engine::Animator>(false)) pupil->SetTrigger("heppy");
   }
   if (k >= 0 && static_cast<size_t>(k) < tables.size() && tables[k]) {
     tables[k]->object().SetActive(!gameSet.offTable);
