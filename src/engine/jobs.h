@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -52,7 +53,9 @@ class Background {
   T Take() {
     const std::shared_ptr<State> state = std::exchange(state_, nullptr);
     std::lock_guard lock(state->mutex);
-    return std::move(*state->result);
+    std::optional<T>& result = state->result;
+    if (!result.has_value()) throw std::logic_error("a background result was taken before it was done");
+    return std::move(*result);
   }
 
  private:
