@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "framework/services.h"
 #include "shell/animation_controller.h"
 
@@ -26,8 +27,6 @@ constexpr float Stagger = 0.3f;
 constexpr int AppearSound = 1;
 constexpr int DropSound = 2;
 constexpr int EndSound = 3;
-constexpr float HintInterval = 3;
-constexpr float HintOpenDistance = 0.2f;
 
 float LargerSide(const engine::SpritePtr& sprite) { return sprite ? std::max(sprite->size.x, sprite->size.y) : 0; }
 
@@ -118,21 +117,10 @@ void SceneController::GameSet() {
     if (form) form->SetParent(nullptr, true);
 
   if (HowToPlay) {
-    std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-    for (const auto& d : drugObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(d->transform));
+    std::vector<Ref<Transform>> characters;
     for (const auto& c : charecters)
-      if (c) ends.push_back(std::make_shared<kivro::PlaceObject>(Ref<Transform>(&c->transform())));
-    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> pairs = [](kivro::PlaceObject& start,
-                                                                                   kivro::PlaceObject& end) {
-      return start.Transform() && end.Transform() && Condtionthis(*start.Transform(), *end.Transform());
-    };
-    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                                  kivro::PlaceObject& b) {
-      return a.Transform() && b.Transform() &&
-             glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
-    };
-    HowToPlay->Setup(starts, ends, pairs, open, kivro::RemoveType::CompareConditionAll, HintInterval,
-                     kivro::ShowType::Moving, true);
+      if (c) characters.emplace_back(&c->transform());
+    kivro::TransformHintSetup(*HowToPlay, kivro::TransformsOf(drugObjects), characters, Condtionthis);
   }
   ++level;
 }

@@ -5,6 +5,7 @@
 #include "engine/animation.h"
 #include "engine/physics.h"
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "framework/services.h"
 #include "shell/animation_controller.h"
 
@@ -26,8 +27,6 @@ constexpr float GrowStagger = 0.3f;
 constexpr int AppearSound = 1;
 constexpr int RightSound = 2;
 constexpr int WinSound = 3;
-constexpr float HintInterval = 3;
-constexpr float HintOpenDistance = 0.2f;
 constexpr float OlderHintWait = 5;
 constexpr float NextSceneDelay = 1;  // seconds of real time after the last drop
 constexpr float DriveStagger = 0.3f;
@@ -112,22 +111,7 @@ void SceneController::GameStart() {
   }
   AnimationController().RundomSort(drugObjects, 0);
 
-  if (HowToPlay) {
-    std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-    for (const auto& d : drugObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(d->transform));
-    for (const auto& pupil : charecters) ends.push_back(std::make_shared<kivro::PlaceObject>(pupil));
-    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> pairs = [](kivro::PlaceObject& start,
-                                                                                   kivro::PlaceObject& end) {
-      return start.Transform() && end.Transform() && ConditionThis(*start.Transform(), *end.Transform());
-    };
-    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                                  kivro::PlaceObject& b) {
-      return a.Transform() && b.Transform() &&
-             glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
-    };
-    HowToPlay->Setup(starts, ends, pairs, open, kivro::RemoveType::CompareConditionAll, HintInterval,
-                     kivro::ShowType::Moving, true);
-  }
+  if (HowToPlay) kivro::TransformHintSetup(*HowToPlay, kivro::TransformsOf(drugObjects), charecters, ConditionThis);
   ++level;
 }
 
