@@ -166,21 +166,8 @@ TEST_F(TrainTest, EveryCarOfEveryTrainCanBeTurnedIntoViewAndTappedAtEveryScreenS
 /// tapped, each car of its train tapped into its game, Back to the train, Back to the main menu.
 class TourTest : public menutest::MenuTest {
  protected:
-  int Active() { return kivro::SceneManagerExtra::GetOldIndex(world().activeScene().buildIndex()); }
   bool Reach(SceneId id, double seconds = 20) {
     return FramesUntil([&] { return Active() == Number(id); }, seconds);
-  }
-  void TapBack() {
-    auto* service = kivro::BackButtonController::instance.Get();
-    auto* rect = service != nullptr ? service->rectTransform.Get() : nullptr;
-    ASSERT_TRUE(rect != nullptr && rect->object().activeInHierarchy()) << "no back button in " << Active();
-    engine::Vec2 min, max;
-    rect->ScreenRect(min, max);
-    playtest::Finger finger(world().input, true, 5);
-    finger.Press((min + max) * 0.5f);
-    Frames(2);
-    finger.Release();
-    Frames(2);
   }
   /// Taps the icon next to the middle one toward `name` until `name` is in the middle.
   bool BringToMiddle(const std::string& name) {
@@ -260,12 +247,12 @@ TEST_F(TourTest, FromTheMainMenuEveryGameOfEveryTrainIsReachedByTapsAndBackLeads
       Tap(Window(*next), true);
       ASSERT_TRUE(FramesUntil([&] { return Active() == std::stoi(game); }, 20)) << "game " << game;
       Frames(15);
-      TapBack();
+      TapBack(true);
       ASSERT_TRUE(Reach(train.menu)) << "Back from game " << game << " leads to its train";
     }
     EXPECT_EQ(reached.size(), train.cars) << "every car of train " << category << " was tapped";
     ASSERT_TRUE(FramesUntil([&] { return Menu() != nullptr && Menu()->started(); }, 5));
-    TapBack();
+    TapBack(true);
   }
   EXPECT_TRUE(Reach(SceneId::MainMenu));
 }

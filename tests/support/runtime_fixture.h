@@ -9,6 +9,10 @@
 #include "app/runtime.h"
 #include "engine/log.h"
 #include "engine/render.h"
+#include "engine/widgets.h"
+#include "playtest/fingers.h"
+#include "shell/back_button.h"
+#include "shell/scene_manager.h"
 
 constexpr double kFrame = 1.0 / 30.0;
 
@@ -46,6 +50,22 @@ class RuntimeTestOf : public Base {
   engine::Vec2 Screen(engine::Vec3 p) {
     const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(p);
     return {s.x, s.y};
+  }
+  /// The main-edition number of the scene up now.
+  int Active() { return kivro::SceneManagerExtra::GetOldIndex(world().activeScene().buildIndex()); }
+  /// Taps the back button where it shows; a test failure when the scene shows none.
+  void TapBack(bool touch = false) {
+    auto* service = kivro::BackButtonController::instance.Get();
+    auto* rect = service != nullptr ? service->rectTransform.Get() : nullptr;
+    ASSERT_TRUE(rect != nullptr && rect->object().activeInHierarchy())
+        << "no back button in scene " << world().activeScene().buildIndex();
+    engine::Vec2 min, max;
+    rect->ScreenRect(min, max);
+    playtest::Finger finger(world().input, touch, 5);
+    finger.Press((min + max) * 0.5f);
+    Frames(2);
+    finger.Release();
+    Frames(2);
   }
   std::unique_ptr<app::Runtime> runtime;
 };
