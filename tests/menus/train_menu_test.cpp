@@ -258,11 +258,10 @@ TEST_F(TourTest, FromTheMainMenuEveryGameOfEveryTrainIsReachedByTapsAndBackLeads
 }
 
 TEST_F(TrainTest, ATapOnAGameNotBuiltYetLeavesTheTrainRunning) {
-  // The top car is made to lead to a scene number that nothing builds (a car's name is its game).
-  int unbuilt = -1;
-  for (int n = Number(SceneId::ContactForm); n > 0 && unbuilt < 0; --n)
-    if (scenes::FindScene(n) == nullptr) unbuilt = n;
-  if (unbuilt < 0) GTEST_SKIP() << "every scene is built";
+  // The top car is made to lead to a scene number that nothing builds (a car's name is its game), as
+  // an edition's table could.
+  int unbuilt = Number(SceneId::ContactForm) + 1;
+  while (scenes::FindScene(unbuilt) != nullptr) ++unbuilt;
   Start(Number(SceneId::AnimalHousesMenu), true);
   ASSERT_TRUE(FramesUntil([&] { return Menu()->started(); }, 3));
   for (int tap = 0; tap < 3; ++tap) {
