@@ -50,28 +50,28 @@ CloudChildObject::CloudChildObject(Ref<engine::Transform> transform, bool big, e
 void SceneController::Start() {
   BaseStart();
   instance = this;
-  if (engine::Object* table = world().FindWithTag("Table")) tableSprites_ = table->Get<TableSprite>();
+  if (engine::Object* table = world().FindWithTag("Table")) tableSprites = table->Get<TableSprite>();
   Ref<SceneController> self(this);
-  gameEnd_.Add([self] {
+  gameEnd.Add([self] {
     if (self) self->OnGameEnd();
   });
   GetLevelStart();
 }
 
 void SceneController::Update() {
-  kivro::StepDraggables(cloudChildObjects_);
+  kivro::StepDraggables(cloudChildObjects);
   BaseUpdate();
 }
 
 void SceneController::GetLevelStart() {
   StopHand();
-  engine::log::Debug("{} {}", tableSprites_ ? tableSprites_->setClouds.size() : 0, level_);
+  engine::log::Debug("{} {}", tableSprites ? tableSprites->setClouds.size() : 0, level);
   Ref<SceneController> self(this);
-  if (level_ >= Levels || !tableSprites_ || static_cast<size_t>(level_) >= tableSprites_->setClouds.size()) {
+  if (level >= Levels || !tableSprites || static_cast<size_t>(level) >= tableSprites->setClouds.size()) {
     AnimationController().WaitFor(
         *this,
         [self] {
-          if (self && !self->gameEnd_.empty()) self->gameEnd_();
+          if (self && !self->gameEnd.empty()) self->gameEnd();
         },
         EndPause);
     return;
@@ -79,20 +79,20 @@ void SceneController::GetLevelStart() {
   InitPlaces();
   SetClouds();
   std::vector<Ref<Transform>> grow;
-  for (const auto& c : cloudObjects_) grow.push_back(c.transform);
+  for (const auto& c : cloudObjects) grow.push_back(c.transform);
   AnimationController().ArrayScaleAnimation(grow, kivro::Animation::SortingType::byY, *this, engine::Vec3(1.0f),
                                             CloudGrowSpeed, false, CloudInterval, CloudWait, CloudAudio);
-  const SetCloud& set = tableSprites_->GetSet(level_);
-  chage_ = set.sprites.size() > 2;
-  setCloudCurent_ = set;
-  deleteAfterChage_ = set.chage;
+  const SetCloud& set = tableSprites->GetSet(level);
+  chage = set.sprites.size() > 2;
+  setCloudCurent = set;
+  deleteAfterChage = set.chage;
   SetChilds(set);
-  level_ += 1;
+  level += 1;
 
   if (!HowToPlay) return;
   std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-  for (const auto& item : cloudChildObjects_) starts.push_back(std::make_shared<kivro::PlaceObject>(item->transform));
-  for (const auto& p : *placeObjects_) ends.push_back(std::make_shared<kivro::PlaceObject>(p->Transform()));
+  for (const auto& item : cloudChildObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(item->transform));
+  for (const auto& p : *placeObjects) ends.push_back(std::make_shared<kivro::PlaceObject>(p->Transform()));
   std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> condition = [self](kivro::PlaceObject& start,
                                                                                    kivro::PlaceObject& end) {
     return self && start.Transform() && end.Transform() && self->ConditionThis(*end.Transform(), *start.Transform());
@@ -107,12 +107,12 @@ void SceneController::GetLevelStart() {
 }
 
 void SceneController::InitPlaces() {
-  placeObjects_->clear();
-  const auto level = static_cast<size_t>(level_);
-  if (level < bigPlasesTransform.size())
-    placeObjects_->push_back(std::make_shared<kivro::PlaceObject>(bigPlasesTransform[level]));
-  if (level < smallPlasesTransform.size())
-    placeObjects_->push_back(std::make_shared<kivro::PlaceObject>(smallPlasesTransform[level]));
+  placeObjects->clear();
+  const auto at = static_cast<size_t>(level);
+  if (at < bigPlasesTransform.size())
+    placeObjects->push_back(std::make_shared<kivro::PlaceObject>(bigPlasesTransform[at]));
+  if (at < smallPlasesTransform.size())
+    placeObjects->push_back(std::make_shared<kivro::PlaceObject>(smallPlasesTransform[at]));
 }
 
 void SceneController::SetClouds() {
@@ -125,13 +125,13 @@ void SceneController::SetClouds() {
 void SceneController::CreateCloud(engine::Object& prefab, engine::Vec3 position) {
   engine::Object& cloud = world().Instantiate(prefab, position, engine::Quat(1, 0, 0, 0), nullptr);
   cloud.transform().localScale = engine::Vec3(CloudStartScale);
-  cloudObjects_.emplace_back(Ref<Transform>(&cloud.transform()), FirstWord(prefab.name) == "Big");
+  cloudObjects.emplace_back(Ref<Transform>(&cloud.transform()), FirstWord(prefab.name) == "Big");
 }
 
 void SceneController::SetChilds(const SetCloud& set) {
   if (!cloudCildPrefab || set.sprites.size() < 2) return;
   // A copy: SetSprite appends to the lists that the loop does not read.
-  const std::vector<CloudObject> clouds = cloudObjects_;
+  const std::vector<CloudObject> clouds = cloudObjects;
   for (const auto& cloud : clouds)
     if (cloud.transform)
       SetSprite(set.sprites[cloud.big ? 0 : 1], *cloudCildPrefab, *cloud.transform, cloud.big, set.number);
@@ -150,15 +150,15 @@ void SceneController::SetSprite(const engine::SpritePtr& sprite, engine::Object&
   const auto action = [self](Transform& target, Transform& dragged) {
     if (self) self->CodtitionAction(target, dragged);
   };
-  cloudChildObjects_.push_back(std::make_shared<CloudChildObject>(Ref<Transform>(&item.transform()), big,
-                                                                  item.transform().position(), number, test,
-                                                                  placeObjects_, Ref<engine::Component>(this), action));
+  cloudChildObjects.push_back(std::make_shared<CloudChildObject>(Ref<Transform>(&item.transform()), big,
+                                                                 item.transform().position(), number, test,
+                                                                 placeObjects, Ref<engine::Component>(this), action));
 }
 
 CloudChildObject* SceneController::Find(Transform& dragged) {
-  for (const auto& item : cloudChildObjects_)
+  for (const auto& item : cloudChildObjects)
     if (item->transform.Get() == &dragged) return item.get();
-  return cloudChildObjects_.empty() ? nullptr : cloudChildObjects_.front().get();
+  return cloudChildObjects.empty() ? nullptr : cloudChildObjects.front().get();
 }
 
 bool SceneController::ConditionThis(Transform& target, Transform& dragged) {
@@ -180,16 +180,16 @@ void SceneController::CodtitionAction(Transform& target, Transform& dragged) {
       if (Transform* cloud = moved.parent())
         AnimationController().ScaleMove(*this, Ref<Transform>(cloud), engine::Vec3(0.0f), ShrinkSpeed);
       moved.SetParent(nullptr, true);
-      if (chage_) {
-        if (!deleteAfterChage_) SetItem(*animal, moved, item->number);
+      if (chage) {
+        if (!deleteAfterChage) SetItem(*animal, moved, item->number);
         const size_t picture = bigBranch ? BigPicture : SmallPicture;
-        if (picture < setCloudCurent_.sprites.size()) ChangeAnimal(setCloudCurent_.sprites[picture], *animal, dragged);
+        if (picture < setCloudCurent.sprites.size()) ChangeAnimal(setCloudCurent.sprites[picture], *animal, dragged);
       } else {
         SetItem(*animal, moved, target);
       }
-      numberChilds_ += 1;
-      if (numberChilds_ >= 2) {
-        numberChilds_ = 0;
+      numberChilds += 1;
+      if (numberChilds >= 2) {
+        numberChilds = 0;
         Ref<SceneController> self(this);
         const auto next = [self] {
           if (self)
@@ -211,9 +211,9 @@ void SceneController::CodtitionAction(Transform& target, Transform& dragged) {
 void SceneController::ChangeAnimal(const engine::SpritePtr& sprite, Transform& animal, Transform& dragged) {
   AnimationController().ScaleMove(*this, Ref<Transform>(&dragged), engine::Vec3(0.0f), ShrinkSpeed);
   if (auto* r = animal.object().Get<engine::SpriteRenderer>()) r->sprite = sprite;
-  if (deleteAfterChage_) {
+  if (deleteAfterChage) {
     // Its draggable leaves the list first, so that nothing steps a thing that is gone.
-    std::erase_if(cloudChildObjects_, [&](const auto& item) { return item->transform.Get() == &dragged; });
+    std::erase_if(cloudChildObjects, [&](const auto& item) { return item->transform.Get() == &dragged; });
     world().Destroy(dragged.object());
   }
 }
@@ -231,12 +231,12 @@ void SceneController::SetItem(Transform& animal, Transform& item, int child) {
 }
 
 void SceneController::ClearState(const std::function<void()>& action) {
-  for (const auto& cloud : cloudObjects_)
+  for (const auto& cloud : cloudObjects)
     if (cloud.transform) world().Destroy(cloud.transform->object());
-  cloudObjects_.clear();
-  cloudChildObjects_.clear();
-  chage_ = false;
-  deleteAfterChage_ = false;
+  cloudObjects.clear();
+  cloudChildObjects.clear();
+  chage = false;
+  deleteAfterChage = false;
   if (action) action();
 }
 

@@ -69,16 +69,16 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   std::vector<engine::Ref<engine::Transform>> smallPlasesTransform;
   engine::Ref<engine::Transform> partyTransfrom;  // the celebration; its first child is the camera's background
 
-  kivro::Event::Token AddGameEnd(kivro::gameEvent handler) override { return gameEnd_.Add(std::move(handler)); }
-  void RemoveGameEnd(kivro::Event::Token token) override { gameEnd_.Remove(token); }
+  kivro::Event::Token AddGameEnd(kivro::gameEvent handler) override { return gameEnd.Add(std::move(handler)); }
+  void RemoveGameEnd(kivro::Event::Token token) override { gameEnd.Remove(token); }
 
   /// The running level's clouds, the small one first, and their things (read by tests and players).
-  const std::vector<CloudObject>& Clouds() const { return cloudObjects_; }
-  const std::vector<std::shared_ptr<CloudChildObject>>& Items() const { return cloudChildObjects_; }
-  const kivro::PlaceList& Places() const { return placeObjects_; }
+  const std::vector<CloudObject>& Clouds() const { return cloudObjects; }
+  const std::vector<std::shared_ptr<CloudChildObject>>& Items() const { return cloudChildObjects; }
+  const kivro::PlaceList& Places() const { return placeObjects; }
   /// Levels built so far.
-  int Level() const { return level_; }
-  int NumberChilds() const { return numberChilds_; }
+  int Level() const { return level; }
+  int NumberChilds() const { return numberChilds; }
 
   /// The drop test: "Big" takes the big thing, "Small" the small one.
   bool ConditionThis(engine::Transform& target, engine::Transform& dragged);
@@ -104,16 +104,16 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void OnGameEnd();
   CloudChildObject* Find(engine::Transform& dragged);
 
-  engine::Ref<TableSprite> tableSprites_;
-  std::vector<CloudObject> cloudObjects_;
-  std::vector<std::shared_ptr<CloudChildObject>> cloudChildObjects_;
-  int numberChilds_ = 0;
-  int level_ = 0;
-  bool chage_ = false;
-  bool deleteAfterChage_ = false;
-  SetCloud setCloudCurent_;
-  kivro::Event gameEnd_;
-  kivro::PlaceList placeObjects_ = std::make_shared<std::vector<kivro::PlacePtr>>();
+  engine::Ref<TableSprite> tableSprites;
+  std::vector<CloudObject> cloudObjects;
+  std::vector<std::shared_ptr<CloudChildObject>> cloudChildObjects;
+  int numberChilds = 0;
+  int level = 0;
+  bool chage = false;
+  bool deleteAfterChage = false;
+  SetCloud setCloudCurent;
+  kivro::Event gameEnd;
+  kivro::PlaceList placeObjects = std::make_shared<std::vector<kivro::PlacePtr>>();
 };
 
 }  // namespace Game5

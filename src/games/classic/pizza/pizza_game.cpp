@@ -51,19 +51,19 @@ TileObject::TileObject(Ref<engine::Transform> transform, engine::Vec3 startPosit
 void SceneController::Start() {
   BaseStart();
   instance = this;
-  if (engine::Object* table = world().FindWithTag("Table")) tableSprites_ = table->Get<TableSprite>();
-  if (tableSprites_) CreateBoard(tableSprites_->sprites);
+  if (engine::Object* table = world().FindWithTag("Table")) tableSprites = table->Get<TableSprite>();
+  if (tableSprites) CreateBoard(tableSprites->sprites);
 }
 
 void SceneController::Update() {
-  kivro::StepDraggables(tileObjects_);
+  kivro::StepDraggables(tileObjects);
   BaseUpdate();
 }
 
 void SceneController::CreateBoard(std::vector<engine::SpritePtr>& sprites) {
-  numberChilds_ = static_cast<int>(sprites.size()) - 1;
+  numberChilds = static_cast<int>(sprites.size()) - 1;
   Ref<SceneController> self(this);
-  gameEnd_.Add([self] {
+  gameEnd.Add([self] {
     if (self) self->OnGameEnd();
   });
   auto& random = world().random;
@@ -88,18 +88,17 @@ void SceneController::CreateBoard(std::vector<engine::SpritePtr>& sprites) {
       r->sortingOrder = TileSortingOrder;
       r->sprite = sprites[i];
     }
-    tileObjects_.push_back(std::make_shared<TileObject>(Ref<Transform>(&tile.transform()), tile.transform().position(),
-                                                        test, placeObjects_, 1, Ref<engine::Component>(this),
-                                                        rightDrop));
+    tileObjects.push_back(std::make_shared<TileObject>(Ref<Transform>(&tile.transform()), tile.transform().position(),
+                                                       test, placeObjects, 1, Ref<engine::Component>(this), rightDrop));
   }
   if (level)
     for (int k = 0; k < level->childCount(); ++k)
-      placeObjects_->push_back(std::make_shared<kivro::PlaceObject>(Ref<Transform>(&level->GetChild(k))));
+      placeObjects->push_back(std::make_shared<kivro::PlaceObject>(Ref<Transform>(&level->GetChild(k))));
 
   if (!HowToPlay) return;
   std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-  for (const auto& t : tileObjects_) starts.push_back(std::make_shared<kivro::PlaceObject>(t->transform));
-  for (const auto& p : *placeObjects_) ends.push_back(std::make_shared<kivro::PlaceObject>(p->Transform()));
+  for (const auto& t : tileObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(t->transform));
+  for (const auto& p : *placeObjects) ends.push_back(std::make_shared<kivro::PlaceObject>(p->Transform()));
   std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> condition = [self](kivro::PlaceObject& start,
                                                                                    kivro::PlaceObject& end) {
     return self && start.Transform() && end.Transform() && self->ConditionThis(*end.Transform(), *start.Transform());
@@ -121,18 +120,18 @@ bool SceneController::ConditionThis(Transform& target, Transform& dragged) const
 void SceneController::ConditionThisAction(Transform& /*target*/, Transform& dragged) {
   // A piece joins the pizza once; a second report of the same placement changes nothing.
   if (pizza && dragged.parent() == pizza.Get()) return;
-  for (const auto& t : tileObjects_)
+  for (const auto& t : tileObjects)
     if (t->transform.Get() == &dragged) t->active = false;
   showAnsw->showAnsw = false;
   if (pizza) dragged.SetParent(pizza.Get(), true);
   if (auto* r = dragged.object().Get<engine::SpriteRenderer>()) r->sortingOrder = TileSortingOrder;
   if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
-  if (numberChilds_ >= 1) {
+  if (numberChilds >= 1) {
     StartRoutine(rotateObjDrop(Ref<Transform>(&dragged)));
-    numberChilds_ -= 1;
-  } else if (!ended_ && !gameEnd_.empty()) {
+    numberChilds -= 1;
+  } else if (!ended_ && !gameEnd.empty()) {
     ended_ = true;
-    gameEnd_();
+    gameEnd();
   }
   engine::log::Debug("drop{}", dragged.object().name);
 }

@@ -51,16 +51,16 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   /// Distance between the two columns.
   static constexpr float ColumnOffset = 3;
 
-  kivro::Event::Token AddGameEnd(kivro::gameEvent handler) override { return gameEnd_.Add(std::move(handler)); }
-  void RemoveGameEnd(kivro::Event::Token token) override { gameEnd_.Remove(token); }
+  kivro::Event::Token AddGameEnd(kivro::gameEvent handler) override { return gameEnd.Add(std::move(handler)); }
+  void RemoveGameEnd(kivro::Event::Token token) override { gameEnd.Remove(token); }
 
   /// Hides the level, rolls the pizza away and switches the celebration on.
   void GameEnd();
 
   /// The toppings still on the table or on their way (read by tests and the player).
-  const std::vector<std::shared_ptr<TileObject>>& Tiles() const { return tileObjects_; }
+  const std::vector<std::shared_ptr<TileObject>>& Tiles() const { return tileObjects; }
   /// Right drops still to come before the last one.
-  int NumberChilds() const { return numberChilds_; }
+  int NumberChilds() const { return numberChilds; }
   bool Rolling() const { return rolling_; }
   /// The drop test: a place takes the topping of its own name.
   bool ConditionThis(engine::Transform& target, engine::Transform& dragged) const;
@@ -75,11 +75,11 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   static engine::Routine rotateObjDrop(engine::Ref<engine::Transform> piece);
   static engine::Routine pizzaRoll(engine::Ref<SceneController> host);
 
-  engine::Ref<TableSprite> tableSprites_;
-  std::vector<std::shared_ptr<TileObject>> tileObjects_;
-  int numberChilds_ = 0;
-  kivro::PlaceList placeObjects_ = std::make_shared<std::vector<kivro::PlacePtr>>();
-  kivro::Event gameEnd_;
+  engine::Ref<TableSprite> tableSprites;
+  std::vector<std::shared_ptr<TileObject>> tileObjects;
+  int numberChilds = 0;
+  kivro::PlaceList placeObjects = std::make_shared<std::vector<kivro::PlacePtr>>();
+  kivro::Event gameEnd;
   bool rolling_ = false;
   bool ended_ = false;
 };

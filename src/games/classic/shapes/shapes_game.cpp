@@ -91,7 +91,7 @@ void SceneController::GetSet(std::function<void()> action) {
 }
 
 void SceneController::Party() {
-  if (!party_.empty()) party_();
+  if (!party.empty()) party();
 }
 
 void SceneController::ClearReference() {
@@ -119,7 +119,7 @@ void SceneController::BuildSet(const LevelClass& level, std::function<void()> ac
     AnimationController().WaitFor(
         *this,
         [self] {
-          if (self) self->win_();
+          if (self) self->win();
         },
         WinDelaySeconds);
     return;
@@ -218,7 +218,7 @@ void SceneController::ConditionThisAcition(Transform& /*target*/, Transform& dra
   AnimationController().ScaleMove(*this, Ref<Transform>(&dragged), engine::Vec3(1.0f), GrowSpeed, [self] {
     if (self) self->SetGrown();
   });
-  goodWork_();
+  goodWork();
   numberSet -= 1;
   if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Right, false);
 }

@@ -105,14 +105,14 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   float parentSize = 1;      // scale the shapes grow to
   int gridSize = 3;          // drop radius of every shape
 
-  kivro::Event::Token AddGoodWork(kivro::gameEvent h) { return goodWork_.Add(std::move(h)); }
-  void RemoveGoodWork(kivro::Event::Token t) { goodWork_.Remove(t); }
-  kivro::Event::Token AddWrong(kivro::gameEvent h) { return wrong_.Add(std::move(h)); }
-  void RemoveWrong(kivro::Event::Token t) { wrong_.Remove(t); }
-  kivro::Event::Token AddParty(kivro::gameEvent h) { return party_.Add(std::move(h)); }
-  void RemoveParty(kivro::Event::Token t) { party_.Remove(t); }
-  kivro::Event::Token AddWin(kivro::gameEvent h) { return win_.Add(std::move(h)); }
-  void RemoveWin(kivro::Event::Token t) { win_.Remove(t); }
+  kivro::Event::Token AddGoodWork(kivro::gameEvent h) { return goodWork.Add(std::move(h)); }
+  void RemoveGoodWork(kivro::Event::Token t) { goodWork.Remove(t); }
+  kivro::Event::Token AddWrong(kivro::gameEvent h) { return wrong.Add(std::move(h)); }
+  void RemoveWrong(kivro::Event::Token t) { wrong.Remove(t); }
+  kivro::Event::Token AddParty(kivro::gameEvent h) { return party.Add(std::move(h)); }
+  void RemoveParty(kivro::Event::Token t) { party.Remove(t); }
+  kivro::Event::Token AddWin(kivro::gameEvent h) { return win.Add(std::move(h)); }
+  void RemoveWin(kivro::Event::Token t) { win.Remove(t); }
 
   /// Clears the current set and builds the next (or ends the game); `action` runs right after
   /// the new set's grow-in has started.
@@ -141,7 +141,7 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void SetGrown();
   engine::Transform* TableTransform() const;
 
-  kivro::Event goodWork_, wrong_, party_, win_;
+  kivro::Event goodWork, wrong, party, win;
 };
 
 /// Wires the controller's events to the character, the next set and the party screen.
