@@ -16,7 +16,9 @@
 #include "shell/animation_controller.h"
 #include "shell/game_names.h"
 #include "shell/scene_manager.h"
+#include "shell/statistics.h"
 #include "shell/statistics_clients.h"
+#include "shell/text_sizing.h"
 
 namespace kivro {
 namespace {
@@ -42,6 +44,8 @@ constexpr float NearScale = 4;    // an icon this near the middle, or nearer, is
 constexpr float SideScale = 0.8f;
 /// The build index of the menu that reports which game was picked.
 constexpr int StatisticsMenuIndex = 41;
+/// The text sizer's group of the icons' game names.
+constexpr const char* GameNameGroup = "gameName";
 
 /// An angle brought into (-180, 180].
 float Signed(float degrees) {
@@ -57,7 +61,7 @@ void SetZ(engine::Transform& t, float degrees) { t.SetRotation(glm::angleAxis(gl
 
 }  // namespace
 
-float ScreenScroll::angelToFloat(float angel) { return angel > 360 ? (angel / 360 - 1) * 360 : angel; }
+float ScreenScroll::angelToFloat(float angel) { return angel > 180 ? (angel / 360 - 1) * 360 : angel; }
 
 bool ScreenScroll::IsTopMenu() const {
   const engine::Object* type = world().FindWithTag("SceneType");
@@ -90,12 +94,16 @@ Vec2 ScreenScroll::GetInputPos() const {
 }
 
 void ScreenScroll::Start() {
+  transformsData.reset();
+  if (auto* statistics = AnalyticsGameEmpty::instant.Get()) statistics->MenuStart();
   const Vec2 screen = world().input.screenSize;
   diractionAspect = screen.y / screen.x * (16.0f / 9.0f);
   if (Prefs::HasKey("Menu")) Prefs::DeleteKey("Menu");
   menuActive = true;
   clapsMax = clapsMin = 0;
   GamesSet();
+  // The first menu of a run brings up the statistics object, which outlives it.
+  AnalyticsGameEmpty::Ensure();
 }
 
 void ScreenScroll::GamesSet() {
@@ -122,6 +130,16 @@ void ScreenScroll::GamesSet() {
     BuildTrain();
   } else {
     BuildFlat();
+  }
+  if (auto* sizer = AutioSizing::autioSizing.Get()) {
+    // The cars' captions share one size; the flat strip sets its captions' size every frame.
+    std::vector<engine::Ref<engine::Transform>> icons = vagons;
+    if (!train && scrollBar)
+      for (int i = 0; i < scrollBar->childCount(); ++i) icons.emplace_back(scrollBar->GetChild(i));
+    for (const auto& icon : icons)
+      if (icon)
+        if (auto* caption = dynamic_cast<engine::RichText*>(icon->object().GetInChildren<engine::TextMesh>(true)))
+          sizer->Init(*caption, GameNameGroup);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "scenes/scene_ids.h"
 #include "shell/back_button.h"
 #include "shell/scene_manager.h"
+#include "shell/statistics.h"
 
 namespace {
 
@@ -73,6 +74,20 @@ TEST_F(TrainTest, TheCarNextToTheEngineComesFirstAndATapLaunchesItsGameAfterTheW
   EXPECT_TRUE(FramesUntil([&] { return world().activeScene().buildIndex() == game; }, 15));
 }
 
+TEST_F(TrainTest, TheFirstMenuBringsUpTheStatisticsWhichSeeTheGameItLaunches) {
+  Start(Number(SceneId::ShapesMenu), true);
+  ASSERT_TRUE(FramesUntil([&] { return Menu() != nullptr && Menu()->started(); }, 3));
+  kivro::AnalyticsGameEmpty* stats = kivro::AnalyticsGameEmpty::instant.Get();
+  ASSERT_NE(stats, nullptr) << "made by the first menu of the run";
+  EXPECT_EQ(stats->object().name, kivro::AnalyticsGameEmpty::ObjectName);
+  Tap(Window(*TopCar()));
+  const int game = kivro::SceneManagerExtra::MapScene(Number(SceneId::Silhouettes));
+  ASSERT_TRUE(FramesUntil([&] { return world().activeScene().buildIndex() == game; }, 15));
+  Frames(3);
+  ASSERT_EQ(kivro::AnalyticsGameEmpty::instant.Get(), stats) << "one object, kept across the load";
+  EXPECT_EQ(stats->StartScene, game) << "the game's start was reported";
+}
+
 TEST_F(TrainTest, AfterAGameTheNextCarComesToTheTopAndAfterBackTheSameOne) {
   for (const bool back : {false, true}) {
     // The wheel stood with the first car on top; the back button also leaves its two flags.
@@ -91,6 +106,26 @@ TEST_F(TrainTest, AfterAGameTheNextCarComesToTheTopAndAfterBackTheSameOne) {
     EXPECT_FALSE(engine::Prefs::HasKey("BackButton"));
     runtime.reset();
   }
+}
+
+TEST_F(TrainTest, TheEntryRollsInFromHalfATurnAwayStraightToTheStoredCar) {
+  // The first car stood on top with the wheel at -25 degrees, stored as 335.
+  Stored({{"Menu_Pos", 360 - 25}});
+  Start(Number(SceneId::ShapesMenu));
+  ASSERT_NE(Menu(), nullptr);
+  float last = -180;
+  float travelled = 0;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        const float now = Menu()->WheelAngle();
+        EXPECT_GE(now, last - 0.01f) << "the wheel turns one way only, without going round";
+        travelled += std::abs(now - last);
+        last = now;
+        return Menu()->started();
+      },
+      3));
+  EXPECT_NEAR(last, -25 + Menu()->minus, 5) << "the stored angle and the advance of one game";
+  EXPECT_LT(travelled, 180) << "from -180 to the stored angle, not once more round";
 }
 
 /// A train, its number of cars and its first and last games.
@@ -275,9 +310,13 @@ TEST_F(TrainTest, ATapOnAGameNotBuiltYetLeavesTheTrainRunning) {
   }
 }
 
-TEST(TrainAngles, StoredAnglesAboveOneTurnAreBroughtBack) {
-  EXPECT_NEAR(kivro::ScreenScroll::angelToFloat(380), 20, 1e-4);
-  EXPECT_FLOAT_EQ(kivro::ScreenScroll::angelToFloat(335), 335);
+TEST(TrainAngles, StoredAnglesAboveHalfATurnBecomeWheelAngles) {
+  // A stored angle is the wheel's angle (0 to 360) plus the car's offset from the top, so the
+  // entry rolls in from -180 over at most half a turn more than it needs.
+  const struct {
+    float stored, wheel;
+  } cases[] = {{380, 20}, {335, -25}, {181, -179}, {180, 180}, {75, 75}, {-20, -20}};
+  for (const auto& c : cases) EXPECT_NEAR(kivro::ScreenScroll::angelToFloat(c.stored), c.wheel, 1e-3) << c.stored;
 }
 
 }  // namespace
