@@ -1,9 +1,10 @@
 // The puzzle intro, played to its end: its pieces come together on the figure's own shadow, which
-// has the figure's outline, not the box around it.
+// has the figure's outline, not the box around it, and its word takes the place of the figure.
 #include "menus/intros.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -85,6 +86,27 @@ TEST_F(IntroTest, ThePuzzlePiecesComeTogetherOnTheShadowOfTheirFigure) {
     EXPECT_GT(glm::distance(landed[i], middle), 0.5f) << "piece " << i << " has its own place in the figure";
   }
   EXPECT_NEAR(intro->fullFigure->position().x, middle.x, 1e-3f) << "the whole figure over its shadow, flying up";
+
+  // The word comes as the figure flies out of sight, well before the mascot lands: the place is never
+  // empty between them. It is still shown whole when the mascot is home, and pulses once more then.
+  const engine::Transform& word = *intro->puzzle;
+  const engine::Transform& figureAt = *intro->fullFigure;
+  float lowestOutOfSight = 100;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        if (figureAt.position().y > 9 + 3) lowestOutOfSight = std::min(lowestOutOfSight, word.localScale.x);
+        return intro->kivro->object().activeSelf();
+      },
+      4));
+  EXPECT_GT(lowestOutOfSight, 0.9f) << "the word is all but whole once the figure is above every screen";
+  float largest = 0;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        largest = std::max(largest, word.localScale.x);
+        return largest > 1.15f;
+      },
+      4))
+      << "the word's pulse after the mascot lands";
 }
 
 }  // namespace

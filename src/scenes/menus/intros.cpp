@@ -16,6 +16,7 @@
 #include "scenes/families.h"
 #include "scenes/kit/kit.h"
 #include "scenes/menus/menus.h"
+#include "shell/animation_controller.h"
 #include "shell/localization.h"
 
 namespace scenes {
@@ -76,6 +77,24 @@ Vec2 PieceHome(const std::string& path) {
 Transform& Point(Stage& stage, Vec2 at, const std::string& name = "Point") {
   return stage.Empty(name, {.at = at}).transform();
 }
+
+/// Grows its object in once the watched figure, active, has risen above `above` (world y), so that the
+/// word takes the place of a figure that flies away and the place is never left empty between them.
+class ComeAsItGoes : public engine::Behaviour<ComeAsItGoes> {
+ public:
+  engine::Ref<Transform> figure;
+  float above = 0;
+  float speed = 1;  // of the toolbox's growth: lasts speed / 8 s
+
+  void Update() override {
+    if (shown_ || !figure || !figure->object().activeInHierarchy() || figure->position().y <= above) return;
+    shown_ = true;
+    kivro::Animation::AnimationController().ScaleMove(*this, transform(), engine::Vec3(1), speed);
+  }
+
+ private:
+  bool shown_ = false;
+};
 
 Transform& Cast(Stage& stage, const std::string& who, Vec2 at, float height = 3.6f, bool flip = false) {
   return kit::Character(stage, {.character = who, .at = at, .height = height, .flipX = flip}).object().transform();
@@ -195,6 +214,9 @@ void BuildNumbersIntro(engine::Scene& scene) {
     crawl.points.emplace_back(Point(stage, at));
 }
 
+/// World y of the flying figure's centre at which the puzzle word comes in.
+constexpr float FigureGoneAt = 7;
+
 void BuildPuzzleIntro(engine::Scene& scene) {
   Stage stage(scene);
   engine::AudioSource& voice = Basics(stage, "meadow", "puzzle");
@@ -226,8 +248,12 @@ void BuildPuzzleIntro(engine::Scene& scene) {
   Transform& bear = Cast(stage, "bear", {-8, -7}, 4);
   bear.object().SetActive(false);
   c.kivro = bear;
-  Transform& word = Word(stage, "Puzzle", engine::Color::Hex(0x9560e0), {3, -3});
+  // The word comes as the figure flies up: its centre past the point where most of it is gone.
+  Transform& word = Word(stage, "Puzzle", engine::Color::Hex(0x9560e0), {1.5f, -1.5f}, 2.8f);
   word.localScale = engine::Vec3(0);
+  auto& comes = word.object().Add<ComeAsItGoes>();
+  comes.figure = c.fullFigure;
+  comes.above = FigureGoneAt;
   c.puzzle = word;
   c.audioClips = {Clip("effects/pop"), Clip("voice/category-puzzles")};
   c.audioSource = voice;
