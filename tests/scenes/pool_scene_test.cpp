@@ -1,6 +1,7 @@
 // The swimming-pool scene played by pointer events alone: the smaller toy grows to 1.2 and the
 // bigger to 1.5, each float to its toy's size; a toy given to the wrong swimmer goes home; a served
-// swimmer shows its toy, swimmers move where a level says so, and five levels reach the celebration.
+// swimmer shows its toy, swimmers move where a level says so, and five levels of two right
+// drops each reach the celebration.
 #include <gtest/gtest.h>
 
 #include "app/runtime.h"
@@ -38,6 +39,7 @@ TEST_P(PoolTest, FiveLevelsOfASmallAndABigToyForTheRabbitAndTheBear) {
   ASSERT_NE(game, nullptr);
   playtest::Finger finger(world().input, GetParam(), 0);
   const engine::Vec3 rabbitHome = game->charecters[0]->transform().position();
+  kivro::SceneControllerBase::rightMoves = 0;
 
   for (int level = 1; level <= 5; ++level) {
     ASSERT_TRUE(FramesUntil([&] { return game->Level() == level && Grown(*game); }, 4)) << level;
@@ -60,6 +62,7 @@ TEST_P(PoolTest, FiveLevelsOfASmallAndABigToyForTheRabbitAndTheBear) {
       EXPECT_TRUE(
           FramesUntil([&] { return glm::distance(big->transform->position(), big->startPosition) < 0.05f; }, 5));
       EXPECT_EQ(game->Number(), 2);
+      EXPECT_EQ(kivro::SceneControllerBase::rightMoves, 0) << "a wrong drop is no right move";
     }
     if (level == 4) EXPECT_LT(glm::distance(game->charecters[0]->transform().position(), rabbitHome), 0.01f);
     for (const auto& toy : toys) {
@@ -76,6 +79,7 @@ TEST_P(PoolTest, FiveLevelsOfASmallAndABigToyForTheRabbitAndTheBear) {
   }
   EXPECT_TRUE(FramesUntil([&] { return !world().FindObjectsOfType<kivro::PartyPostAction>().empty(); }, 4));
   for (const auto& c : game->charecters) EXPECT_FALSE(c->object().activeInHierarchy());
+  EXPECT_EQ(kivro::SceneControllerBase::rightMoves, 10) << "each toy given counts once";
 }
 
 INSTANTIATE_TEST_SUITE_P(MouseAndTouch, PoolTest, ::testing::Bool());

@@ -44,6 +44,7 @@ TEST_P(SchoolTest, EightLevelsDressBothPupilsAndTheBusesTakeThemAway) {
   auto* game = SceneController::instance.Get();
   ASSERT_NE(game, nullptr);
   playtest::Finger finger(world().input, GetParam(), 0);
+  kivro::SceneControllerBase::rightMoves = 0;
 
   for (int level = 1; level <= SceneController::Levels; ++level) {
     ASSERT_TRUE(FramesUntil([&] { return game->Level() == level && Grown(*game); }, 3)) << level;
@@ -61,6 +62,7 @@ TEST_P(SchoolTest, EightLevelsDressBothPupilsAndTheBusesTakeThemAway) {
           FramesUntil([&] { return glm::distance(bigger->transform->position(), bigger->startPosition) < 0.05f; }, 5));
       EXPECT_EQ(game->Number(), 2);
       EXPECT_EQ(Shown(*game->charecters[0]), "");
+      EXPECT_EQ(kivro::SceneControllerBase::rightMoves, 0) << "a wrong drop is no right move";
     }
     for (const auto& thing : {smaller, bigger}) {
       const int k = thing->transform->object().name == "0" ? 0 : 1;
@@ -92,6 +94,8 @@ TEST_P(SchoolTest, EightLevelsDressBothPupilsAndTheBusesTakeThemAway) {
   const float parked = bus->GetChild(1).position().x;
   EXPECT_TRUE(FramesUntil([&] { return !world().FindObjectsOfType<kivro::PartyPostAction>().empty(); }, 3));
   EXPECT_TRUE(FramesUntil([&] { return bus->GetChild(1).position().x > parked + 17.9f; }, 8));
+  EXPECT_EQ(kivro::SceneControllerBase::rightMoves, 2 * SceneController::Levels + 2)
+      << "each thing given and each pupil aboard counts once";
 }
 
 INSTANTIATE_TEST_SUITE_P(MouseAndTouch, SchoolTest, ::testing::Bool());

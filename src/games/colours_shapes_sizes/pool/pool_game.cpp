@@ -126,6 +126,7 @@ void SceneController::GameSet() {
 }
 
 void SceneController::CondtionActionthis(Transform& target, Transform& dragged) {
+  ++rightMoves;  // a right drop is this game's right move
   const std::string name = dragged.object().name;
   world().Destroy(dragged.object());
   const size_t c = static_cast<size_t>(std::stoi(target.object().name));

@@ -117,6 +117,7 @@ void SceneController::GameStart() {
 
 void SceneController::ConditionThisAction(Transform& target, Transform& dragged) {
   (void)target;
+  ++rightMoves;  // a right drop, in the classroom or aboard, is this game's right move
   --number;
   const int k = NumberOf(dragged);
   world().Destroy(dragged.object());
