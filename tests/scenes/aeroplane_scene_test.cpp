@@ -57,6 +57,20 @@ TEST_F(AeroplaneTest, FourSetsOfColoursGoIntoTheWindowsAndThePlaneFliesOff) {
       << "the celebration comes on";
   Frames(30);
   EXPECT_GT(game->Playn->position().x, planeX + 3) << "flies off to the right";
+  // It leaves full: a passenger of the last set sits in each window and flies with the aeroplane.
+  engine::Transform* seated = game->Playn->Find("Passengers");
+  ASSERT_NE(seated, nullptr);
+  EXPECT_TRUE(seated->object().activeInHierarchy());
+  ASSERT_EQ(seated->childCount(), 3);
+  for (int k = 0; k < 3; ++k) {
+    const engine::Transform& passenger = seated->GetChild(k);
+    // The window's point as the scene set it, carried along by the flight.
+    const engine::Vec3 window = game->hidenObjectsTransforms[static_cast<size_t>(k)]->position() +
+                                engine::Vec3(game->Playn->position().x - planeX, 0, 0);
+    EXPECT_NEAR(passenger.position().x, window.x, 0.2f) << k;
+    EXPECT_NEAR(passenger.position().y, window.y, 0.2f) << k;
+    EXPECT_GT(passenger.lossyScale().x, 0.8f) << k << " grown in";
+  }
   EXPECT_EQ(game->numberSet, 3) << "no further set";
 }
 

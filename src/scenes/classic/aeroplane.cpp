@@ -6,6 +6,7 @@
 #include "games/classic/aeroplane/aeroplane_game.h"
 #include "scenes/classic/classic.h"
 #include "scenes/kit/kit.h"
+#include "shell/animation_controller.h"
 
 namespace scenes {
 namespace {
@@ -61,6 +62,28 @@ class WindowLook : public engine::Behaviour<WindowLook> {
   }
 };
 
+/// Pops its object in from nothing each time it comes on, with a little bounce.
+class PopIn : public engine::Behaviour<PopIn> {
+ public:
+  float delay = 0;  // seconds after coming on
+  void OnEnable() override {
+    transform().localScale = engine::Vec3(0);
+    kivro::Animation::AnimationController().ScaleMove(*this, transform(), engine::Vec3(full_), PopSpeed, {}, delay);
+  }
+  void Awake() override { full_ = transform().localScale.x; }
+
+ private:
+  static constexpr float PopSpeed = 2;  // of the toolbox: a quarter of a second
+  float full_ = 1;
+};
+
+/// The last set's passengers, who look out of the windows as the aeroplane flies off.
+const char* const Seated[] = {"yellow.1", "green.2", "orange.3"};
+/// A seated passenger's size on the picture: its head fills the window's glass, ears and all.
+constexpr float SeatedScale = 0.66f;
+constexpr float SeatedDrop = 0.04f;
+constexpr float SeatedStagger = 0.15f;
+
 }  // namespace
 
 void BuildAeroplane(engine::Scene& scene) {
@@ -107,7 +130,19 @@ void BuildAeroplane(engine::Scene& scene) {
   controller.parentSize = PlaneScale;
   controller.howToPlay = basics.hand;
   controller.trueAnswParticle = basics.effect;
-  controller.PartyTransforms = {engine::Ref<engine::Object>(&basics.celebration->object())};
+  // At the end the passengers sit in their windows, so that the aeroplane leaves full.
+  engine::Object& seated = stage.Empty("Passengers", {.parent = &plane.transform(), .active = false});
+  for (int k = 0; k < 3; ++k) {
+    engine::Object& passenger =
+        stage.Picture(std::string("aeroplane/passenger-") + Seated[k],
+                      {.at = {static_cast<float>(k - 1) * WindowSpacing, -WindowDrop - SeatedDrop},
+                       .order = kit::Order::Board + 1,
+                       .scale = SeatedScale,
+                       .parent = &seated.transform()});
+    passenger.Add<PopIn>().delay = SeatedStagger * static_cast<float>(k);
+  }
+  controller.PartyTransforms = {engine::Ref<engine::Object>(&seated),
+                                engine::Ref<engine::Object>(&basics.celebration->object())};
   controller.Playn = plane.transform();
   game.SetActive(true);
 }
