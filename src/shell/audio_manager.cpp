@@ -1,5 +1,7 @@
 #include "shell/audio_manager.h"
 
+#include <cmath>
+
 #include "engine/log.h"
 #include "engine/world.h"
 #include "shell/animation_controller.h"
@@ -122,6 +124,17 @@ void AudioController::Start() {
   if (auto* game = object().Get<IGam>()) {
     game->AddGameEnd([] { AudioManager::PlayEffect(Effect::Win); });
   }
+}
+
+void OutputLevel::Start() {
+  current_ = engine::Ref<OutputLevel>(this);
+  engine::AudioDevice::Current().SetMasterGain(std::pow(10.0f, decibels / 20));
+}
+
+void OutputLevel::OnDestroy() {
+  if (current_.Get() != this) return;
+  current_ = {};
+  engine::AudioDevice::Current().SetMasterGain(1);
 }
 
 }  // namespace kivro

@@ -67,4 +67,18 @@ class AudioController : public engine::Behaviour<AudioController> {
   void Start() override;
 };
 
+/// Raises everything that sounds by `decibels` while its scene lives: a menu, with only music and
+/// taps, then stands as loud as a game, whose voice and effects add to the same music. The scene
+/// started last sets the level; the usual level comes back when that scene goes.
+class OutputLevel : public engine::Behaviour<OutputLevel> {
+ public:
+  float decibels = 0;
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  static inline engine::Ref<OutputLevel> current_;
+};
+
 }  // namespace kivro

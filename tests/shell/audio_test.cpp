@@ -1,5 +1,5 @@
-// The sound service, the pronunciation player and the praise voice, heard through a recording
-// audio port.
+// The sound service, the pronunciation player, the praise voice and a menu's output level, heard
+// through a recording audio port.
 #include "engine/audio.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,8 @@ class RecordingDevice final : public engine::AudioDevice {
     auto it = voices.find(voice);
     return it == voices.end() ? 0.0f : static_cast<float>(it->second.position);
   }
-  void SetMasterGain(float) override {}
+  void SetMasterGain(float gain) override { master = gain; }
+  float master = 1;
   void Update(float dt) override {
     for (auto& [id, v] : voices) v.position += dt;
   }
@@ -171,6 +172,24 @@ TEST_F(AudioTest, OnlyTheFirstServiceStaysAndItSurvivesSceneLoads) {
   EXPECT_EQ(AudioManager::instance.Get(), service);
   EXPECT_EQ(world.FindObjectsOfType<AudioManager>().size(), 1u);
   EXPECT_EQ(Now([&] { AudioManager::PlayEffect(0); }), Names{"wrong"});
+}
+
+TEST_F(AudioTest, AMenuRaisesTheOutputWhileItLivesAndTheLatestSceneSetsTheLevel) {
+  engine::Object& menu = world.CreateObject("menu");
+  menu.Add<OutputLevel>().decibels = 6;
+  Frame();
+  EXPECT_NEAR(device->master, 1.995f, 1e-3f);
+  // The next menu starts before the last one goes: its level stays.
+  engine::Object& next = world.CreateObject("next");
+  next.Add<OutputLevel>().decibels = 3;
+  Frame();
+  world.Destroy(menu);
+  Frame();
+  EXPECT_NEAR(device->master, 1.413f, 1e-3f);
+  // A game has none: once the menu goes, everything sounds at its usual level.
+  world.Destroy(next);
+  Frame();
+  EXPECT_FLOAT_EQ(device->master, 1);
 }
 
 TEST_F(AudioTest, MusicSwitchFadesOutThenInAndTheSameMusicJustRestarts) {

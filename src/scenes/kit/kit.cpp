@@ -28,6 +28,9 @@ using engine::Vec3;
 
 /// The effects of every scene, in the sound service's index order.
 const char* const EffectClips[] = {"effects/wrong", "effects/appear", "effects/right", "effects/win", "effects/pop"};
+/// How much louder a menu plays than a game, in dB: its music alone measures about 4 LU below a
+/// game's music, voice and effects together.
+constexpr float MenuLiftDb = 4;
 const char* const PraiseClips[] = {"great", "well-done", "super", "good-job", "wonderful", "yay", "hooray"};
 const char* const BalloonColours[] = {"red", "orange", "yellow", "green", "blue", "purple", "pink"};
 /// The celebration's shade is found by this sprite name.
@@ -155,6 +158,12 @@ engine::Object& Sounds(Stage& stage, const std::string& music) {
   auto& sounds = o.Add<kivro::AudioController>();
   for (const char* clip : EffectClips) sounds.audioClips.push_back(engine::Resources::LoadClip(clip));
   if (!music.empty()) sounds.mainMusic = engine::Resources::LoadClip("music/" + music);
+  return o;
+}
+
+engine::Object& MenuSounds(Stage& stage, const std::string& music) {
+  engine::Object& o = Sounds(stage, music);
+  o.Add<kivro::OutputLevel>().decibels = MenuLiftDb;
   return o;
 }
 

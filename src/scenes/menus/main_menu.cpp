@@ -106,7 +106,7 @@ void BuildMainMenu(engine::Scene& scene) {
   kit::SceneType(stage, "Menu", 0);
   kit::Camera(stage);
   kit::Backdrop(stage, "meadow");
-  kit::Sounds(stage, "main-menu");
+  kit::MenuSounds(stage, "main-menu");
   engine::Animator& bear = kit::Character(stage, {.character = "bear", .at = {-9.6f, -7.2f}, .height = 4.2f});
   // The bear wags its tail while the child chooses.
   if (engine::Transform* tail = bear.transform().Find("body/tail")) {

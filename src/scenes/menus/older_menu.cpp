@@ -35,7 +35,7 @@ void BuildOlderTapMenu(engine::Scene& scene) {
   kit::SceneType(stage, "Menu", 0);
   kit::Camera(stage);
   kit::Backdrop(stage, "meadow");
-  kit::Sounds(stage, "main-menu");
+  kit::MenuSounds(stage, "main-menu");
   stage.Picture("title/logo", {.at = {0, 5.4f}, .order = kit::Order::Board, .scale = 0.55f});
   engine::Object& menu = stage.Empty("MenuController");
   auto& controller = menu.Add<kivro::MenuController>();

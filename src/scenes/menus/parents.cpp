@@ -270,7 +270,7 @@ void BuildContactForm(engine::Scene& scene) {
   kit::SceneType(stage, "Menu", Number(SceneId::MainMenu));
   kit::Camera(stage);
   kit::Backdrop(stage, "meadow");
-  kit::Sounds(stage, "main-menu");
+  kit::MenuSounds(stage, "main-menu");
   engine::World& world = stage.world();
   engine::Object& canvasObject = stage.Empty("Canvas");
   canvasObject.Add<engine::Canvas>().sortingOrder = PanelsOrder;

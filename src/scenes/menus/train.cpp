@@ -81,7 +81,7 @@ void BuildTrain(engine::Scene& scene, const TrainMenu& train) {
   camera.transform().localPosition.y = CameraY * fit;
   if (auto* aspect = camera.object().Get<kivro::CameraAspect>()) aspect->targetAspect *= fit;
   if (fit < 1) camera.orthographicSize *= fit;
-  kit::Sounds(stage, train.music);
+  kit::MenuSounds(stage, train.music);
   DriftingClouds(stage, 5.2f * fit, fit);
   engine::Object& backdrop = stage.Picture(
       "menu/track-hill-" + train.world,
