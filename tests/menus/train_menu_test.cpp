@@ -13,6 +13,7 @@
 #include "engine/render.h"
 #include "engine/storage.h"
 #include "menu_fixture.h"
+#include "menus/older_menus.h"
 #include "menus/screen_scroll.h"
 #include "playtest/fingers.h"
 #include "scenes/all_scenes.h"
@@ -290,6 +291,33 @@ TEST_F(TourTest, FromTheMainMenuEveryGameOfEveryTrainIsReachedByTapsAndBackLeads
     TapBack(true);
   }
   EXPECT_TRUE(Reach(SceneId::MainMenu));
+}
+
+TEST_F(TourTest, TheClassicEditionsTapMenuOpensEachOfItsGamesByATapAndBackLeadsToIt) {
+  edition = "classic";
+  Start(std::nullopt);
+  ASSERT_TRUE(Reach(SceneId::OlderTapMenu, 30)) << "the splash lets in the tap menu";
+  const std::set<int> games{Number(SceneId::Silhouettes), Number(SceneId::Aeroplane),   Number(SceneId::GoodNight),
+                            Number(SceneId::Pizza),       Number(SceneId::FruitBasket), Number(SceneId::FoodMenu)};
+  std::set<int> reached;
+  for (size_t item = 0; item < games.size(); ++item) {
+    Frames(30);
+    const auto menus = world().FindObjectsOfType<kivro::MenuController>();
+    ASSERT_EQ(menus.size(), 1u) << "before item " << item;
+    ASSERT_EQ(menus.front()->gameTransform.size(), games.size());
+    engine::Transform* icon = menus.front()->gameTransform[item].Get();
+    ASSERT_NE(icon, nullptr) << "item " << item;
+    Tap(icon->position(), item % 2 == 1);
+    ASSERT_TRUE(FramesUntil([&] { return Active() != Number(SceneId::OlderTapMenu); }, 10))
+        << "item " << item << " opens its game";
+    const int game = Active();
+    EXPECT_TRUE(games.contains(game)) << "item " << item << " opened scene " << game;
+    reached.insert(game);
+    Frames(15);
+    TapBack(item % 2 == 0);
+    ASSERT_TRUE(Reach(SceneId::OlderTapMenu)) << "Back from game " << game << " leads to the tap menu";
+  }
+  EXPECT_EQ(reached, games) << "each item opens a game of its own";
 }
 
 TEST_F(TrainTest, ATapOnAGameNotBuiltYetLeavesTheTrainRunning) {
