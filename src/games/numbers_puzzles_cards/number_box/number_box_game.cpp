@@ -62,7 +62,6 @@ std::vector<Ref<Transform>> SceneController::DropPlaces(Transform* levelObject) 
 }
 
 void SceneController::ConditionThisAction(Transform& place, Transform& card) {
-  showAnsw->showAnsw = false;
   Ref<Transform> item;
   if (level >= 1 && static_cast<size_t>(level - 1) < boxes.size())
     for (const auto& t : boxes[static_cast<size_t>(level - 1)].tr)
@@ -87,13 +86,6 @@ void SceneController::ConditionThisAction(Transform& place, Transform& card) {
         });
   });
   RightDrop();
-}
-
-void SceneController::ClearTable() {
-  placeObjects->clear();
-  dragebleObjects.clear();
-  if (level != 0 && levelTransfrom && level - 1 < levelTransfrom->childCount())
-    levelTransfrom->GetChild(level - 1).object().SetActive(false);
 }
 
 }  // namespace Underwater::Game3

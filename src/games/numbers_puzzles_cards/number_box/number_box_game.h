@@ -9,16 +9,10 @@
 
 namespace Underwater::Game3 {
 
-struct NumberSprite {
-  int number = 0;
-  engine::SpritePtr sprite;
-};
-class TableSprites : public engine::Behaviour<TableSprites, kivro::Game9::TableSprite1<NumberSprite>> {};
-
-class DragObject : public PlainCard {
- public:
-  using PlainCard::PlainCard;
-};
+/// A number and its picture, in the same record and table as the other number drag games.
+using NumberSprite = Game5::NumberSprite1;
+using TableSprites = Game5::TableSprites;
+using DragObject = PlainCard;
 
 /// The items of one level's box, each named with the key of one drop place.
 struct Box {
@@ -42,7 +36,6 @@ class SceneController : public engine::Behaviour<SceneController, NumberDragFlow
   std::vector<engine::Ref<engine::Transform>> DropPlaces(engine::Transform* levelObject) override;
   size_t CardCount(size_t) const override { return 1; }
   void ConditionThisAction(engine::Transform& place, engine::Transform& card) override;
-  void ClearTable() override;
 };
 
 }  // namespace Underwater::Game3

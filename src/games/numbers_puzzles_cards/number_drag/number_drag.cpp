@@ -43,7 +43,7 @@ void NumberDragFlow::Update() {
 }
 
 Transform* NumberDragFlow::OpenLevel() {
-  if (!levelTransfrom || level >= levelTransfrom->childCount()) return nullptr;
+  if (!flow.levelObjects || !levelTransfrom || level >= levelTransfrom->childCount()) return nullptr;
   Transform& levelObject = levelTransfrom->GetChild(level);
   levelObject.object().SetActive(true);
   return &levelObject;
@@ -51,6 +51,11 @@ Transform* NumberDragFlow::OpenLevel() {
 
 std::vector<Ref<Transform>> NumberDragFlow::DropPlaces(Transform* levelObject) {
   std::vector<Ref<Transform>> places;
+  if (!flow.levelObjects) {
+    if (levelTransfrom)
+      for (int i = 0; i < levelTransfrom->childCount(); ++i) places.emplace_back(&levelTransfrom->GetChild(i));
+    return places;
+  }
   if (levelObject == nullptr || levelObject->childCount() == 0) return places;
   Transform& holder = levelObject->GetChild(0);
   for (int i = 0; i < holder.childCount(); ++i) places.emplace_back(&holder.GetChild(i));
@@ -146,12 +151,28 @@ void NumberDragFlow::ConditionThisAction(Transform& place, Transform& card) {
   AnimationController().ScaleMove(*this, c, place.localScale, JoinSpeed, [self, c, p] {
     if (!self || !c || !p) return;
     c->SetParent(p->parent(), true);
-    self->number -= 1;
-    if (self->number <= 0) self->LevelEnd(*p);
+    self->CountPlaced(*p);
   });
 }
 
-void NumberDragFlow::LevelEnd(Transform&) { NextLevel(); }
+void NumberDragFlow::CountPlaced(Transform& place) {
+  number -= 1;
+  if (number <= 0) LevelEnd(place);
+}
+
+void NumberDragFlow::LevelEnd(Transform&) {
+  if (flow.levelPause <= 0) {
+    NextLevel();
+    return;
+  }
+  Ref<NumberDragFlow> self(this);
+  AnimationController().WaitFor(
+      *this,
+      [self] {
+        if (self) self->NextLevel();
+      },
+      flow.levelPause);
+}
 
 void NumberDragFlow::NextLevel() {
   ClearTable();
@@ -159,9 +180,13 @@ void NumberDragFlow::NextLevel() {
 }
 
 void NumberDragFlow::ClearTable() {
-  if (level != 0 && levelTransfrom && level - 1 < levelTransfrom->childCount())
+  if (flow.levelObjects && level != 0 && levelTransfrom && level - 1 < levelTransfrom->childCount())
     levelTransfrom->GetChild(level - 1).object().SetActive(false);
   placeObjects->clear();
+  DestroyCards();
+}
+
+void NumberDragFlow::DestroyCards() {
   for (const auto& d : dragebleObjects)
     if (d->transform) world().Destroy(d->transform->object());
   dragebleObjects.clear();

@@ -57,6 +57,11 @@ struct DragFlowSettings {
   bool soundPerCard = false;
   /// The drop radius each card gets; 0 keeps the card class's own.
   float gridSize = 0;
+  /// Child k of the level holder is level object k, whose first child holds the drop places; when
+  /// off, the holder's children are the drop places of every level.
+  bool levelObjects = true;
+  /// Seconds of real time from the last card of a level to its tear-down; 0 tears it down at once.
+  float levelPause = 0;
   /// A hint step stays open while its card is farther than this from its place.
   float hintDistance = 1;
   kivro::RemoveType hintRemove = kivro::RemoveType::CompareConditionAll;
@@ -111,7 +116,8 @@ class NumberDragFlow : public kivro::SceneControllerBase {
   virtual engine::Transform* OpenLevel();
   /// The game's own steps once the level object is on, before the places are read.
   virtual void OnLevelOpened(engine::Transform* levelObject) {}
-  /// The drop places: the children of the level object's first child.
+  /// The drop places: the children of the level object's first child, or without level objects
+  /// the children of the level holder.
   virtual std::vector<engine::Ref<engine::Transform>> DropPlaces(engine::Transform* levelObject);
   /// Cards made from the set: all of its records.
   virtual size_t CardCount(size_t records) const { return records; }
@@ -124,10 +130,11 @@ class NumberDragFlow : public kivro::SceneControllerBase {
 
   /// The drop test (place, card): the names are equal.
   virtual bool ConditionThis(engine::Transform& place, engine::Transform& card);
-  /// The right-drop action, by default: the card takes the place's size and joins its group; the
-  /// last one ends the level by `LevelEnd`.
+  /// The right-drop action, by default: the card takes the place's size, joins its group and is
+  /// counted off by `CountPlaced`.
   virtual void ConditionThisAction(engine::Transform& place, engine::Transform& card);
-  /// What follows the last card of a level: by default the tear-down and the next level at once.
+  /// What follows the last card of a level: the tear-down and the next level, after the pause of
+  /// the settings.
   virtual void LevelEnd(engine::Transform& place);
   /// Tears the finished level down: its level object off, its places dropped, its cards gone.
   virtual void ClearTable();
@@ -152,6 +159,11 @@ class NumberDragFlow : public kivro::SceneControllerBase {
   void Hint();
   /// Plays the right sound and clears the hint flag: what every right drop does first.
   void RightDrop();
+  /// Counts a card of the level off; the one that brings the count to 0 ends the level by
+  /// `LevelEnd`, with the place it was dropped on.
+  void CountPlaced(engine::Transform& place);
+  /// Destroys every card of the level and empties the card list.
+  void DestroyCards();
   /// The game's end; once.
   void EndGame();
 

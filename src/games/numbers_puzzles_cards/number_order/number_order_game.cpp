@@ -17,6 +17,7 @@ constexpr std::array<std::array<float, 4>, 3> Orders = {{{-9, -3, 3, 9}, {3, -9,
 SceneController::SceneController() {
   flow.grow = DragFlowSettings::Grow::None;
   flow.startSmall = false;
+  flow.levelPause = LevelPause;
 }
 
 std::optional<std::vector<NumberCard>> SceneController::GetSet(int index) {
@@ -39,16 +40,6 @@ void SceneController::OnLevelOpened(engine::Transform* levelObject) {
     for (size_t k = 0; k < Orders[0].size() && k < plasesTransforms.size(); ++k)
       if (plasesTransforms[k]) plasesTransforms[k]->SetPosition({Orders[static_cast<size_t>(r)][k], SlotY, 0});
   }
-}
-
-void SceneController::LevelEnd(engine::Transform&) {
-  engine::Ref<SceneController> self(this);
-  kivro::Animation::AnimationController().WaitFor(
-      *this,
-      [self] {
-        if (self) self->NextLevel();
-      },
-      LevelPause);
 }
 
 }  // namespace Underwater::Game7

@@ -78,7 +78,6 @@ void SceneController::ConditionThisAction(Transform& place, Transform& card) {
   Ref<Transform> holder(card.parent());
   card.SetParent(nullptr, true);
   const bool last = number <= 0;
-  showAnsw->showAnsw = false;
   Ref<SceneController> self(this);
   Ref<Transform> c(&card), gap(&place);
   AnimationController().ScaleMove(*this, c, drugObjPrefab->localScale * CardShrink, CardSpeed, [c, gap] {
@@ -94,13 +93,6 @@ void SceneController::ConditionThisAction(Transform& place, Transform& card) {
     NextLevel();
   }
   RightDrop();
-}
-
-void SceneController::ClearTable() {
-  placeObjects->clear();
-  dragebleObjects.clear();
-  if (level != 0 && levelTransfrom && level - 1 < levelTransfrom->childCount())
-    levelTransfrom->GetChild(level - 1).object().SetActive(false);
 }
 
 }  // namespace Underwater::Game2

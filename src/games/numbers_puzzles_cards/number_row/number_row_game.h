@@ -8,16 +8,10 @@
 
 namespace Underwater::Game2 {
 
-struct NumberSprite {
-  int number = 0;
-  engine::SpritePtr sprite;
-};
-class TableSprites : public engine::Behaviour<TableSprites, kivro::Game9::TableSprite1<NumberSprite>> {};
-
-class DragObject : public PlainCard {
- public:
-  using PlainCard::PlainCard;
-};
+/// A number and its picture, in the same record and table as the other number drag games.
+using NumberSprite = Game5::NumberSprite1;
+using TableSprites = Game5::TableSprites;
+using DragObject = PlainCard;
 
 class SceneController : public engine::Behaviour<SceneController, NumberDragFlow> {
  public:
@@ -42,7 +36,6 @@ class SceneController : public engine::Behaviour<SceneController, NumberDragFlow
   /// The gap's hidden number (its first child) carries the key.
   bool ConditionThis(engine::Transform& place, engine::Transform& card) override;
   void ConditionThisAction(engine::Transform& place, engine::Transform& card) override;
-  void ClearTable() override;
 };
 
 }  // namespace Underwater::Game2

@@ -22,11 +22,6 @@ kivro::DraggablePtr SceneController::MakeDraggable(engine::Ref<engine::Transform
   return Wrap<DragObject>(std::move(card), start);
 }
 
-bool SceneController::ConditionThis(engine::Transform& place, engine::Transform& card) {
-  engine::log::Debug("{}", place.object().name);
-  return place.object().name == card.object().name;
-}
-
 void SceneController::LevelEnd(engine::Transform& place) {
   engine::Transform* group = place.parent();
   if (group == nullptr) {

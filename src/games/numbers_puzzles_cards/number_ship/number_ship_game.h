@@ -6,17 +6,11 @@
 
 namespace Underwater::Game8 {
 
-/// The game's own record and table; the controller reads the bubble game's table type.
-struct NumberSprite1 {
-  int number = 0;
-  engine::SpritePtr sprite;
-};
-class TableSprites : public engine::Behaviour<TableSprites, kivro::Game9::TableSprite1<NumberSprite1>> {};
-
-class DragObject : public PlainCard {
- public:
-  using PlainCard::PlainCard;
-};
+/// The game's own record and table, the same as the bubble game's, whose table type the controller
+/// reads.
+using NumberSprite1 = Game5::NumberSprite1;
+using TableSprites = Game5::TableSprites;
+using DragObject = PlainCard;
 
 class SceneController : public engine::Behaviour<SceneController, NumberDragFlow> {
  public:
@@ -28,7 +22,6 @@ class SceneController : public engine::Behaviour<SceneController, NumberDragFlow
  protected:
   std::optional<std::vector<NumberCard>> GetSet(int index) override;
   kivro::DraggablePtr MakeDraggable(engine::Ref<engine::Transform> card, engine::Vec3 start) override;
-  bool ConditionThis(engine::Transform& place, engine::Transform& card) override;
   void LevelEnd(engine::Transform& place) override;
 };
 

@@ -17,6 +17,8 @@ SceneController::SceneController() {
   flow.growInterval = 0.1f;
   flow.growWait = 0.2f;
   flow.startSmall = false;
+  flow.levelObjects = false;
+  flow.levelPause = LevelPause;
 }
 
 std::optional<std::vector<NumberCard>> SceneController::GetSet(int index) {
@@ -34,13 +36,6 @@ kivro::DraggablePtr SceneController::MakeDraggable(Ref<Transform> card, Vec3 sta
   return Wrap<DragObject>(std::move(card), start);
 }
 
-std::vector<Ref<Transform>> SceneController::DropPlaces(Transform*) {
-  std::vector<Ref<Transform>> places;
-  if (!levelTransfrom) return places;
-  for (int i = 0; i < levelTransfrom->childCount(); ++i) places.emplace_back(&levelTransfrom->GetChild(i));
-  return places;
-}
-
 void SceneController::OnCardsMade(const std::vector<NumberCard>& set) {
   // Place k, display k and card k share one key: the picture's name.
   for (size_t k = 0; k < set.size(); ++k) {
@@ -56,26 +51,9 @@ void SceneController::OnCardsMade(const std::vector<NumberCard>& set) {
       AnimationController().MoveTransfromInsted(*dragebleObjects[i], *dragebleObjects[0]);
 }
 
-void SceneController::ConditionThisAction(Transform&, Transform&) {
-  number -= 1;
-  showAnsw->showAnsw = false;
-  if (number <= 0) {
-    Ref<SceneController> self(this);
-    AnimationController().WaitFor(
-        *this,
-        [self] {
-          if (self) self->NextLevel();
-        },
-        LevelPause);
-  }
+void SceneController::ConditionThisAction(Transform& place, Transform&) {
   RightDrop();
-}
-
-void SceneController::ClearTable() {
-  for (const auto& d : dragebleObjects)
-    if (d->transform) world().Destroy(d->transform->object());
-  dragebleObjects.clear();
-  placeObjects->clear();
+  CountPlaced(place);
 }
 
 }  // namespace Underwater::Game4

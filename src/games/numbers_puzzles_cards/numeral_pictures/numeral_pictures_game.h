@@ -36,13 +36,9 @@ class SceneController : public engine::Behaviour<SceneController, NumberDragFlow
  protected:
   std::optional<std::vector<NumberCard>> GetSet(int index) override;
   kivro::DraggablePtr MakeDraggable(engine::Ref<engine::Transform> card, engine::Vec3 start) override;
-  /// There are no level objects.
-  engine::Transform* OpenLevel() override { return nullptr; }
-  /// The same places every level: the children of the level holder.
-  std::vector<engine::Ref<engine::Transform>> DropPlaces(engine::Transform* levelObject) override;
   void OnCardsMade(const std::vector<NumberCard>& set) override;
+  /// The card stays where it landed; the level ends a pause after its last card.
   void ConditionThisAction(engine::Transform& place, engine::Transform& card) override;
-  void ClearTable() override;
 };
 
 }  // namespace Underwater::Game4

@@ -18,6 +18,7 @@ SceneController::SceneController() {
   flow.growWait = 0.2f;
   flow.startSmall = true;
   flow.baseStep = false;
+  flow.levelPause = LevelPause;
 }
 
 void SceneController::OnSceneStart() {
@@ -48,11 +49,9 @@ void SceneController::OnGameEnd() {
 }
 
 Transform* SceneController::OpenLevel() {
-  if (!LevelsTransform || level >= LevelsTransform->childCount()) return nullptr;
-  if (level != 0) LevelsTransform->GetChild(level - 1).object().SetActive(false);
-  Transform& levelObject = LevelsTransform->GetChild(level);
-  levelObject.object().SetActive(true);
-  return &levelObject;
+  if (LevelsTransform && level != 0 && level < LevelsTransform->childCount())
+    LevelsTransform->GetChild(level - 1).object().SetActive(false);
+  return NumberDragFlow::OpenLevel();
 }
 
 std::vector<Ref<Transform>> SceneController::DropPlaces(Transform* levelObject) {
@@ -71,28 +70,12 @@ bool SceneController::ConditionThis(Transform& place, Transform& card) {
 }
 
 void SceneController::ConditionActionThis(Transform& place, Transform& card) {
-  number -= 1;
-  showAnsw->showAnsw = false;
+  RightDrop();
   card.SetParent(&place, true);
   if (Transform* group = place.parent())
     AnimationController().ShakePos(*this, Ref<Transform>(group), ShakeSeconds, ShakeStrength, ShakeVibrato, 0, false,
                                    false);
-  if (number <= 0) {
-    Ref<SceneController> self(this);
-    AnimationController().WaitFor(
-        *this,
-        [self] {
-          if (self) self->NextLevel();
-        },
-        LevelPause);
-  }
-  RightDrop();
-}
-
-void SceneController::LevelClear() {
-  for (const auto& d : dragebleObjects)
-    if (d->transform) world().Destroy(d->transform->object());
-  dragebleObjects.clear();
+  CountPlaced(place);
 }
 
 }  // namespace Underwater::Game10

@@ -40,6 +40,7 @@ class SceneController : public engine::Behaviour<SceneController, NumberDragFlow
   void OnSceneStart() override;
   /// The last level's object goes off as the celebration comes.
   void OnGameEnd() override;
+  /// The previous level object goes off as the next comes on.
   engine::Transform* OpenLevel() override;
   /// Child 0 of every child of the level object.
   std::vector<engine::Ref<engine::Transform>> DropPlaces(engine::Transform* levelObject) override;
@@ -49,7 +50,8 @@ class SceneController : public engine::Behaviour<SceneController, NumberDragFlow
   }
   void ConditionActionThis(engine::Transform& place, engine::Transform& card);
   void ClearTable() override { LevelClear(); }
-  void LevelClear();
+  /// The cards go; the level object stays on until the next build switches it off.
+  void LevelClear() { DestroyCards(); }
 };
 
 }  // namespace Underwater::Game10
