@@ -68,14 +68,9 @@ void BuildNumberBox(engine::Scene& scene) {
   table.setSize = 1;
   for (const BoxLevel& l : Levels) table.sets.push_back({l.card, Stage::Sprite(sea::Card(l.card))});
   auto& controller = game.Add<Underwater::Game3::SceneController>();
-  controller.levelTransfrom = levels.transform();
-  controller.plasesTransforms = {slot.transform()};
-  controller.drugObjPrefab = card.transform();
+  sea::HookDragGame(controller, basics, levels.transform(), {slot.transform()}, card.transform());
   controller.boxes = boxes;
   controller.foxTransform = fox.transform();
-  controller.HowToPlay = basics.hand;
-  controller.partyScreenTransform = basics.celebration;
-  controller.trueAnswParticle = basics.effect;
   game.SetActive(true);
 }
 

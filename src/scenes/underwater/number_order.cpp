@@ -58,12 +58,7 @@ void BuildNumberOrder(engine::Scene& scene) {
       table.sets.push_back({l.first + i, Stage::Sprite(sea::Count(l.thing, l.first + i))});
   auto& controller = game.Add<Underwater::Game7::SceneController>();
   controller.innerPlases = true;
-  controller.levelTransfrom = levels.transform();
-  controller.plasesTransforms = slots;
-  controller.drugObjPrefab = card.transform();
-  controller.HowToPlay = basics.hand;
-  controller.partyScreenTransform = basics.celebration;
-  controller.trueAnswParticle = basics.effect;
+  sea::HookDragGame(controller, basics, levels.transform(), slots, card.transform());
   game.SetActive(true);
 }
 

@@ -77,12 +77,7 @@ void BuildNumberRow(engine::Scene& scene) {
   for (const Row& r : Rows)
     for (int g : r.gaps) table.sets.push_back({r.first + g, Stage::Sprite(sea::Card(r.first + g))});
   auto& controller = game.Add<Underwater::Game2::SceneController>();
-  controller.levelTransfrom = levels.transform();
-  controller.plasesTransforms = slots;
-  controller.drugObjPrefab = card.transform();
-  controller.HowToPlay = basics.hand;
-  controller.partyScreenTransform = basics.celebration;
-  controller.trueAnswParticle = basics.effect;
+  sea::HookDragGame(controller, basics, levels.transform(), slots, card.transform());
   game.SetActive(true);
 }
 

@@ -52,12 +52,7 @@ void BuildNumberShade(engine::Scene& scene) {
   for (const auto& set : Cards)
     for (int n : set) table.sets.push_back({n, Stage::Sprite(sea::Card(n))});
   auto& controller = game.Add<Underwater::Game6::SceneController>();
-  controller.levelTransfrom = levels.transform();
-  controller.plasesTransforms = slots;
-  controller.drugObjPrefab = card.transform();
-  controller.HowToPlay = basics.hand;
-  controller.partyScreenTransform = basics.celebration;
-  controller.trueAnswParticle = basics.effect;
+  sea::HookDragGame(controller, basics, levels.transform(), slots, card.transform());
   game.SetActive(true);
 }
 

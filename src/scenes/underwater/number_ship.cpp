@@ -77,12 +77,7 @@ void BuildNumberShip(engine::Scene& scene) {
   for (const auto& set : Asked)
     for (int n : set) table.sets.push_back({n, Stage::Sprite("underwater/lid-" + std::to_string(n))});
   auto& controller = game.Add<Underwater::Game8::SceneController>();
-  controller.levelTransfrom = levels.transform();
-  controller.plasesTransforms = slots;
-  controller.drugObjPrefab = card.transform();
-  controller.HowToPlay = basics.hand;
-  controller.partyScreenTransform = basics.celebration;
-  controller.trueAnswParticle = basics.effect;
+  sea::HookDragGame(controller, basics, levels.transform(), slots, card.transform());
   game.SetActive(true);
 }
 

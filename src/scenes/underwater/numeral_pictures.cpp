@@ -58,13 +58,8 @@ void BuildNumeralPictures(engine::Scene& scene) {
   for (const PictureLevel& l : Levels)
     for (int n : l.numbers) table.sets.push_back({Stage::Sprite(sea::Card(n)), Stage::Sprite(Stone(l.thing, n))});
   auto& controller = game.Add<Underwater::Game4::SceneController>();
-  controller.levelTransfrom = places.transform();
-  controller.plasesTransforms = slots;
   controller.spritesTransform = stones;
-  controller.drugObjPrefab = card.transform();
-  controller.HowToPlay = basics.hand;
-  controller.partyScreenTransform = basics.celebration;
-  controller.trueAnswParticle = basics.effect;
+  sea::HookDragGame(controller, basics, places.transform(), slots, card.transform());
   game.SetActive(true);
 }
 

@@ -161,4 +161,14 @@ void Swimmer::Update() {
   if (auto* r = object().Get<engine::SpriteRenderer>()) r->flipX = (dir_ > 0) != facesRight;
 }
 
+void HookDragGame(Underwater::NumberDragFlow& game, const kit::Game& basics, engine::Transform& levels,
+                  std::vector<engine::Ref<engine::Transform>> slots, engine::Transform& card) {
+  game.levelTransfrom = &levels;
+  game.plasesTransforms = std::move(slots);
+  game.drugObjPrefab = &card;
+  game.HowToPlay = basics.hand;
+  game.partyScreenTransform = basics.celebration;
+  game.trueAnswParticle = basics.effect;
+}
+
 }  // namespace scenes::sea

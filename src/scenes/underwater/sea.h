@@ -7,6 +7,7 @@
 
 #include "engine/object.h"
 #include "engine/render.h"
+#include "games/numbers_puzzles_cards/number_drag/number_drag.h"
 #include "scenes/kit/kit.h"
 
 namespace scenes::sea {
@@ -41,6 +42,11 @@ void SeaBedSides(Stage& stage);
 /// Template of the burst of a popped bubble: small bubbles that fly out and rise. The games copy
 /// it turned -90 degrees about x, so the burst sits on a child that turns it back to face the camera.
 engine::Transform& BubbleBurst(Stage& stage);
+
+/// Hooks a number drag game up to its scene: the holder of its levels (or of its places), its
+/// start slots, its card template, and the hint hand, celebration and right-answer effect of `basics`.
+void HookDragGame(Underwater::NumberDragFlow& game, const kit::Game& basics, engine::Transform& levels,
+                  std::vector<engine::Ref<engine::Transform>> slots, engine::Transform& card);
 
 /// A creature that swims slowly to and fro between two x values, bobbing, and turns at the ends.
 class Swimmer : public engine::Behaviour<Swimmer> {
