@@ -8,7 +8,6 @@
 #include "framework/older_hint_hand.h"
 #include "framework/services.h"
 #include "shell/animation_controller.h"
-#include "shell/camera_aspect.h"
 
 namespace Colors::Park {
 namespace {
@@ -30,25 +29,8 @@ constexpr float TrainStopWait = 0.2f;
 constexpr float BirdBobTime = 0.7f;
 constexpr float BobHeight = 0.2f;
 
-Transform* Child(const Transform& t, const std::string& name) {
-  for (int i = 0; i < t.childCount(); ++i)
-    if (t.GetChild(i).object().name == name) return &t.GetChild(i);
-  return nullptr;
-}
-
-std::vector<Transform*> Siblings(const Transform& item) {
-  std::vector<Transform*> out;
-  const Transform* parent = item.parent();
-  if (parent == nullptr) return out;
-  for (int i = 0; i < parent->childCount(); ++i)
-    if (&parent->GetChild(i) != &item) out.push_back(&parent->GetChild(i));
-  return out;
-}
-
-Transform* CameraTransform() {
-  engine::Camera* camera = engine::Camera::main();
-  return camera != nullptr ? &camera->object().transform() : nullptr;
-}
+using DragStages::Child;
+using DragStages::Siblings;
 
 }  // namespace
 
@@ -66,11 +48,6 @@ void DrugObject::RuntimeAnimation() {
   if (onAnimation) onAnimation();
 }
 
-void SetSpriteShown(Transform& item, bool shown) {
-  if (auto* r = item.object().Get<engine::SpriteRenderer>()) r->SetEnabled(shown);
-  if (Transform* look = Child(item, "Look")) look->object().SetActive(shown);
-}
-
 void SceneController::Start() {
   BaseStart();
   if (spriteParty) spriteParty->color = engine::Color{0, 0, 0, 0};
@@ -85,31 +62,18 @@ bool SceneController::ConditionTo(Transform& target, Transform& dragged) {
 }
 
 void SceneController::SetGame(const List& items, const List& places) {
-  drugObjects.clear();
-  auto placeList = std::make_shared<std::vector<kivro::PlacePtr>>();
-  for (const auto& p : places)
-    if (p) placeList->push_back(std::make_shared<kivro::PlaceObject>(p));
   Ref<SceneController> self(this);
-  const auto test = [](Transform& target, Transform& dragged) { return ConditionTo(target, dragged); };
-  const auto action = [self](Transform& target, Transform& dragged) {
-    if (self) self->ConditionToAction(target, dragged);
-  };
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (!items[i]) continue;
-    items[i]->object().name = std::to_string(i);
-    if (i < places.size() && places[i]) places[i]->object().name = std::to_string(i);
-    auto item = std::make_shared<DrugObject>(items[i], items[i]->position(), test, placeList,
-                                             Ref<engine::Component>(this), action, std::function<void()>{});
-    item->moveBackAction = [self, i] {
-      if (self) self->ReturnStep(i);
-    };
-    drugObjects.push_back(item);
-  }
+  drugObjects = DragStages::MakeStage<DrugObject>(
+      items, places, Ref<engine::Component>(this), &SceneController::ConditionTo,
+      [self](Transform& target, Transform& dragged) {
+        if (self) self->ConditionToAction(target, dragged);
+      },
+      [self](size_t i) {
+        if (self) self->ReturnStep(i);
+      },
+      std::function<void()>{});
   if (HowToPlay) {
-    std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-    for (const auto& d : drugObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(d->transform));
-    for (const auto& p : places)
-      if (p) ends.push_back(std::make_shared<kivro::PlaceObject>(p));
+    auto [starts, ends] = DragStages::HintSteps(drugObjects, places);
     const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> pairing = [](kivro::PlaceObject& start,
                                                                                      kivro::PlaceObject& end) {
       return start.Transform() && end.Transform() && ConditionTo(*end.Transform(), *start.Transform());
@@ -177,10 +141,7 @@ void SceneController::ConditionToAction(Transform& target, Transform& dragged) {
 
 void SceneController::ReturnStep(size_t k) {
   if (gameType < 2 || k >= drugObjects.size() || !drugObjects[k] || !drugObjects[k]->transform) return;
-  Transform& item = *drugObjects[k]->transform;
-  if (item.parent() == nullptr) return;
-  for (Transform* other : Siblings(item)) other->object().SetActive(true);
-  SetSpriteShown(item, false);
+  DragStages::ShowResting(*drugObjects[k]->transform);
 }
 
 void SceneController::LateUpdate() {
@@ -191,32 +152,9 @@ void SceneController::LateUpdate() {
     d->Update();
     if (i >= drugObjects.size()) break;
     if (!d->transform || d->transform->parent() == nullptr) continue;
-    if (d->isDraging && d->active && input.GetMouseButtonDown(0) && gameType >= 2) {
-      Transform& item = *d->transform;
-      item.SetRotation(engine::Quat(1, 0, 0, 0));
-      for (Transform* other : Siblings(item)) other->object().SetActive(false);
-      SetSpriteShown(item, true);
-    }
+    if (d->isDraging && d->active && input.GetMouseButtonDown(0) && gameType >= 2)
+      DragStages::ShowLifted(*d->transform);
   }
-}
-
-void SceneController::Zoom(float to, float rate) {
-  Transform* camera = CameraTransform();
-  if (camera == nullptr) return;
-  Ref<kivro::CameraAspect> fit(camera->object().Get<kivro::CameraAspect>());
-  if (!fit) return;
-  AnimationController().PropertyAnimation(
-      *this, {},
-      [fit](float v) {
-        if (fit) fit->hightY = v;
-      },
-      to, fit->hightY, rate, {}, 0.01f);
-}
-
-void SceneController::MoveCamera(Vec3 by, float speed, std::function<void()> then) {
-  Transform* camera = CameraTransform();
-  if (camera == nullptr) return;
-  AnimationController().MoveTo(*this, Ref<Transform>(camera), camera->position() + by, speed, std::move(then));
 }
 
 void SceneController::CarDrive() {
@@ -227,7 +165,7 @@ void SceneController::CarDrive() {
     case 1:
       for (const auto& car : cars)
         if (car) animation.MoveTo(*this, car, car->position() + right * 18.0f, 6);
-      MoveCamera(right * 20.0f, 7, [self] {
+      DragStages::MoveCamera(*this, right * 20.0f, 7, [self] {
         if (!self) return;
         self->StartRoutine(IECarsBrake(
             self,
@@ -261,23 +199,23 @@ void SceneController::CarDrive() {
           };
         animation.MoveTo(*this, cars[i], cars[i]->position() + right * 18.0f, 7, arrived);
       }
-      MoveCamera(right * 30.0f, 6.8f, [self] {
+      DragStages::MoveCamera(*this, right * 30.0f, 6.8f, [self] {
         if (!self) return;
-        self->MoveCamera(Vec3(10, 0, 0), 6.8f, [self] {
+        DragStages::MoveCamera(*self, Vec3(10, 0, 0), 6.8f, [self] {
           if (self) self->SetGame(self->charecters, self->karusel);
         });
       });
       break;
     case 3:
-      Zoom(0.9f, 5);
-      MoveCamera(right * 8.0f, 9, [self] {
+      DragStages::ZoomCamera(*this, 0.9f, 5);
+      DragStages::MoveCamera(*this, right * 8.0f, 9, [self] {
         if (self) self->SetGame(self->charecters, self->train);
       });
       break;
     case 4: {
       for (size_t i = 0; i < charecters.size() && i < train.size(); ++i)
         if (charecters[i] && train[i]) charecters[i]->SetParent(train[i].Get(), true);
-      Zoom(0.85f, 5);
+      DragStages::ZoomCamera(*this, 0.85f, 5);
       std::vector<Ref<TrainDriverAnimation>> drivers(3);
       for (size_t i = 0; i < train.size() && i < drivers.size(); ++i) {
         if (!train[i] || train[i]->childCount() == 0) continue;
@@ -286,7 +224,7 @@ void SceneController::CarDrive() {
           driver->SetEnabled(true);
         }
       }
-      MoveCamera(right * 18.0f, 7, [self, drivers] {
+      DragStages::MoveCamera(*this, right * 18.0f, 7, [self, drivers] {
         if (!self) return;
         AnimationController().WaitFor(
             *self,
@@ -308,7 +246,7 @@ void SceneController::CarDrive() {
     case 5: {
       for (const auto& bird : birdsTransform)
         if (bird) bird->object().SetActive(true);
-      Zoom(0.7f, 1);
+      DragStages::ZoomCamera(*this, 0.7f, 1);
       for (size_t i = 0; i < birdsTransform.size() && i < birdsPositions.size(); ++i) {
         const auto& bird = birdsTransform[i];
         const auto& land = birdsPositions[i];
@@ -335,7 +273,7 @@ void SceneController::CarDrive() {
           };
         animation.MoveTo(*this, parashut[k], parashutPositions[k]->position(), 6, landed);
       }
-      MoveCamera(up * 11.0f + right * 5.0f, 6, [self] {
+      DragStages::MoveCamera(*this, up * 11.0f + right * 5.0f, 6, [self] {
         if (!self) return;
         self->canMoveBirds = true;
         self->SetGame(self->birdsTransform, self->parashut);

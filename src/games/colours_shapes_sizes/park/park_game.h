@@ -14,6 +14,7 @@
 #include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
+#include "games/colours_shapes_sizes/drag_stages/drag_stages.h"
 #include "games/colours_shapes_sizes/park/park_parts.h"
 
 namespace Colors::Park {
@@ -30,13 +31,11 @@ class DrugObject : public kivro::DragebleObject {
   void RuntimeAnimation() override;
 };
 
-/// Shows or hides an item's own drawing: its sprite renderer and, for a cut-out character, the
-/// pieces under its child "Look".
-void SetSpriteShown(engine::Transform& item, bool shown);
+using DragStages::SetSpriteShown;
 
 class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase> {
  public:
-  using List = std::vector<engine::Ref<engine::Transform>>;
+  using List = DragStages::List;
 
   List charecters;
   /// Targets in stages 1 and 2: children "1" (the rider) and "2" (the flower on board).
@@ -89,8 +88,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void ConditionToAction(engine::Transform& target, engine::Transform& dragged);
   void ReturnStep(size_t k);
   void CarDrive();
-  void Zoom(float to, float rate);
-  void MoveCamera(engine::Vec3 by, float speed, std::function<void()> then);
 
   std::vector<std::shared_ptr<DrugObject>> drugObjects;
   std::vector<engine::Ref<CarouselAnimation>> carousels;

@@ -8,7 +8,6 @@
 #include "engine/world.h"
 #include "framework/services.h"
 #include "shell/animation_controller.h"
-#include "shell/camera_aspect.h"
 
 namespace Colors::Sea {
 namespace {
@@ -31,11 +30,8 @@ constexpr float HouseHintWait = 2;
 constexpr float StartFixWait = 0.1f;
 constexpr engine::Vec2 RideCollider{4, 4};
 
-Transform* Child(const Transform& t, const std::string& name) {
-  for (int i = 0; i < t.childCount(); ++i)
-    if (t.GetChild(i).object().name == name) return &t.GetChild(i);
-  return nullptr;
-}
+using DragStages::Child;
+using DragStages::Siblings;
 
 void SetChildActive(const Transform& t, const std::string& name, bool active) {
   if (Transform* c = Child(t, name)) c->object().SetActive(active);
@@ -45,23 +41,8 @@ void DestroyChild(Transform& t, const std::string& name) {
   if (Transform* c = Child(t, name)) engine::World::Current().Destroy(c->object());
 }
 
-/// Every child of `item`'s parent other than `item` itself.
-std::vector<Transform*> Siblings(const Transform& item) {
-  std::vector<Transform*> out;
-  const Transform* parent = item.parent();
-  if (parent == nullptr) return out;
-  for (int i = 0; i < parent->childCount(); ++i)
-    if (&parent->GetChild(i) != &item) out.push_back(&parent->GetChild(i));
-  return out;
-}
-
 void SetColliderSize(const Transform& t, engine::Vec2 size) {
   if (auto* box = t.object().Get<engine::BoxCollider2D>()) box->size = size;
-}
-
-Transform* CameraTransform() {
-  engine::Camera* camera = engine::Camera::main();
-  return camera != nullptr ? &camera->object().transform() : nullptr;
 }
 
 }  // namespace
@@ -71,11 +52,6 @@ DrugObject::DrugObject(Ref<engine::Transform> transform, Vec3 startPosition, Con
     : DragebleObject(std::move(transform), startPosition, std::move(conditionTo), std::move(places), std::move(host),
                      std::move(conditionAction)) {
   distanceMin = true;
-}
-
-void SetSpriteShown(Transform& item, bool shown) {
-  if (auto* r = item.object().Get<engine::SpriteRenderer>()) r->SetEnabled(shown);
-  SetChildActive(item, "Look", shown);
 }
 
 void SceneController::Start() {
@@ -99,26 +75,15 @@ Transform* SceneController::findMin(const List& objects) {
 }
 
 void SceneController::SetGame(const List& items, const List& places, bool add) {
-  drugObjects.clear();
-  auto placeList = std::make_shared<std::vector<kivro::PlacePtr>>();
-  for (const auto& p : places)
-    if (p) placeList->push_back(std::make_shared<kivro::PlaceObject>(p));
   Ref<SceneController> self(this);
-  const auto test = [](Transform& target, Transform& dragged) { return ConditionTo(target, dragged); };
-  const auto action = [self](Transform& target, Transform& dragged) {
-    if (self) self->ConditionToAction(target, dragged);
-  };
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (!items[i]) continue;
-    items[i]->object().name = std::to_string(i);
-    if (i < places.size() && places[i]) places[i]->object().name = std::to_string(i);
-    auto item = std::make_shared<DrugObject>(items[i], items[i]->position(), test, placeList,
-                                             Ref<engine::Component>(this), action);
-    item->moveBackAction = [self, i] {
-      if (self) self->ReturnStep(i);
-    };
-    drugObjects.push_back(item);
-  }
+  drugObjects = DragStages::MakeStage<DrugObject>(
+      items, places, Ref<engine::Component>(this), &SceneController::ConditionTo,
+      [self](Transform& target, Transform& dragged) {
+        if (self) self->ConditionToAction(target, dragged);
+      },
+      [self](size_t i) {
+        if (self) self->ReturnStep(i);
+      });
   SetUpHint(places);
   if (add) gameType += 1;
   skiping = false;
@@ -126,10 +91,7 @@ void SceneController::SetGame(const List& items, const List& places, bool add) {
 
 void SceneController::SetUpHint(const List& places) {
   if (!HowToPlay) return;
-  std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-  for (const auto& d : drugObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(d->transform));
-  for (const auto& p : places)
-    if (p) ends.push_back(std::make_shared<kivro::PlaceObject>(p));
+  auto [starts, ends] = DragStages::HintSteps(drugObjects, places);
   const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> pairing = [](kivro::PlaceObject& start,
                                                                                    kivro::PlaceObject& end) {
     return start.Transform() && end.Transform() && start.Transform()->name() == end.Transform()->name();
@@ -148,10 +110,7 @@ void SceneController::ConditionToAction(Transform& target, Transform& dragged) {
   // already stands at is put back there without a new test. Such a drop counts nothing: the
   // place's pictures come back, as after a return.
   if (!ConditionTo(target, dragged)) {
-    if (dragged.parent() != nullptr) {
-      for (Transform* other : Siblings(dragged)) other->object().SetActive(true);
-      SetSpriteShown(dragged, false);
-    }
+    DragStages::ShowResting(dragged);
     return;
   }
   const int k = gameType;
@@ -231,10 +190,7 @@ void SceneController::ConditionToAction(Transform& target, Transform& dragged) {
 
 void SceneController::ReturnStep(size_t k) {
   if (gameType < 2 || k >= drugObjects.size() || !drugObjects[k] || !drugObjects[k]->transform) return;
-  Transform& item = *drugObjects[k]->transform;
-  if (item.parent() == nullptr) return;
-  for (Transform* other : Siblings(item)) other->object().SetActive(true);
-  SetSpriteShown(item, false);
+  DragStages::ShowResting(*drugObjects[k]->transform);
 }
 
 void SceneController::LateUpdate() {
@@ -255,11 +211,7 @@ void SceneController::LateUpdate() {
     if (d->isDraging && d->active) {
       if (input.GetMouseButtonDown(0)) {
         mouseUp = false;
-        if (gameType >= 2) {
-          item.SetRotation(engine::Quat(1, 0, 0, 0));
-          for (Transform* other : Siblings(item)) other->object().SetActive(false);
-          SetSpriteShown(item, true);
-        }
+        if (gameType >= 2) DragStages::ShowLifted(item);
       }
     } else {
       if (input.GetMouseButtonUp(0)) mouseUp = true;
@@ -269,36 +221,16 @@ void SceneController::LateUpdate() {
   if (!busy) moveingObject = false;
 }
 
-void SceneController::Zoom(float from, float to) {
-  Transform* camera = CameraTransform();
-  if (camera == nullptr) return;
-  Ref<kivro::CameraAspect> fit(camera->object().Get<kivro::CameraAspect>());
-  if (!fit) return;
-  AnimationController().PropertyAnimation(
-      *this, {},
-      [fit](float v) {
-        if (fit) fit->hightY = v;
-      },
-      to, from, ZoomSpeed, {}, ZoomEpsilon);
-}
-
-void SceneController::Pan(float d, float speed, std::function<void()> then) {
-  Transform* camera = CameraTransform();
-  if (camera == nullptr) return;
-  AnimationController().MoveTo(*this, Ref<Transform>(camera), camera->position() + Vec3(d, 0, 0), speed,
-                               std::move(then));
-}
-
 void SceneController::CarDrive() {
   const AnimationController animation;
   Ref<SceneController> self(this);
   switch (gameType) {
     case 1:
-      Zoom(20, 18);
+      DragStages::ZoomCamera(*this, 18, ZoomSpeed, 20);
       skiping = true;
       for (const auto& ship : ships)
         if (ship) animation.MoveTo(*this, ship, ship->position() + Vec3(23, 1, 0), 5.1f);
-      Pan(23, 5, [self] {
+      DragStages::MoveCamera(*this, Vec3(23, 0, 0), 5, [self] {
         if (self) self->StartStage2();
       });
       break;
@@ -315,7 +247,7 @@ void SceneController::CarDrive() {
           };
         animation.MoveTo(*this, ships[i], ships[i]->position() + Vec3(36, 0, 0), 5.1f, arrived);
       }
-      Pan(16, 5, {});
+      DragStages::MoveCamera(*this, Vec3(16, 0, 0), 5, {});
       break;
     case 3:
       for (const auto& fish : fishes)
@@ -335,12 +267,12 @@ void SceneController::CarDrive() {
           if (host && d) AnimationController().MoveTo(*host, d, d->position() + Vec3(17.5f, -0.7f, 0), 5);
         });
       }
-      Pan(20, 5, [self] {
+      DragStages::MoveCamera(*this, Vec3(20, 0, 0), 5, [self] {
         if (self) self->StartStage4();
       });
       break;
     case 4: {
-      Zoom(18, 17);
+      DragStages::ZoomCamera(*this, 17, ZoomSpeed, 18);
       skipCicle = true;
       skiping = true;
       for (const auto& ball : balls)
@@ -351,7 +283,7 @@ void SceneController::CarDrive() {
         for (size_t i = 0; i < dephin.size() && static_cast<int>(i) < group.childCount(); ++i)
           if (dephin[i]) animation.MoveTo(*this, dephin[i], Ref<Transform>(&group.GetChild(static_cast<int>(i))), 5.5f);
       }
-      Pan(20, 5.5f, [self] {
+      DragStages::MoveCamera(*this, Vec3(20, 0, 0), 5.5f, [self] {
         if (self) self->StartStage5();
       });
       homeNumber += 1;
@@ -465,9 +397,9 @@ bool SceneController::HouseVisit(Transform& dropped) {
   const int h = homeNumber;
   if (h >= static_cast<int>(homsd.size())) return false;
   if (h == 2)
-    Zoom(17, 19);
+    DragStages::ZoomCamera(*this, 19, ZoomSpeed, 17);
   else
-    Zoom(18, 17);
+    DragStages::ZoomCamera(*this, 17, ZoomSpeed, 18);
   const float d = h == 1 ? 22.0f : h == 2 ? 20.0f : 40.0f;
   if (formerParent_) formerParent_->object().SetActive(false);
 
@@ -497,7 +429,7 @@ bool SceneController::HouseVisit(Transform& dropped) {
           }
         }
         for (const auto& item : self->drugObjects) item->active = false;
-        self->Pan(d, 4.3f, [self, placed] {
+        DragStages::MoveCamera(*self, Vec3(d, 0, 0), 4.3f, [self, placed] {
           if (!self) return;
           for (const auto& item : self->drugObjects)
             if (item->transform != placed) item->active = true;

@@ -11,6 +11,7 @@
 #include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
+#include "games/colours_shapes_sizes/drag_stages/drag_stages.h"
 
 namespace Colors::Sea {
 
@@ -21,15 +22,13 @@ class DrugObject : public kivro::DragebleObject {
              kivro::PlaceList places, engine::Ref<engine::Component> host, ConditionAction conditionAction);
 };
 
-/// Shows or hides an item's own drawing: its sprite renderer and, for a cut-out character, the
-/// pieces under its child "Look". The pictures that stand for it in a place are not touched.
-void SetSpriteShown(engine::Transform& item, bool shown);
+using DragStages::SetSpriteShown;
 
 /// Drives the whole game. The scene gives three of each list; draggable i of a stage belongs on
 /// target i of that stage, and both are named i while the stage lasts.
 class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase> {
  public:
-  using List = std::vector<engine::Ref<engine::Transform>>;
+  using List = DragStages::List;
 
   /// Dragged in stages 1 and 5, targets in stage 4.
   List charecters;
@@ -57,9 +56,8 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   /// When set, stage 4 also starts the older hint driver.
   engine::Ref<engine::Object> howToPlay;
 
-  /// Camera speeds and zooms of the transitions, in units a second and `hightY` values.
+  /// How fast the transitions zoom, in `hightY` units a second.
   static constexpr float ZoomSpeed = 5;
-  static constexpr float ZoomEpsilon = 0.01f;
   /// Real seconds between a stage's third drop and its transition.
   static constexpr float StageEndWait = 1;
 
@@ -97,9 +95,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   /// False when no further group of waiting spots is left.
   bool HouseVisit(engine::Transform& dropped);
   void Win();
-  void Zoom(float from, float to);
-  /// Moves the main camera right by `d` at `speed`, then runs `then`.
-  void Pan(float d, float speed, std::function<void()> then);
 
   int homeNumber = 0;
   std::vector<std::shared_ptr<DrugObject>> drugObjects;
