@@ -18,6 +18,9 @@ namespace {
 
 using BigSmall::Pool::SceneController;
 
+/// Half the play area that every screen shape shows.
+constexpr engine::Vec2 PlayHalf{12, 7.2f};
+
 class PoolTest : public SceneTestOf<::testing::TestWithParam<bool>> {
  protected:
   void SetUp() override { Start(scenes::Number(scenes::SceneId::Pool), GetParam()); }
@@ -46,6 +49,20 @@ TEST_P(PoolTest, FiveLevelsOfASmallAndABigToyForTheRabbitAndTheBear) {
     Frames(20);
     const auto toys = game->DrugObjects();
     for (const auto& c : game->charecters) EXPECT_EQ(Shown(*c), "") << "level " << level;
+    // The swimmers read at once, the bear plainly the bigger, on every screen and clear of the toys.
+    const DrawnBox rabbit = DrawnBox::Of(game->charecters[0]->object());
+    const DrawnBox bear = DrawnBox::Of(game->charecters[1]->object());
+    EXPECT_GT(rabbit.Height(), 4.0f) << "level " << level;
+    EXPECT_GT(bear.Height(), 1.4f * rabbit.Height()) << "level " << level;
+    for (const DrawnBox* swimmer : {&rabbit, &bear}) {
+      EXPECT_TRUE(swimmer->Inside(PlayHalf)) << "level " << level << ": " << *swimmer;
+      for (const auto& toy : toys)
+        EXPECT_FALSE(swimmer->Overlaps(DrawnBox::Of(toy->transform->object())))
+            << "level " << level << ": " << *swimmer << " over the toy at " << DrawnBox::Of(toy->transform->object());
+      for (const auto& form : game->objForms)
+        EXPECT_FALSE(swimmer->Overlaps(DrawnBox::Of(form->object())))
+            << "level " << level << ": " << *swimmer << " over the float at " << DrawnBox::Of(form->object());
+    }
     for (size_t i = 0; i < toys.size(); ++i) {
       EXPECT_NEAR(toys[i]->transform->localScale.x, i == 0 ? 1.2f : 1.5f, 1e-4);
       // Each float lies under its own toy, grown to the toy's size.

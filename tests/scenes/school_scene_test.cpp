@@ -16,6 +16,9 @@ namespace {
 
 using BigSmall::School::SceneController;
 
+/// Half the play area that every screen shape shows.
+constexpr engine::Vec2 PlayHalf{12, 7.2f};
+
 class SchoolTest : public SceneTestOf<::testing::TestWithParam<bool>> {
  protected:
   void SetUp() override { Start(scenes::Number(scenes::SceneId::School), GetParam()); }
@@ -55,6 +58,15 @@ TEST_P(SchoolTest, EightLevelsDressBothPupilsAndTheBusesTakeThemAway) {
     ASSERT_TRUE(smaller && bigger);
     // On screen the bigger thing is plainly bigger.
     EXPECT_GT(bigger->transform->localScale.x / smaller->transform->localScale.x, 1.4f);
+    // The pupils read at once, on every screen, and clear of the things.
+    for (const auto& pupil : game->charecters) {
+      const DrawnBox box = DrawnBox::Of(pupil->object());
+      EXPECT_GT(box.Height(), 4.5f) << "level " << level;
+      EXPECT_TRUE(box.Inside(PlayHalf)) << "level " << level << ": " << box;
+      for (const auto& d : things)
+        EXPECT_FALSE(box.Overlaps(DrawnBox::Of(d->transform->object())))
+            << "level " << level << ": " << box << " over the thing at " << DrawnBox::Of(d->transform->object());
+    }
     if (level == 1) {
       // The bigger thing offered to the little bear goes home.
       Drag(finger, bigger->transform->position(), game->charecters[0]->position());
@@ -84,6 +96,10 @@ TEST_P(SchoolTest, EightLevelsDressBothPupilsAndTheBusesTakeThemAway) {
   ASSERT_NE(bus, nullptr);
   ASSERT_EQ(game->DrugObjects().size(), 2u);
   const auto pupils = game->DrugObjects();
+  // In the street the pupils stand beside their buses no taller than the bigger bus.
+  for (const auto& pupil : pupils)
+    EXPECT_LT(DrawnBox::Of(pupil->transform->object()).Height(),
+              1.5f * DrawnBox::Of(bus->GetChild(1).object()).Height());
   // The tall rabbit goes aboard first: order does not matter.
   for (int k : {1, 0}) {
     const auto pupil = pupils[static_cast<size_t>(k)];

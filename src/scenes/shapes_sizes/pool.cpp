@@ -15,22 +15,28 @@ namespace scenes {
 namespace {
 
 constexpr std::array<const char*, 5> Toys{"ring", "ball", "duck", "board", "fish"};
-/// Character 0 is the small rabbit, character 1 the big bear, more than 1.4 times as tall. The
-/// root of a swimmer is at its middle, where the toy it gets is shown, and its scale is the size
-/// of that toy.
+/// Character 0 is the small rabbit, character 1 the big bear, more than 1.4 times as tall, both
+/// large enough to read at once and clear of the toys in the middle. A swimmer stands with its
+/// feet on the pool's edge; its root is at its middle, where the toy it gets is shown, and the
+/// root's scale is the size of that toy.
 struct Swimmer {
   const char* character;
-  engine::Vec2 at;
+  engine::Vec2 feet;
   float scale;
   float height;
   bool flipX;
 };
 constexpr std::array<Swimmer, 2> Swimmers{
-    {{"rabbit", {-10.8f, -2.4f}, 0.8f, 3.6f, false}, {"bear", {9.6f, -1.6f}, 1.2f, 5.2f, true}}};
-/// Down in the water.
-constexpr std::array<engine::Vec2, 2> InWater{{{-7.6f, -4.6f}, {8.2f, -4.2f}}};
+    {{"rabbit", {-8.8f, -2.4f}, 0.95f, 4.5f, false}, {"bear", {8.6f, -2.4f}, 1.4f, 6.6f, true}}};
+/// The root of a swimmer above its feet, as a share of its height.
+constexpr float MiddleOverFeet = 0.45f;
+constexpr engine::Vec2 Middle(const Swimmer& s, engine::Vec2 feet) {
+  return {feet.x, feet.y + MiddleOverFeet * s.height};
+}
+/// Where the swimmers' feet are when they are down in the water.
+constexpr std::array<engine::Vec2, 2> InWaterFeet{{{-7.4f, -6.0f}, {9.0f, -6.3f}}};
 /// High enough that the big toy's float stays on a 21:9 screen.
-constexpr std::array<engine::Vec2, 2> ToysAt{{{-2.8f, -4.8f}, {3.0f, -4.6f}}};
+constexpr std::array<engine::Vec2, 2> ToysAt{{{-2.8f, -4.8f}, {2.7f, -4.6f}}};
 /// A toy speaks its size: toy 0 is small, toy 1 big.
 constexpr std::array<const char*, 2> SizeWords{"Cloud_0", "Cloud_1"};
 
@@ -63,19 +69,21 @@ void BuildPool(engine::Scene& scene) {
 
   for (size_t i = 0; i < Swimmers.size(); ++i) {
     const Swimmer& s = Swimmers[i];
-    engine::Object& root = stage.Empty(std::to_string(i), {.at = s.at, .z = 1, .scale = s.scale});
+    engine::Object& root = stage.Empty(std::to_string(i), {.at = Middle(s, s.feet), .z = 1, .scale = s.scale});
     auto& shown = root.Add<engine::SpriteRenderer>();
     shown.sortingOrder = kit::Order::Cast + 20;
-    engine::Animator& rig = kit::Character(
-        stage,
-        {.character = s.character, .at = {s.at.x, s.at.y - s.height * 0.45f}, .height = s.height, .flipX = s.flipX});
+    engine::Animator& rig =
+        kit::Character(stage, {.character = s.character, .at = s.feet, .height = s.height, .flipX = s.flipX});
     rig.transform().SetParent(&root.transform(), true);
     controller.charecters.emplace_back(&shown);
   }
 
-  std::array<engine::Vec2, 2> edge{};
-  for (size_t i = 0; i < edge.size(); ++i) edge[i] = Swimmers[i].at;
-  engine::Transform& intoWater = Placement(stage, "IntoWater", InWater, nullptr);
+  std::array<engine::Vec2, 2> edge{}, inWater{};
+  for (size_t i = 0; i < edge.size(); ++i) {
+    edge[i] = Middle(Swimmers[i], Swimmers[i].feet);
+    inWater[i] = Middle(Swimmers[i], InWaterFeet[i]);
+  }
+  engine::Transform& intoWater = Placement(stage, "IntoWater", inWater, nullptr);
   engine::Transform& outAgain = Placement(stage, "OutAgain", edge, &ToysAt);
 
   auto& table = game.Add<BigSmall::Pool::TableSprites>();

@@ -4,6 +4,7 @@
 // classroom gives way to a street where both pupils are dragged aboard their school buses.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/resources.h"
 #include "games/colours_shapes_sizes/school/school_game.h"
@@ -33,16 +34,17 @@ constexpr std::array<Thing, SceneController::Levels> Things{{{"crown", "cast/wea
 std::string Lying(const Thing& thing) { return std::string("school/thing-") + thing.name + ".sticker"; }
 /// Pupil i takes thing i: the little bear the smaller, the tall rabbit the bigger.
 constexpr std::array<const char*, 2> Pupils{"bear", "rabbit"};
-/// The rabbit is drawn with long ears: at 7.5 units it is 1.45 times the bear's size.
-constexpr std::array<float, 2> PupilHeight{3.8f, 7.5f};
-constexpr std::array<engine::Vec2, 2> PupilAt{{{-7.0f, -6.6f}, {7.4f, -6.8f}}};
+/// The rabbit is drawn with long ears: at 9.6 units it is 1.45 times the bear's size. Both are
+/// large enough to read at once, and sit clear of the things in the middle.
+constexpr std::array<float, 2> PupilHeight{4.9f, 9.6f};
+constexpr std::array<engine::Vec2, 2> PupilAt{{{-7.4f, -6.6f}, {7.9f, -6.8f}}};
 /// The desks stand in front of the pupils, sized to them: a pupil sits behind its desk, seen
 /// from the waist up. The desk is drawn 10.24 x 4.9 units; a star row runs along its drawer.
-constexpr std::array<engine::Vec2, 2> DeskAt{{{-7.0f, -6.6f}, {7.4f, -6.8f}}};
-constexpr std::array<float, 2> DeskScale{0.33f, 0.44f};
+constexpr std::array<engine::Vec2, 2> DeskAt{{{-7.4f, -6.6f}, {7.9f, -6.8f}}};
+constexpr std::array<float, 2> DeskScale{0.42f, 0.56f};
 /// Where the things appear. Thing 1 grows to 1.25 times its spawn scale, so that on screen it is
 /// 1.44 times thing 0; every thing is drawn in a 2 x 1.4 box.
-constexpr std::array<engine::Vec2, 2> ThingAt{{{-2.6f, -0.2f}, {2.4f, -0.2f}}};
+constexpr std::array<engine::Vec2, 2> ThingAt{{{-2.0f, 0.3f}, {2.0f, 0.3f}}};
 constexpr std::array<float, 2> ThingScale{1.3f, 1.5f};
 /// A thing speaks its size: thing 0 is small, thing 1 big.
 constexpr std::array<const char*, 2> SizeWords{"Cloud_0", "Cloud_1"};
@@ -52,6 +54,25 @@ constexpr std::array<engine::Vec2, 2> BusAt{{{-2.4f, -3.9f}, {5.4f, -3.15f}}};
 constexpr std::array<float, 2> BusScale{0.56f, 0.82f};
 constexpr std::array<engine::Vec2, 2> WaitAt{{{-10.0f, -6.4f}, {-6.9f, -6.2f}}};
 constexpr std::array<const char*, 2> Aboard{"school/bus-bear", "school/bus-rabbit"};
+/// In the street the pupils are seen from further away: smaller, beside buses that they fit into.
+constexpr float StreetScale = 0.72f;
+
+/// Shrinks the pupils once, when the street comes on.
+class StreetView : public engine::Behaviour<StreetView> {
+ public:
+  std::vector<engine::Ref<engine::Transform>> pupils;
+  float scale = 1;
+
+  void OnEnable() override {
+    if (done_) return;
+    done_ = true;
+    for (const auto& pupil : pupils)
+      if (pupil) pupil->localScale *= scale;
+  }
+
+ private:
+  bool done_ = false;
+};
 
 engine::Transform* FindBelow(engine::Transform& root, const std::string& name) {
   for (int i = 0; i < root.childCount(); ++i) {
@@ -147,9 +168,12 @@ void BuildSchool(engine::Scene& scene) {
                                  .scale = BusScale[i],
                                  .parent = &buses.transform(),
                                  .name = std::to_string(i)});
-    stage.Empty(std::to_string(i), {.at = WaitAt[i] + neckOverFeet[i], .parent = &spots.transform()});
+    stage.Empty(std::to_string(i), {.at = WaitAt[i] + neckOverFeet[i] * StreetScale, .parent = &spots.transform()});
     controller.partyBus.push_back(Stage::Sprite(Aboard[i]));
   }
+  auto& view = street.Add<StreetView>();
+  view.scale = StreetScale;
+  for (const auto& pupil : controller.charecters) view.pupils.emplace_back(pupil);
   if (basics.celebration) {
     basics.celebration->object().name = "Party";
     basics.celebration->SetParent(&street.transform(), true);
