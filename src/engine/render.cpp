@@ -247,6 +247,16 @@ Vec2 Camera::pixelSize() const {
   return glm::max(size, Vec2(1.0f));
 }
 
+float Camera::pixelsPerUnit() const { return pixelSize().y / (2 * std::max(orthographicSize, 1e-4f)); }
+
+float ScenePixelsPerUnit(const Scene& scene) {
+  float most = 0;
+  for (const Object* root : scene.roots())
+    if (const auto* camera = root->Get<Camera>(); camera != nullptr && camera->orthographicSize > 0)
+      most = std::max(most, camera->pixelsPerUnit());
+  return most;
+}
+
 float Camera::aspect() const {
   const Vec2 size = pixelSize();
   return size.x / size.y;
@@ -352,8 +362,33 @@ void RenderSystem::Present(World& world) {
   const Mat4 vp = camera ? camera->ViewProjection() : Mat4(1.0f);
   const Color clear = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
   device_.Render(list_, vp, clear, camera && camera->antialiasing);
+  ReportDrawnSizes(vp);
   device_.Present();
   inFlight_.clear();
+}
+
+void RenderSystem::ReportDrawnSizes(const Mat4& viewProjection) {
+  const Vec2 halfScreen = 0.5f * device_.DrawableSize();
+  const auto& vertices = list_.vertices();
+  for (const auto& item : list_.items()) {
+    Texture* t = item.key.texture;
+    if (t == nullptr || (t->redecodeAbove <= 0 && t->redecodeBelow <= 0) || item.count < 3) continue;
+    // Two edges of the first triangle, on the screen and in the texture's pixels.
+    const DrawVertex* v = &vertices[item.first];
+    const Vec2 texels{static_cast<float>(t->width()), static_cast<float>(t->height())};
+    float most = 0, least = 0;
+    for (int e = 0; e < 2; ++e) {
+      const Vec3 edge = v[e + 1].position - v[e].position;
+      const Vec2 screen = item.key.screenSpace ? Vec2(edge) : Vec2(viewProjection * Vec4(edge, 0.0f)) * halfScreen;
+      const float along = glm::length((v[e + 1].uv - v[e].uv) * texels);
+      if (along <= 0) continue;
+      const float ratio = glm::length(screen) / along;
+      most = std::max(most, ratio);
+      least = least == 0 ? ratio : std::min(least, ratio);
+    }
+    if ((t->redecodeAbove > 0 && most > t->redecodeAbove) || (least > 0 && least < t->redecodeBelow))
+      Resources::DrawnAt(*t, most > t->redecodeAbove && t->redecodeAbove > 0 ? most : least);
+  }
 }
 
 void RenderSystem::AfterFrame(World&) {

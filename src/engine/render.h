@@ -48,6 +48,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   uint32_t deviceEpoch = 0;  // which device holds `deviceId`
   bool dirty = true;
   std::string path;
+  /// Screen pixels a texel may cover where it is drawn before resources decode the picture again:
+  /// larger above `redecodeAbove`, with mipmaps below `redecodeBelow`; 0: no such limit. Set by
+  /// resources, watched by the render system.
+  float redecodeAbove = 0;
+  float redecodeBelow = 0;
 
  private:
   int width_, height_;
@@ -185,11 +190,17 @@ class Camera : public Behaviour<Camera> {
   static Camera* main();
   float aspect() const;
   Vec2 pixelSize() const;
+  /// Screen pixels a unit at z = 0 covers.
+  float pixelsPerUnit() const;
   /// Screen pixels (origin bottom left, z ignored) to world, at z = 0.
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
   Vec3 WorldToScreenPoint(Vec3 world) const;
   Mat4 ViewProjection() const;
 };
+
+/// Screen pixels a unit covers under the scene's own camera (the largest, should it have several);
+/// 0 when it has none.
+float ScenePixelsPerUnit(const Scene& scene);
 
 /// Four corners of a sprite drawn by `transform`: bottom left, bottom right, top right, top left.
 /// `size` zero means the sprite's own size.
@@ -252,6 +263,9 @@ class RenderSystem final : public WorldSystem {
   static constexpr size_t kUploadBytesPerFrame = 4u << 20;
 
  private:
+  /// Tells resources of pictures drawn beyond the sizes they were decoded for.
+  void ReportDrawnSizes(const Mat4& viewProjection);
+
   GraphicsDevice& device_;
   DrawList list_;
   DrawList overlay_;

@@ -34,13 +34,39 @@ constexpr unsigned kLoadingThreads = 3;
 // (a pop, a pick-up) before it turns soft; its scale goes up in steps, so that scenes share it.
 constexpr float kDrawnSizeMargin = 1.25f;
 constexpr float kScaleSteps = 16;
+// A picture that covers at least this much of the screen's width and height where it is drawn
+// (a backdrop, a sky) is never drawn much smaller: it has no mipmaps and no margin to grow, and
+// is decoded again should it be drawn larger or much smaller after all.
+constexpr float kCoversScreen = 0.9f;
+// Drawn at more screen pixels a texel than this, a picture decoded smaller than its file is
+// decoded again larger; drawn at fewer than `kFewestWithoutMipmaps`, one without mipmaps gets them.
+constexpr float kMostPixelsPerTexel = 1.01f;
+constexpr float kFewestWithoutMipmaps = 0.6f;
 
 /// The fraction of its file's pixels that a picture of `pixelsPerUnit` needs where a unit covers
-/// `drawnPixelsPerUnit` screen pixels; 1 when that is not known.
-float ScaleFor(float drawnPixelsPerUnit, float pixelsPerUnit) {
+/// `drawnPixelsPerUnit` screen pixels with `margin` to grow; 1 when that is not known.
+float ScaleFor(float drawnPixelsPerUnit, float pixelsPerUnit, float margin = kDrawnSizeMargin) {
   if (drawnPixelsPerUnit <= 0 || pixelsPerUnit <= 0) return 1;
-  const float scale = kDrawnSizeMargin * drawnPixelsPerUnit / pixelsPerUnit;
-  return std::min(1.0f, std::ceil(scale * kScaleSteps) / kScaleSteps);
+  const float scale = margin * drawnPixelsPerUnit / pixelsPerUnit;
+  return std::min(1.0f, std::ceil(scale * kScaleSteps - 1e-3f) / kScaleSteps);
+}
+
+/// Whether a picture of `size` units drawn at `drawnPixelsPerUnit` covers the screen.
+bool CoversScreen(Vec2 size, float drawnPixelsPerUnit) {
+  if (drawnPixelsPerUnit <= 0 || !World::Exists()) return false;
+  const Vec2 screen = World::Current().input.screenSize;
+  return screen.x > 0 && screen.y > 0 && size.x * drawnPixelsPerUnit >= kCoversScreen * screen.x &&
+         size.y * drawnPixelsPerUnit >= kCoversScreen * screen.y;
+}
+
+/// Screen pixels a unit covers at scale 1 when a caller does not say: under the camera of the
+/// scene being built or shown; 0 (the file's size) when there is none.
+float DefaultPixelsPerUnit() {
+  if (!World::Exists()) return 0;
+  const float own = ScenePixelsPerUnit(World::Current().activeScene());
+  if (own > 0) return own;
+  const Camera* camera = Camera::main();
+  return camera ? camera->pixelsPerUnit() : 0;
 }
 
 // Soft pink and cream squares: plainly not a picture, but nothing alarming on a child's screen.
@@ -81,17 +107,20 @@ struct Picture {
   bool failed = false;
   int filePixelsX = 0, filePixelsY = 0;  // from the sidecar; 0: not known
   float scale = 1;                       // of the file's pixels, as decoded or asked for
+  bool mipmaps = true;
 };
 
 struct Job {
   std::string path;
   fs::path file;
   int width = 0, height = 0;  // 0: the file's own size
+  bool mipmaps = true;
 };
 
 /// The decode that gives `p` its pixels at the scale it asks for.
 Job JobFor(const std::string& path, const Picture& p) {
   Job job{path, p.file};
+  job.mipmaps = p.mipmaps;
   if (p.scale < 1 && p.filePixelsX > 0 && p.filePixelsY > 0) {
     job.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(p.filePixelsX) * p.scale)));
     job.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(p.filePixelsY) * p.scale)));
@@ -101,8 +130,9 @@ Job JobFor(const std::string& path, const Picture& p) {
 
 struct Result {
   std::string path;
-  int askedWidth = 0;  // the job's
-  DecodedImage image;  // pixels moved into `levels`
+  int askedWidth = 0;   // the job's
+  bool mipmaps = true;  // the job's
+  DecodedImage image;   // pixels moved into `levels`
   std::vector<std::vector<uint8_t>> levels;
   bool ok = false;
   std::string error;
@@ -184,6 +214,7 @@ class Loader {
     Result r;
     r.path = job.path;
     r.askedWidth = job.width;
+    r.mipmaps = job.mipmaps;
     if (!decoder) {
       r.error = "no picture decoder";
       return r;
@@ -199,7 +230,7 @@ class Loader {
         const int width = r.image.width, height = r.image.height;
         std::vector<uint8_t> rows = r.image.bottomFirst ? std::move(r.image.rgba) : FlipRows(r.image);
         r.image.rgba = {};
-        r.levels = LevelsFrom(std::move(rows), width, height, true, r.image.premultiplied);
+        r.levels = LevelsFrom(std::move(rows), width, height, job.mipmaps, r.image.premultiplied);
       }
       r.image.rgba = {};
     } catch (const std::exception& e) {
@@ -269,7 +300,29 @@ Picture* FindByTexture(const Texture& texture) {
 }
 
 /// Whether `r` was decoded at the size `p` asks for now (not before a caller wanted it larger).
-bool Current(const Picture& p, const Result& r) { return r.askedWidth == JobFor(r.path, p).width; }
+bool Current(const Picture& p, const Result& r) {
+  const Job job = JobFor(r.path, p);
+  return r.askedWidth == job.width && r.mipmaps == job.mipmaps;
+}
+
+/// What the render system watches for: how large `p` may be drawn before it is decoded again.
+void SetDrawnLimits(const Picture& p) {
+  const bool finer = p.scale < 1 && p.filePixelsX > 0 && !p.failed;
+  p.texture->redecodeAbove = finer ? kMostPixelsPerTexel : 0;
+  p.texture->redecodeBelow = p.mipmaps || p.failed ? 0 : kFewestWithoutMipmaps;
+}
+
+/// Asks the loading threads for `p` again at its present scale and mipmaps; the pixels on the
+/// device show until the new ones arrive.
+void DecodeAgain(const std::string& path, Picture& p) {
+  p.arrived = false;
+  p.failed = false;
+  S().loader.Forget(path);
+  if (S().decodePictures)
+    S().loader.Queue(JobFor(path, p));
+  else
+    p.arrived = true;
+}
 
 void Arrive(const std::string& path, Picture& p, Result& r) {
   if (p.arrived || !Current(p, r)) return;
@@ -279,9 +332,11 @@ void Arrive(const std::string& path, Picture& p, Result& r) {
     p.failed = true;
     p.texture->SetPixels(PlaceholderPixels(kPlaceholderPixels, kPlaceholderPixels), kPlaceholderPixels,
                          kPlaceholderPixels);
+    SetDrawnLimits(p);
     return;
   }
   p.texture->SetLevels(std::move(r.levels), r.image.width, r.image.height);
+  SetDrawnLimits(p);
 }
 
 std::optional<fs::path> PictureFile(const std::string& path) {
@@ -358,20 +413,18 @@ fs::path Resources::PathOf(const std::string& relative) { return Root() / relati
 SpritePtr Resources::LoadSprite(const std::string& path, float drawnPixelsPerUnit) {
   State& s = S();
   SpritePtr sprite;
+  if (drawnPixelsPerUnit <= 0) drawnPixelsPerUnit = DefaultPixelsPerUnit();
   if (auto it = s.pictures.find(path); it != s.pictures.end()) {
     Picture& p = it->second;
     sprite = p.sprite;
-    const float scale = ScaleFor(drawnPixelsPerUnit, p.sprite->pixelsPerUnit);
-    if (scale > p.scale && !p.file.empty()) {
-      // Wanted larger than it was decoded: decoded again; the smaller pixels show until then.
-      p.scale = scale;
-      p.arrived = false;
-      p.failed = false;
-      s.loader.Forget(path);
-      if (s.decodePictures)
-        s.loader.Queue(JobFor(path, p));
-      else
-        p.arrived = true;
+    const bool covers = CoversScreen(p.sprite->size, drawnPixelsPerUnit);
+    const float scale = ScaleFor(drawnPixelsPerUnit, p.sprite->pixelsPerUnit, covers ? 1.0f : kDrawnSizeMargin);
+    if ((scale > p.scale || (!covers && !p.mipmaps)) && !p.file.empty()) {
+      // Wanted larger than it was decoded, or drawn small as well: decoded again; the pixels
+      // there are show until then.
+      p.scale = std::max(p.scale, scale);
+      p.mipmaps = p.mipmaps || !covers;
+      DecodeAgain(path, p);
     }
   } else {
     const auto file = PictureFile(path);
@@ -405,7 +458,8 @@ SpritePtr Resources::LoadSprite(const std::string& path, float drawnPixelsPerUni
     if (sized) {
       p.filePixelsX = pixelsW;
       p.filePixelsY = pixelsH;
-      p.scale = ScaleFor(drawnPixelsPerUnit, sprite0->pixelsPerUnit);
+      p.mipmaps = !CoversScreen(sprite0->size, drawnPixelsPerUnit);
+      p.scale = ScaleFor(drawnPixelsPerUnit, sprite0->pixelsPerUnit, p.mipmaps ? kDrawnSizeMargin : 1.0f);
     }
     if (!sized) {
       // Without a sidecar the size comes from the pixels, so decode now.
@@ -481,6 +535,26 @@ void Resources::Pump(const std::function<void(Texture&)>& upload, size_t byteBud
     if (!p.arrived || p.texture->deviceId != 0 || !p.texture->hasData()) continue;
     sent += p.texture->levels().empty() ? p.texture->pixels().size() : p.texture->levels()[0].size();
     upload(*p.texture);
+  }
+}
+
+void Resources::DrawnAt(Texture& texture, float pixelsPerTexel) {
+  Picture* p = FindByTexture(texture);
+  if (!p || p->file.empty() || p->failed || pixelsPerTexel <= 0) return;
+  const std::string& path = texture.path;
+  if (texture.redecodeBelow > 0 && pixelsPerTexel < texture.redecodeBelow && !p->mipmaps) {
+    p->mipmaps = true;
+    DecodeAgain(path, *p);
+  }
+  if (texture.redecodeAbove > 0 && pixelsPerTexel > texture.redecodeAbove && p->filePixelsX > 0) {
+    // The scale the pixels there were decoded at, grown to how large they are drawn, with room.
+    const float decoded = static_cast<float>(texture.width()) / static_cast<float>(p->filePixelsX);
+    const float wanted =
+        std::min(1.0f, std::ceil(decoded * pixelsPerTexel * kDrawnSizeMargin * kScaleSteps) / kScaleSteps);
+    if (wanted > p->scale) {
+      p->scale = wanted;
+      DecodeAgain(path, *p);
+    }
   }
 }
 

@@ -62,10 +62,16 @@ class Resources {
 
   /// A picture with its pivot and size in units; a missing or damaged one logs an error and
   /// yields a small placeholder, never nullptr. Pixels may arrive later (see Pump).
-  /// `drawnPixelsPerUnit`, when given, is how many screen pixels a unit of the picture covers where
-  /// it is drawn: a picture stored finer is decoded smaller, with room to grow a quarter before it
-  /// turns soft. Without it, or once any caller asks without it, the file's full size is used.
+  /// `drawnPixelsPerUnit` is how many screen pixels a unit of the picture covers where it is
+  /// drawn; without it, a unit at scale 1 under the camera of the scene being built (or shown), and
+  /// the file's full size when there is no camera. A picture stored finer is decoded smaller, with
+  /// room to grow a quarter before it turns soft; one that covers the screen (a backdrop) has no
+  /// room and no mipmaps. Asked again larger, or seen drawn larger (see DrawnAt), it is decoded
+  /// again larger; its smaller pixels show until then.
   static SpritePtr LoadSprite(const std::string& path, float drawnPixelsPerUnit = 0);
+  /// The render system saw `texture` drawn at `pixelsPerTexel` screen pixels a texel, beyond one
+  /// of its `redecode` limits: a loaded picture is decoded again, larger or with mipmaps.
+  static void DrawnAt(Texture& texture, float pixelsPerTexel);
   static bool Exists(const std::string& path);
   /// A text resource (edition tables, language tables); nullopt when missing. The path may
   /// name the file exactly or leave out `.txt` or `.json`.

@@ -64,6 +64,7 @@ class FakeDevice final : public GraphicsDevice {
  public:
   uint32_t Upload(const Texture& t) override {
     ++uploads;
+    levels = t.levels().size();
     return t.deviceId ? t.deviceId : next++;
   }
   void Release(uint32_t id) override { released.push_back(id); }
@@ -73,6 +74,7 @@ class FakeDevice final : public GraphicsDevice {
   std::vector<uint8_t> ReadPixels(int& w, int& h) override { return {}; }
   uint32_t next = 1;
   int uploads = 0;
+  size_t levels = 0;  // of the last upload
   size_t drawn = 0;
   std::vector<uint32_t> released;
 };
@@ -299,7 +301,7 @@ TEST_F(ResourcesTest, RowsArriveBottomFirstWhicheverWayTheDecoderWroteThem) {
   }
 }
 
-TEST_F(ResourcesTest, APictureDrawnSmallIsDecodedSmallAndAgainInFullWhenAskedWithoutASize) {
+TEST_F(ResourcesTest, APictureDrawnSmallIsDecodedSmallAndAgainLargerWhenAskedLarger) {
   // 256 x 128 pixels at 128 a unit: 2 x 1 units.
   Picture("hill", "256 128 9 9 9 255", R"({"size":[2,1],"ppu":128,"pixels":[256,128]})");
   Picture("cloud", "256 128 9 9 9 255", R"({"size":[2,1],"ppu":128,"pixels":[256,128]})");
@@ -311,7 +313,7 @@ TEST_F(ResourcesTest, APictureDrawnSmallIsDecodedSmallAndAgainInFullWhenAskedWit
   const Case cases[] = {
       {"drawn at a quarter: a quarter and its margin", 32, 80},
       {"drawn finer than stored: the file's size", 200, 256},
-      {"size not known: the file's size", 0, 256},
+      {"size not known and no camera: the file's size", 0, 256},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -322,7 +324,7 @@ TEST_F(ResourcesTest, APictureDrawnSmallIsDecodedSmallAndAgainInFullWhenAskedWit
     EXPECT_EQ(hill->texture->width(), c.width);
     EXPECT_EQ(hill->size, Vec2(2, 1));  // units do not change
   }
-  // Asked again finer, or by a caller that does not say, it is decoded again at its full size.
+  // Asked again finer, it is decoded again at that size.
   Resources::Reset();
   Resources::SetDecoder(decoder);
   SpritePtr cloud = Resources::LoadSprite("pictures/cloud", 32);
@@ -331,9 +333,60 @@ TEST_F(ResourcesTest, APictureDrawnSmallIsDecodedSmallAndAgainInFullWhenAskedWit
   EXPECT_EQ(Resources::LoadSprite("pictures/cloud", 16), cloud);
   Resources::FinishNow(*cloud->texture);
   EXPECT_EQ(cloud->texture->width(), 80);  // smaller is no reason to decode again
-  EXPECT_EQ(Resources::LoadSprite("pictures/cloud"), cloud);
+  EXPECT_EQ(Resources::LoadSprite("pictures/cloud", 64), cloud);
   Resources::FinishNow(*cloud->texture);
-  EXPECT_EQ(cloud->texture->width(), 256);
+  EXPECT_EQ(cloud->texture->width(), 160);
+  EXPECT_EQ(log::ErrorCount(), 0u);
+}
+
+// A 64 x 64 screen under a camera 8 units high: 8 screen pixels a unit.
+class DrawnSizeTest : public ResourcesTest {
+ protected:
+  void SetUp() override {
+    ResourcesTest::SetUp();
+    world.input.screenSize = {64, 64};
+    Object& eye = world.CreateObject("Main Camera");
+    eye.tag = "MainCamera";
+    eye.Add<Camera>().orthographicSize = 4;
+  }
+  SpriteRenderer& Show(const std::string& path, float scale) {
+    Object& o = world.CreateObject(path);
+    o.transform().localScale = {scale, scale, 1};
+    auto& r = o.Add<SpriteRenderer>();
+    r.sprite = Resources::LoadSprite("pictures/" + path);
+    return r;
+  }
+};
+
+TEST_F(DrawnSizeTest, APictureDrawnLargerThanItWasDecodedIsDecodedAgainLarger) {
+  // 2 x 2 units at 128 pixels a unit; at 8 screen pixels a unit and its margin: 32 pixels.
+  Picture("ball", "256 256 9 9 9 255", R"({"size":[2,2],"ppu":128,"pixels":[256,256]})");
+  SpriteRenderer& ball = Show("ball", 1);
+  Frame();
+  ASSERT_EQ(ball.sprite->texture->width(), 32);
+  EXPECT_GT(device.levels, 1u);
+  // Drawn three times as large: 48 screen pixels over 32 texels, decoded again for that.
+  ball.transform().localScale = {3, 3, 1};
+  ASSERT_TRUE(FramesUntil([&] { return ball.sprite->texture->width() > 32 && !ball.sprite->texture->dirty; }));
+  EXPECT_EQ(ball.sprite->texture->width(), 64);
+  // Smaller again is no reason to decode anything.
+  const int decoded = decoder->decoded;
+  ball.transform().localScale = {1, 1, 1};
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(decoder->decoded, decoded);
+  EXPECT_EQ(log::ErrorCount(), 0u);
+}
+
+TEST_F(DrawnSizeTest, APictureThatCoversTheScreenHasNoMipmapsUntilItIsDrawnSmall) {
+  // 16 x 8 units at 64 pixels a unit: 128 x 64 screen pixels, the whole screen, without margin.
+  Picture("sky", "1024 512 9 9 9 255", R"({"size":[16,8],"ppu":64,"pixels":[1024,512]})");
+  SpriteRenderer& sky = Show("sky", 1);
+  Frame();
+  ASSERT_EQ(sky.sprite->texture->width(), 128);
+  EXPECT_EQ(device.levels, 1u);
+  sky.transform().localScale = {0.25f, 0.25f, 1};
+  ASSERT_TRUE(FramesUntil([&] { return device.levels > 1; }));
+  EXPECT_EQ(sky.sprite->texture->width(), 128);
   EXPECT_EQ(log::ErrorCount(), 0u);
 }
 

@@ -48,12 +48,7 @@ void AddPick(engine::Object& object, Pick pick) {
 }
 
 float DrawnPixelsPerUnit(const engine::Scene& scene, float scale) {
-  const float screen = scene.world().input.screenSize.y;
-  float most = 0;
-  for (const engine::Object* root : scene.roots())
-    if (const auto* camera = root->Get<engine::Camera>(); camera != nullptr && camera->orthographicSize > 0)
-      most = std::max(most, screen / (2 * camera->orthographicSize));
-  return most * std::abs(scale);
+  return engine::ScenePixelsPerUnit(scene) * std::abs(scale);
 }
 
 engine::SpritePtr SpriteAt(const engine::Scene& scene, const std::string& path, float scale) {
