@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,16 +16,34 @@
 
 namespace engine {
 
-/// Decoded PCM, mono or stereo 16-bit.
+/// Reads a streamed clip's frames in order, a piece at a time.
+class ClipStream {
+ public:
+  virtual ~ClipStream() = default;
+  /// Up to `frames` frames from where the last read ended, interleaved, into `out`; fewer only
+  /// at the clip's end, where it gives 0.
+  virtual size_t Read(int16_t* out, size_t frames) = 0;
+  /// Starts again from the first frame; false when the stream cannot.
+  virtual bool Rewind() = 0;
+};
+
+/// A clip of mono or stereo 16-bit PCM: decoded whole into `samples`, or, for a long one such as
+/// music, streamed: `samples` stays empty and each voice reads the clip through a stream of its own.
 struct AudioClip {
   std::string name;
   int channels = 1;
   int sampleRate = 44100;
-  std::vector<int16_t> samples;  // interleaved
-  int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
+  std::vector<int16_t> samples;                             // interleaved
+  int64_t streamedFrames = 0;                               // a streamed clip's length
+  std::function<std::unique_ptr<ClipStream>()> openStream;  // empty: not streamed
+  bool streamed() const { return static_cast<bool>(openStream); }
+  int64_t frames() const {
+    if (streamed()) return streamedFrames;
+    return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0;
+  }
   /// Seconds.
   float length() const {
-    return samples.empty() || sampleRate <= 0 ? 0.0f : static_cast<float>(frames()) / static_cast<float>(sampleRate);
+    return frames() == 0 || sampleRate <= 0 ? 0.0f : static_cast<float>(frames()) / static_cast<float>(sampleRate);
   }
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

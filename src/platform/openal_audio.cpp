@@ -37,6 +37,26 @@ constexpr float kMonoToSides = 0.70710678f;  // -3 dB: both sides together carry
 constexpr float kMaxPitch = 8.0f;
 /// OpenAL Soft gives a process about 256 sources; beyond this a new voice is refused.
 constexpr size_t kMaxVoices = 200;
+/// A streamed voice keeps this many buffers of this many frames queued: about 1.5 seconds at
+/// 44.1 kHz, more than the longest stall of a frame.
+constexpr size_t kStreamBuffers = 4;
+constexpr size_t kStreamBufferFrames = 16384;
+constexpr size_t kBytesPerFrame = 2 * sizeof(int16_t);  // buffers are always stereo
+
+/// Loads interleaved PCM into `buffer` as stereo: a mono clip goes to both sides at -3 dB each,
+/// so that it is as loud as its level says beside stereo clips (the device's own panning takes
+/// off more).
+void BufferData(ALuint buffer, const int16_t* samples, size_t count, int channels, int sampleRate) {
+  if (channels == 2) {
+    alBufferData(buffer, AL_FORMAT_STEREO16, samples, static_cast<ALsizei>(count * sizeof(int16_t)), sampleRate);
+    return;
+  }
+  std::vector<int16_t> stereo(count * 2);
+  for (size_t i = 0; i < count; ++i)
+    stereo[2 * i] = stereo[2 * i + 1] = static_cast<int16_t>(std::lround(samples[i] * kMonoToSides));
+  alBufferData(buffer, AL_FORMAT_STEREO16, stereo.data(), static_cast<ALsizei>(stereo.size() * sizeof(int16_t)),
+               sampleRate);
+}
 
 /// Attributes shared by both devices: the limiter on, no head-related filtering.
 std::vector<ALCint> Attributes(ALCdevice* device, int loopbackRate) {
@@ -129,6 +149,7 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
   for (auto& [id, v] : voices_) {
     alSourceStop(v.source);
     alDeleteSources(1, &v.source);
+    if (!v.buffers.empty()) alDeleteBuffers(static_cast<ALsizei>(v.buffers.size()), v.buffers.data());
   }
   if (!idleSources_.empty()) alDeleteSources(static_cast<ALsizei>(idleSources_.size()), idleSources_.data());
   for (auto& [key, b] : buffers_) alDeleteBuffers(1, &b.id);
@@ -145,18 +166,7 @@ uint32_t OpenAlAudioDevice::BufferFor(const engine::AudioClipPtr& clip) {
   alGetError();
   ALuint id = 0;
   alGenBuffers(1, &id);
-  if (clip->channels == 2) {
-    alBufferData(id, AL_FORMAT_STEREO16, clip->samples.data(),
-                 static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->sampleRate);
-  } else {
-    // A mono clip goes to both sides at -3 dB each, so that it is as loud as its level says
-    // beside stereo clips (the device's own panning takes off more).
-    std::vector<int16_t> stereo(clip->samples.size() * 2);
-    for (size_t i = 0; i < clip->samples.size(); ++i)
-      stereo[2 * i] = stereo[2 * i + 1] = static_cast<int16_t>(std::lround(clip->samples[i] * kMonoToSides));
-    alBufferData(id, AL_FORMAT_STEREO16, stereo.data(), static_cast<ALsizei>(stereo.size() * sizeof(int16_t)),
-                 clip->sampleRate);
-  }
+  BufferData(id, clip->samples.data(), clip->samples.size(), clip->channels, clip->sampleRate);
   if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
     engine::log::Debug("sound: clip {} not loaded (error {:#x})", clip->name, error);
     if (id != 0) alDeleteBuffers(1, &id);
@@ -189,29 +199,105 @@ uint32_t OpenAlAudioDevice::Start(const engine::AudioClipPtr& clip, float gain, 
     engine::log::Debug("sound: too many voices, {} left out", clip->name);
     return 0;
   }
-  const ALuint buffer = BufferFor(clip);
-  if (buffer == 0) return 0;
-  const ALuint source = TakeSource();
-  if (source == 0) return 0;
-  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-  alSourcef(source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
-  alSourcef(source, AL_PITCH, std::clamp(pitch, kMinPitch, kMaxPitch));
-  alSourcePlay(source);
+  Voice v;
+  v.clip = clip;
+  v.loop = loop;
+  ALuint buffer = 0;
+  if (clip->streamed())
+    v.stream = clip->openStream();
+  else
+    buffer = BufferFor(clip);
+  if (!v.stream && buffer == 0) return 0;
+  v.source = TakeSource();
+  if (v.source == 0) return 0;
+  if (v.stream) {
+    // The stream's first pieces are queued; FeedStreams queues the rest as these are played.
+    alGetError();
+    v.buffers.resize(kStreamBuffers);
+    alGenBuffers(static_cast<ALsizei>(v.buffers.size()), v.buffers.data());
+    if (alGetError() != AL_NO_ERROR) v.buffers.clear();
+    size_t queued = 0;
+    for (const ALuint b : v.buffers) {
+      if (!FillBuffer(v, b)) break;
+      alSourceQueueBuffers(v.source, 1, &b);
+      ++queued;
+    }
+    if (queued == 0) {
+      engine::log::Debug("sound: clip {} gave nothing to play", clip->name);
+      ReleaseVoice(v);
+      return 0;
+    }
+    alSourcei(v.source, AL_LOOPING, AL_FALSE);
+  } else {
+    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  }
+  alSourcef(v.source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+  alSourcef(v.source, AL_PITCH, std::clamp(pitch, kMinPitch, kMaxPitch));
+  alSourcePlay(v.source);
   const uint32_t id = next_++;
   if (next_ == 0) next_ = 1;
-  voices_[id] = Voice{source, clip};
+  voices_[id] = std::move(v);
   return id;
+}
+
+bool OpenAlAudioDevice::FillBuffer(Voice& v, uint32_t buffer) {
+  const auto channels = static_cast<size_t>(v.clip->channels);
+  std::vector<int16_t> pcm(kStreamBufferFrames * channels);
+  size_t got = 0;
+  bool rewound = false;
+  while (got < kStreamBufferFrames && !v.drained) {
+    const size_t n = v.stream->Read(pcm.data() + got * channels, kStreamBufferFrames - got);
+    got += n;
+    if (n > 0) {
+      rewound = false;
+    } else if (v.loop && !rewound && v.stream->Rewind()) {
+      rewound = true;  // a stream that gives nothing even from its start ends
+    } else {
+      v.drained = true;
+    }
+  }
+  if (got == 0) return false;
+  BufferData(buffer, pcm.data(), got * channels, v.clip->channels, v.clip->sampleRate);
+  return true;
+}
+
+void OpenAlAudioDevice::FeedStreams() {
+  for (auto& [id, v] : voices_) {
+    if (!v.stream) continue;
+    ALint processed = 0;
+    alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0; --processed) {
+      ALuint b = 0;
+      alSourceUnqueueBuffers(v.source, 1, &b);
+      ALint bytes = 0;
+      alGetBufferi(b, AL_SIZE, &bytes);
+      v.framesPlayed += bytes / static_cast<ALint>(kBytesPerFrame);
+      if (FillBuffer(v, b)) alSourceQueueBuffers(v.source, 1, &b);
+    }
+    ALint state = 0, queued = 0;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
+    // Ran dry while a frame took long: it goes on where it stopped.
+    if (state == AL_STOPPED && queued > 0) alSourcePlay(v.source);
+  }
+}
+
+void OpenAlAudioDevice::ReleaseVoice(Voice& v) {
+  const ALuint s = v.source;
+  alSourceStop(s);
+  alSourcei(s, AL_BUFFER, 0);
+  alSourcef(s, AL_SEC_OFFSET, 0);
+  idleSources_.push_back(s);
+  if (!v.buffers.empty()) alDeleteBuffers(static_cast<ALsizei>(v.buffers.size()), v.buffers.data());
+  v.buffers.clear();
+  v.stream.reset();
 }
 
 void OpenAlAudioDevice::Stop(uint32_t voice) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
-  const ALuint s = it->second.source;
-  alSourceStop(s);
-  alSourcei(s, AL_BUFFER, 0);
-  alSourcef(s, AL_SEC_OFFSET, 0);
-  idleSources_.push_back(s);
+  ReleaseVoice(it->second);
   voices_.erase(it);
 }
 
@@ -236,7 +322,8 @@ bool OpenAlAudioDevice::Playing(uint32_t voice) const {
   if (it == voices_.end()) return false;
   ALint state = 0;
   alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
-  return state == AL_PLAYING;
+  // A stream that ran dry before its end plays on at the next refill.
+  return state == AL_PLAYING || (state == AL_STOPPED && it->second.stream && !it->second.drained);
 }
 
 float OpenAlAudioDevice::Position(uint32_t voice) const {
@@ -244,15 +331,24 @@ float OpenAlAudioDevice::Position(uint32_t voice) const {
   if (it == voices_.end()) return 0;
   ALint state = 0;
   alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
-  if (state == AL_STOPPED || state == AL_INITIAL) return 0;
-  ALfloat seconds = 0;
-  alGetSourcef(it->second.source, AL_SEC_OFFSET, &seconds);
-  return seconds;
+  const Voice& v = it->second;
+  if (state == AL_INITIAL || (state == AL_STOPPED && (!v.stream || v.drained))) return 0;
+  if (!v.stream) {
+    ALfloat seconds = 0;
+    alGetSourcef(v.source, AL_SEC_OFFSET, &seconds);
+    return seconds;
+  }
+  ALint offset = 0;
+  alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
+  int64_t frame = v.framesPlayed + offset;
+  if (v.loop && v.clip->frames() > 0) frame %= v.clip->frames();
+  return static_cast<float>(frame) / static_cast<float>(v.clip->sampleRate);
 }
 
 void OpenAlAudioDevice::SetMasterGain(float gain) { alListenerf(AL_GAIN, std::max(0.0f, gain) * kOutputGain); }
 
 void OpenAlAudioDevice::Update(float) {
+  FeedStreams();
   // Buffers of clips that nobody holds any more go, now and then.
   if (++framesSincePrune_ < 60) return;
   framesSincePrune_ = 0;
@@ -268,7 +364,13 @@ void OpenAlAudioDevice::Update(float) {
 
 void OpenAlAudioDevice::Render(std::span<float> out) {
   if (render_ == nullptr || out.size() < 2) return;
-  render_(handles_->device, out.data(), static_cast<int>(out.size() / 2));
+  // In pieces no longer than a stream's buffer, refilled before each, so that no stream runs dry.
+  for (size_t at = 0; at + 1 < out.size();) {
+    FeedStreams();
+    const size_t frames = std::min(kStreamBufferFrames, (out.size() - at) / 2);
+    render_(handles_->device, out.data() + at, static_cast<int>(frames));
+    at += frames * 2;
+  }
 }
 
 }  // namespace platform

@@ -11,9 +11,10 @@
 
 namespace platform {
 
-/// Plays voices on OpenAL sources, one buffer a clip. Every source is flat 2D: a mono clip sounds
-/// in the middle at -3 dB a side (as loud as a stereo clip of the same level), a stereo clip as
-/// it was recorded. The output limiter is on, so that overlapping
+/// Plays voices on OpenAL sources, one buffer a clip, or for a streamed clip a few buffers a voice
+/// that its stream refills as they are played (each frame, and before each loopback mix). Every
+/// source is flat 2D: a mono clip sounds in the middle at -3 dB a side (as loud as a stereo clip of
+/// the same level), a stereo clip as it was recorded. The output limiter is on, so that overlapping
 /// loud clips are pressed down instead of clipping. One device at a time in a process.
 class OpenAlAudioDevice final : public engine::AudioDevice {
  public:
@@ -53,13 +54,25 @@ class OpenAlAudioDevice final : public engine::AudioDevice {
   size_t bufferCount() const { return buffers_.size(); }
 
  private:
+  struct Voice {
+    uint32_t source = 0;
+    engine::AudioClipPtr clip;  // keeps the buffer's clip alive while it sounds
+    // A streamed clip's: its reader, its own buffers, frames of buffers already played through,
+    // and whether the reader reached the end (of a clip that does not loop).
+    std::unique_ptr<engine::ClipStream> stream;
+    std::vector<uint32_t> buffers;
+    int64_t framesPlayed = 0;
+    bool loop = false;
+    bool drained = false;
+  };
   uint32_t BufferFor(const engine::AudioClipPtr& clip);
   uint32_t TakeSource();
+  /// Fills `buffer` with the voice's next piece; false when there was nothing more to read.
+  bool FillBuffer(Voice& v, uint32_t buffer);
+  /// Refills the played buffers of streamed voices and restarts one that ran dry meanwhile.
+  void FeedStreams();
+  void ReleaseVoice(Voice& v);
 
-  struct Voice {
-    uint32_t source;
-    engine::AudioClipPtr clip;  // keeps the buffer's clip alive while it sounds
-  };
   struct Buffer {
     std::weak_ptr<const engine::AudioClip> clip;
     uint32_t id;

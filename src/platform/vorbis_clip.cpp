@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -59,6 +60,8 @@ const ov_callbacks kCallbacks{ReadBytes, Seek, nullptr, Tell};
 /// Clips longer than this (in frames at 44.1 kHz: about 8 seconds) decode in parallel parts.
 constexpr ogg_int64_t kParallelFrames = ogg_int64_t{8} * 44100;
 constexpr unsigned kMaxParts = 4;
+/// Clips from files this many seconds long (music) are streamed rather than decoded whole.
+constexpr ogg_int64_t kStreamSeconds = 10;
 
 /// Decodes frames [start, end) of a single-link stream into `out` (interleaved, `channels` wide).
 /// Seeking is exact to the sample, so parts put side by side equal one decode from the start.
@@ -104,6 +107,64 @@ engine::AudioClipPtr DecodeInParts(std::span<const uint8_t> data, OggVorbis_File
     }
   }
   if (std::find(ok.begin(), ok.end(), 0) != ok.end()) return nullptr;
+  return clip;
+}
+
+/// Frames of a streamed clip, read from its encoded bytes, which every stream of the clip shares.
+class VorbisStream final : public engine::ClipStream {
+ public:
+  VorbisStream(std::shared_ptr<const std::vector<uint8_t>> data, int channels)
+      : data_(std::move(data)), reader_{*data_}, channels_(channels) {
+    vf_.open = ov_open_callbacks(&reader_, &vf_.file, nullptr, 0, kCallbacks) == 0;
+  }
+  VorbisStream(const VorbisStream&) = delete;
+  VorbisStream& operator=(const VorbisStream&) = delete;
+
+  size_t Read(int16_t* out, size_t frames) override {
+    if (!vf_.open) return 0;
+    const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(channels_);
+    size_t left = frames * frameBytes;
+    char* at = reinterpret_cast<char*>(out);
+    int section = 0;
+    while (left >= frameBytes) {
+      const long n = ov_read(&vf_.file, at, static_cast<int>(std::min<size_t>(left, 65536)), 0, 2, 1, &section);
+      if (n == OV_HOLE) continue;  // a lost page: the sound skips a little
+      if (n <= 0) break;           // the end, or damage: the clip ends here
+      at += n;
+      left -= static_cast<size_t>(n);
+    }
+    return frames - left / frameBytes;
+  }
+
+  bool Rewind() override { return vf_.open && ov_pcm_seek(&vf_.file, 0) == 0; }
+
+ private:
+  std::shared_ptr<const std::vector<uint8_t>> data_;
+  Reader reader_;
+  VorbisFile vf_;
+  int channels_;
+};
+
+/// The clip streamed from `data`, or nullptr when it is short, or unusual in a way that the whole
+/// decode handles (several links, not seekable, not mono or stereo).
+engine::AudioClipPtr Streamed(const std::shared_ptr<const std::vector<uint8_t>>& data, const std::string& name) {
+  Reader reader{*data};
+  VorbisFile vf;
+  if (ov_open_callbacks(&reader, &vf.file, nullptr, 0, kCallbacks) != 0) return nullptr;
+  vf.open = true;
+  const vorbis_info* info = ov_info(&vf.file, -1);
+  const ogg_int64_t total = ov_pcm_total(&vf.file, -1);
+  if (info == nullptr || info->channels < 1 || info->channels > 2 || info->rate <= 0 || ov_seekable(&vf.file) == 0 ||
+      ov_streams(&vf.file) != 1 || total < kStreamSeconds * info->rate)
+    return nullptr;
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = name;
+  clip->channels = info->channels;
+  clip->sampleRate = static_cast<int>(info->rate);
+  clip->streamedFrames = total;
+  clip->openStream = [data, channels = clip->channels]() -> std::unique_ptr<engine::ClipStream> {
+    return std::make_unique<VorbisStream>(data, channels);
+  };
   return clip;
 }
 
@@ -165,8 +226,10 @@ engine::AudioClipPtr DecodeVorbisFile(const std::filesystem::path& file, std::st
     error = "cannot read " + file.string();
     return nullptr;
   }
-  const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return DecodeVorbis(data, file.stem().string(), error);
+  auto data = std::make_shared<const std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                           std::istreambuf_iterator<char>());
+  if (engine::AudioClipPtr streamed = Streamed(data, file.stem().string())) return streamed;
+  return DecodeVorbis(*data, file.stem().string(), error);
 }
 
 }  // namespace platform

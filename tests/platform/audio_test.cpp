@@ -1,10 +1,13 @@
 // Vorbis clips and the OpenAL mix, heard through the loopback device.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "ogg_fixtures.h"
 #include "platform/openal_audio.h"
@@ -114,6 +117,35 @@ TEST(VorbisClip, LongClipsDecodedInPartsMatchOneDecodeFromTheStart) {
   EXPECT_EQ(differing, 0u);
 }
 
+TEST(VorbisClip, LongClipsFromFilesAreStreamedAsTheWholeDecodeGivesThem) {
+  // 12 seconds at a low rate, so that the file is quick to make: long enough to be streamed.
+  constexpr int kLowRate = 8000;
+  const auto file = fixtures::EncodeVorbis(fixtures::Tone(300, 0.4f, 12, 1, kLowRate), 1, kLowRate);
+  const auto path = std::filesystem::temp_directory_path() / ("kivro-stream-" + std::to_string(::getpid()) + ".ogg");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  std::string error;
+  const AudioClipPtr streamed = platform::DecodeVorbisFile(path, error);
+  std::filesystem::remove(path);
+  const AudioClipPtr whole = platform::DecodeVorbis(file, "whole", error);
+  ASSERT_NE(streamed, nullptr) << error;
+  ASSERT_NE(whole, nullptr) << error;
+  ASSERT_TRUE(streamed->streamed());
+  EXPECT_TRUE(streamed->samples.empty());
+  EXPECT_EQ(streamed->frames(), whole->frames());
+  EXPECT_FLOAT_EQ(streamed->length(), whole->length());
+  // Read in uneven pieces, again after a rewind: the same samples as the whole decode.
+  const auto stream = streamed->openStream();
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first read" : "after a rewind");
+    std::vector<int16_t> read;
+    std::vector<int16_t> piece(3001);
+    for (size_t n; (n = stream->Read(piece.data(), piece.size())) > 0;)
+      read.insert(read.end(), piece.begin(), piece.begin() + static_cast<long>(n));
+    EXPECT_EQ(read, whole->samples);
+    ASSERT_TRUE(stream->Rewind());
+  }
+}
+
 TEST(VorbisClip, RefusesWhatIsNotASound) {
   const auto good = fixtures::EncodeVorbis(fixtures::Tone(300, 0.3f, 0.3f, 1, 22050), 1, 22050);
   struct Case {
@@ -204,6 +236,55 @@ TEST_F(LoopbackTest, VoicesKeepTimeWithTheMixPitchPauseAndEnd) {
   for (int i = 0; i < 60; ++i) device->Update(1.0f / 30);
   EXPECT_EQ(device->bufferCount(), 0u);
   EXPECT_EQ(device->Start(nullptr, 1, 1, false), 0u);
+}
+
+/// A tone of `frames` frames, mono, read through a stream as a long clip would be.
+class ToneStream final : public ClipStream {
+ public:
+  explicit ToneStream(size_t frames) : frames_(frames) {}
+  size_t Read(int16_t* out, size_t frames) override {
+    const size_t n = std::min(frames, frames_ - at_);
+    for (size_t i = 0; i < n; ++i, ++at_)
+      out[i] = static_cast<int16_t>(std::lround(8000 * std::sin(2 * 3.14159265 * 220.0 * double(at_) / kRate)));
+    return n;
+  }
+  bool Rewind() override {
+    at_ = 0;
+    return true;
+  }
+
+ private:
+  size_t frames_, at_ = 0;
+};
+
+AudioClipPtr StreamedTone(float seconds) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "streamed";
+  clip->sampleRate = kRate;
+  clip->streamedFrames = static_cast<int64_t>(seconds * kRate);
+  clip->openStream = [frames = static_cast<size_t>(clip->streamedFrames)] {
+    return std::make_unique<ToneStream>(frames);
+  };
+  return clip;
+}
+
+TEST_F(LoopbackTest, AStreamedClipPlaysPastItsQueuedPiecesToItsEndOrRoundAgain) {
+  // Three seconds: twice what a voice keeps queued.
+  const uint32_t once = device->Start(StreamedTone(3), 1, 1, false);
+  const uint32_t looped = device->Start(StreamedTone(1.2f), 1, 1, true);
+  ASSERT_NE(once, 0u);
+  ASSERT_NE(looped, 0u);
+  Render(2.5f);
+  EXPECT_TRUE(device->Playing(once));
+  EXPECT_NEAR(device->Position(once), 2.5f, 0.02f);
+  EXPECT_NEAR(device->Position(looped), 0.1f, 0.02f) << "twice round and a little";
+  device->Stop(looped);
+  EXPECT_GT(Measure(Render(0.3f)).rmsLeft, 0.05) << "the clip is heard to the end";
+  Render(0.4f);
+  EXPECT_FALSE(device->Playing(once));
+  EXPECT_LT(Measure(Render(0.1f)).peak, 1e-4f);
+  device->Stop(once);
+  EXPECT_EQ(device->voiceCount(), 0u);
 }
 
 TEST_F(LoopbackTest, SourcesOnTheDevicePlayThroughTheWorld) {
