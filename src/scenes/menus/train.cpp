@@ -83,10 +83,12 @@ void BuildTrain(engine::Scene& scene, const TrainMenu& train) {
   if (fit < 1) camera.orthographicSize *= fit;
   kit::MenuSounds(stage, train.music);
   DriftingClouds(stage, 5.2f * fit, fit);
-  engine::Object& backdrop = stage.Picture(
-      "menu/track-hill-" + train.world,
-      {.at = {0, (RailTop - WheelRadius) * fit}, .z = 5, .order = kit::Order::Backdrop, .name = "Backdrop"});
-  backdrop.transform().localScale = engine::Vec3(fit, fit, 1);
+  // Placed at its scale, so that it is decoded for the size it is drawn at.
+  stage.Picture("menu/track-hill-" + train.world, {.at = {0, (RailTop - WheelRadius) * fit},
+                                                   .z = 5,
+                                                   .order = kit::Order::Backdrop,
+                                                   .scale = fit,
+                                                   .name = "Backdrop"});
   const float carScale = CarScale * carFit;
 
   engine::Object& menu = stage.Empty("Menu");
