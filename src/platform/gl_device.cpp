@@ -165,19 +165,24 @@ uint32_t GlDevice::Upload(const engine::Texture& texture) {
   const auto& levels = texture.levels();
   if (levels.empty()) return texture.deviceId;
   GLuint id = texture.deviceId;
-  if (id == 0) glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
   const Shape shape{texture.width(), texture.height(), levels.size()};
   auto known = shapes_.find(id);
   const bool same = known != shapes_.end() && known->second == shape;
+  if (!same) {
+    // Storage of exactly these levels, so that the driver never sets aside a mipmap chain that
+    // a texture without mipmaps does not have. Another shape takes a new texture.
+    if (id != 0) Release(id);
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels.size()), GL_RGBA8, texture.width(), texture.height());
+  } else {
+    // Re-sending a texture of the same shape only replaces its pixels.
+    glBindTexture(GL_TEXTURE_2D, id);
+  }
   int w = texture.width(), h = texture.height();
   for (size_t level = 0; level < levels.size(); ++level) {
-    const auto l = static_cast<GLint>(level);
-    // Re-sending a texture of the same shape only replaces its pixels.
-    if (same)
-      glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, levels[level].data());
-    else
-      glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[level].data());
+    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                    levels[level].data());
     w = std::max(1, w / 2);
     h = std::max(1, h / 2);
   }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -226,8 +225,16 @@ engine::AudioClipPtr DecodeVorbisFile(const std::filesystem::path& file, std::st
     error = "cannot read " + file.string();
     return nullptr;
   }
-  auto data = std::make_shared<const std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                           std::istreambuf_iterator<char>());
+  // Read at its exact size: a streamed clip holds these bytes as long as it lives.
+  std::vector<uint8_t> bytes;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec) {
+    bytes.resize(size);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+  }
+  const auto data = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
   if (engine::AudioClipPtr streamed = Streamed(data, file.stem().string())) return streamed;
   return DecodeVorbis(*data, file.stem().string(), error);
 }
