@@ -33,7 +33,7 @@ constexpr unsigned kLoadingThreads = 3;
 // A picture decoded for the size it is drawn at keeps this much more, so that it may grow a little
 // (a pop, a pick-up) before it turns soft; its scale goes up in steps, so that scenes share it.
 constexpr float kDrawnSizeMargin = 1.25f;
-constexpr float kScaleSteps = 16;
+constexpr float kScaleSteps = 32;
 // A picture that covers at least this much of the screen's width and height where it is drawn
 // (a backdrop, a sky) is never drawn much smaller: it has no mipmaps and no margin to grow, and
 // is decoded again should it be drawn larger or much smaller after all.

@@ -359,15 +359,16 @@ class DrawnSizeTest : public ResourcesTest {
 };
 
 TEST_F(DrawnSizeTest, APictureDrawnLargerThanItWasDecodedIsDecodedAgainLarger) {
-  // 2 x 2 units at 128 pixels a unit; at 8 screen pixels a unit and its margin: 32 pixels.
+  // 2 x 2 units at 128 pixels a unit; at 8 screen pixels a unit and its margin, 20 pixels, in
+  // steps of 8: 24 pixels.
   Picture("ball", "256 256 9 9 9 255", R"({"size":[2,2],"ppu":128,"pixels":[256,256]})");
   SpriteRenderer& ball = Show("ball", 1);
   Frame();
-  ASSERT_EQ(ball.sprite->texture->width(), 32);
+  ASSERT_EQ(ball.sprite->texture->width(), 24);
   EXPECT_GT(device.levels, 1u);
-  // Drawn three times as large: 48 screen pixels over 32 texels, decoded again for that.
+  // Drawn three times as large: 48 screen pixels over 24 texels, decoded again for that.
   ball.transform().localScale = {3, 3, 1};
-  ASSERT_TRUE(FramesUntil([&] { return ball.sprite->texture->width() > 32 && !ball.sprite->texture->dirty; }));
+  ASSERT_TRUE(FramesUntil([&] { return ball.sprite->texture->width() > 24 && !ball.sprite->texture->dirty; }));
   EXPECT_EQ(ball.sprite->texture->width(), 64);
   // Smaller again is no reason to decode anything.
   const int decoded = decoder->decoded;
