@@ -30,13 +30,17 @@ const engine::Color Ink = engine::Color::Hex(0x3b2f5c);
 
 engine::AudioClipPtr Clip(const std::string& path) { return engine::Resources::LoadClip(path); }
 
-/// The first scene's common parts: services, camera, place, music and the scene's own sound.
-engine::AudioSource& Basics(Stage& stage, const std::string& backdrop, const std::string& music) {
+/// The first scene's common parts: services, camera, place, music and the scene's own sound. An
+/// intro that speaks nothing (`spoken` false) plays as loud as the menu that follows it.
+engine::AudioSource& Basics(Stage& stage, const std::string& backdrop, const std::string& music, bool spoken = true) {
   kit::Services(stage.world());
   kit::SceneType(stage, "Title", Number(SceneId::MainMenu));
   kit::Camera(stage);
   kit::Backdrop(stage, backdrop);
-  kit::Sounds(stage, music);
+  if (spoken)
+    kit::Sounds(stage, music);
+  else
+    kit::MenuSounds(stage, music);
   return stage.Empty("Voice").Add<engine::AudioSource>();
 }
 
@@ -180,7 +184,7 @@ void BuildBigSmallIntro(engine::Scene& scene) {
 
 void BuildNumbersIntro(engine::Scene& scene) {
   Stage stage(scene);
-  Basics(stage, "reef", "numbers");
+  Basics(stage, "reef", "numbers", false);
   engine::Object& o = stage.Empty("SplashNumbers");
   auto& c = o.Add<kivro::SplashNumbers>();
   engine::Object& submarine = stage.Picture("menu/submarine", {.at = {25, 0}, .order = kit::Order::Item});
