@@ -19,6 +19,8 @@ namespace {
 constexpr float BoardScale = 0.8f;
 constexpr float ShrinkStep = 0.98f;
 constexpr engine::Vec2 PuzzleAt{0, 0.2f};
+/// The finished picture of the celebration lies this far below the balloons, above the shade.
+constexpr int FinishedBelow = 20;
 constexpr engine::Vec2 PictureSize{14, 10};
 /// The wooden tray's rim around the picture, in picture units.
 constexpr float FrameRim = 0.6f;
@@ -183,6 +185,17 @@ void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop
   controller.HowToPlay = basics.hand;
   controller.partyScreenTransform = basics.celebration;
   controller.trueAnswParticle = basics.effect;
+  // While the balloons rise, the last picture stands finished in its frame, bright over the shade:
+  // the game clears its pieces before the celebration. One child, so that the celebration takes
+  // none of it for a background.
+  if (basics.celebration) {
+    engine::Object& finished =
+        stage.Empty("Finished", {.at = PuzzleAt, .z = 1, .scale = scale, .parent = basics.celebration});
+    stage.Picture("puzzle/frame",
+                  {.order = kit::Order::Celebration - FinishedBelow - 1, .parent = &finished.transform()});
+    stage.Picture("puzzle/" + pictures.back(),
+                  {.order = kit::Order::Celebration - FinishedBelow, .parent = &finished.transform()});
+  }
   game.SetActive(true);
 }
 
