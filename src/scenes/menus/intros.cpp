@@ -218,6 +218,9 @@ void BuildNumbersIntro(engine::Scene& scene) {
     crawl.points.emplace_back(Point(stage, at));
 }
 
+/// The loose pieces lie at the sides, above the mascot's landing place and inside a 4:3 screen's
+/// edges as far as their size allows.
+constexpr float LooseX = 11;
 /// World y of the flying figure's centre at which the puzzle word comes in.
 constexpr float FigureGoneAt = 7;
 
@@ -241,7 +244,7 @@ void BuildPuzzleIntro(engine::Scene& scene) {
     c.puzzles.emplace_back(
         stage
             .Picture("jigsaw/animals/" + std::to_string(i),
-                     {.at = {static_cast<float>(i % 2 == 0 ? -12 : 12), static_cast<float>(i) * 2 - 3},
+                     {.at = {static_cast<float>(i % 2 == 0 ? -LooseX : LooseX), static_cast<float>(i) * 1.5f - 0.5f},
                       .order = kit::Order::Scenery,
                       .scale = 0})
             .transform());
