@@ -171,7 +171,6 @@ Animator::Animator(const Animator& other)
 }
 
 void Animator::SetTrigger(const std::string& name) { triggers_[name] = true; }
-void Animator::ResetTrigger(const std::string& name) { triggers_[name] = false; }
 void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
 bool Animator::GetBool(const std::string& name) const {
   auto it = bools_.find(name);

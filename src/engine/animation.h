@@ -102,7 +102,6 @@ class Animator : public Behaviour<Animator> {
   std::map<std::string, std::function<void()>> events;
 
   void SetTrigger(const std::string& name);
-  void ResetTrigger(const std::string& name);
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const;
   /// Enters the state at once (also when it is current); an unknown name is ignored.

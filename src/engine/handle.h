@@ -116,11 +116,4 @@ class Ref : public RefBase {
   bool operator==(const T* other) const { return Get() == other; }
 };
 
-/// A typed view of a handle whose target is known to be a T (checked when alive).
-template <class T>
-Ref<T> RefCast(const RefBase& ref) {
-  Tracked* t = ref.Alive() ? ref.RawTracked() : nullptr;
-  return Ref<T>(dynamic_cast<T*>(t));
-}
-
 }  // namespace engine

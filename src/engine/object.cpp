@@ -166,11 +166,6 @@ void Transform::SetSiblingIndex(int index) {
   list.insert(list.begin() + index, std::move(owned));
 }
 
-void Transform::SetAsLastSibling() {
-  const auto& list = owner_->parent_ ? owner_->parent_->children_ : owner_->scene_->roots_;
-  SetSiblingIndex(static_cast<int>(list.size()) - 1);
-}
-
 bool Transform::IsChildOf(const Transform& other) const {
   for (const Object* o = owner_; o != nullptr; o = o->parent_)
     if (o == other.owner_) return true;

@@ -51,7 +51,6 @@ class Transform final : public Tracked {
   Mat4 WorldToLocal() const;
   Vec3 TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
   Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocal() * Vec4(world, 1.0f)); }
-  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
@@ -65,8 +64,6 @@ class Transform final : public Tracked {
   Transform* Find(std::string_view path) const;
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
-  void SetAsFirstSibling() { SetSiblingIndex(0); }
-  void SetAsLastSibling();
   bool IsChildOf(const Transform& other) const;
 
   std::string DebugPath() const override;

@@ -550,16 +550,6 @@ void Rigidbody2D::AddForce(Vec2 force) {
   if (body) BodyOf(*this)->ApplyForceToCenter(B2(force), true);
 }
 
-void Rigidbody2D::AddTorque(float torque) {
-  if (body) BodyOf(*this)->ApplyTorque(torque, true);
-}
-
-void Rigidbody2D::MovePosition(Vec2 world) {
-  Vec3 p = transform().position();
-  transform().SetPosition({world.x, world.y, p.z});
-  if (body) BodyOf(*this)->SetTransform(B2(world), BodyOf(*this)->GetAngle());
-}
-
 void Rigidbody2D::Awake() { PhysicsWorld::Get().AddBody(*this); }
 
 void Rigidbody2D::OnDestroy() {

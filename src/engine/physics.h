@@ -75,9 +75,6 @@ class Rigidbody2D : public Behaviour<Rigidbody2D> {
   void SetAngularVelocity(float degreesPerSecond);
   /// Newtons at the centre of mass, for the next step.
   void AddForce(Vec2 force);
-  void AddTorque(float torque);
-  /// Places the body at the world point at once.
-  void MovePosition(Vec2 world);
   void Awake() override;
   void OnDestroy() override;
   /// The Box2D body; managed by the physics system.

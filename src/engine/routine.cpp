@@ -85,11 +85,6 @@ Component* RoutineScheduler::Host(uint64_t id) const {
   return it == routines_.end() ? nullptr : it->second.host.Get();
 }
 
-Routine::promise_type* RoutineScheduler::Promise(uint64_t id) {
-  auto it = routines_.find(id);
-  return it == routines_.end() ? nullptr : &it->second.handle.promise();
-}
-
 void RoutineScheduler::Stop(uint64_t id) {
   auto it = routines_.find(id);
   if (it == routines_.end()) return;

@@ -505,11 +505,6 @@ std::vector<WidgetEvents::Typed>& WidgetEvents::Queue() {
   return queue;
 }
 
-bool WidgetEvents::PointerOnWidget(int fingerId) const {
-  auto it = holds_.find(fingerId);
-  return it != holds_.end() && it->second.onWidget;
-}
-
 void WidgetEvents::InputStep(World& world) {
   const auto& touches = world.input.touches();
   auto overButton = [](Vec2 at, const Button& b) {
@@ -543,7 +538,6 @@ void WidgetEvents::InputStep(World& world) {
       if (holds_.contains(t.fingerId)) continue;
       Widget* hit = RaycastWidgets(t.position);
       Hold hold;
-      hold.onWidget = hit != nullptr;
       InputField* field = Above<InputField>(hit);
       if (field != nullptr) {
         field->Focus();

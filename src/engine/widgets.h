@@ -136,7 +136,6 @@ class Button : public Behaviour<Button> {
   bool interactable = true;
   std::vector<std::function<void()>> onClick;
   void AddListener(std::function<void()> f) { onClick.push_back(std::move(f)); }
-  void RemoveAllListeners() { onClick.clear(); }
   Color pressedTint{0.85f, 0.85f, 0.85f, 1};
   Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
   /// Held by a pointer that is over it now.
@@ -228,8 +227,6 @@ Widget* RaycastWidgets(Vec2 screen);
 class WidgetEvents final : public WorldSystem {
  public:
   void InputStep(World& world) override;
-  /// Whether a pointer went down on a widget this frame or is held on one (games may ignore it).
-  bool PointerOnWidget(int fingerId) const;
 
   struct Typed {
     bool isKey = false;
@@ -241,7 +238,6 @@ class WidgetEvents final : public WorldSystem {
  private:
   struct Hold {
     Ref<Button> button;
-    bool onWidget = false;
   };
   std::unordered_map<int, Hold> holds_;
 };

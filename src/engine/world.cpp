@@ -40,12 +40,6 @@ Object& Scene::CreateTemplate(std::string name) {
   return o;
 }
 
-Object* Scene::FindTemplate(std::string_view name) const {
-  for (const auto& t : templates_)
-    if (t->name == name) return t.get();
-  return nullptr;
-}
-
 std::vector<Object*> Scene::roots() const {
   std::vector<Object*> out;
   out.reserve(roots_.size());
@@ -382,14 +376,6 @@ std::shared_ptr<AsyncLoad> World::LoadSceneAsync(int buildIndex, int priority) {
   BuildInto(*scene, buildIndex);
   preloads_.push_back({load, std::move(scene)});
   return load;
-}
-
-void World::UnloadScene(int buildIndex) {
-  std::erase_if(preloads_, [&](Preload& p) {
-    if (p.load->buildIndex != buildIndex) return false;
-    p.load->dropped = true;
-    return true;
-  });
 }
 
 void World::StepAsyncLoads() {

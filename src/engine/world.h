@@ -49,14 +49,12 @@ class Scene {
   int buildIndex() const { return buildIndex_; }
   const std::string& name() const { return name_; }
   World& world() const { return *world_; }
-  bool isLoaded() const { return loaded_; }
   bool persistent() const { return persistent_; }
 
   /// A new root object (or child of `parent`) in this scene.
   Object& Create(std::string name, Transform* parent = nullptr);
   /// A template: never updated or drawn; copied with World::Instantiate.
   Object& CreateTemplate(std::string name);
-  Object* FindTemplate(std::string_view name) const;
   std::vector<Object*> roots() const;
 
  private:
@@ -126,14 +124,11 @@ class World {
   // Scenes.
   void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
   bool HasScene(int buildIndex) const { return builders_.contains(buildIndex); }
-  int sceneCountInBuildSettings() const { return static_cast<int>(builders_.size()); }
   Scene& activeScene() const;
   /// Switches at the end of this frame.
   void LoadScene(int buildIndex);
   /// Builds ahead; activates when allowed and loaded. An older held load is dropped.
   std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex, int priority = 0);
-  /// Drops a pending preload of this scene.
-  void UnloadScene(int buildIndex);
   /// The scene object survives scene switches; it must be a root.
   void KeepAcrossLoads(Object& root);
   using SceneChanged = std::function<void(Scene* previous, Scene& current)>;
@@ -251,7 +246,6 @@ class RoutineScheduler {
   size_t count() const { return routines_.size(); }
   /// The routine being resumed (0 outside routine steps).
   uint64_t current() const { return current_; }
-  Routine::promise_type* Promise(uint64_t id);
   /// Starts a routine awaited by `parent` on the parent's host.
   uint64_t StartChild(uint64_t parent, Routine routine);
   /// A running routine's host, or nullptr.

@@ -49,11 +49,6 @@ void GrowIn(engine::Component& host, const std::vector<DraggablePtr>& items, eng
 
 bool CoinToss() { return engine::World::Current().random.Range(0, 2) == 1; }
 
-void ShuffleDraggables(std::vector<DraggablePtr>& items) {
-  if (items.empty()) return;
-  Animation::AnimationController().RundomSort(items);
-}
-
 void EndGame(const Ref<Transform>& celebration) {
   ReportGameEnd();
   if (celebration) celebration->object().SetActive(true);

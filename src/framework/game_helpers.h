@@ -44,10 +44,6 @@ void GrowIn(engine::Component& host, const std::vector<DraggablePtr>& items, eng
 /// True or false with equal chance, from the engine's random numbers.
 bool CoinToss();
 
-/// Exchanges the places of draggables at random (the toolbox's coin-toss shuffle) and renews
-/// their start positions.
-void ShuffleDraggables(std::vector<DraggablePtr>& items);
-
 /// The end of a game: the statistics hear of it and the celebration object comes on.
 void EndGame(const engine::Ref<engine::Transform>& celebration);
 

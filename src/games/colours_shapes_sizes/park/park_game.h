@@ -79,8 +79,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   int GameType() const { return gameType; }
   int Number() const { return number; }
   int Birds() const { return birds; }
-  bool CanShakeObjects() const { return canShakeObjects; }
-  bool CanMoveBirds() const { return canMoveBirds; }
   bool Celebrating() const { return celebrating_; }
 
  private:

@@ -79,7 +79,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   int Number() const { return number; }
   int HomeNumber() const { return homeNumber; }
   bool Skiping() const { return skiping; }
-  bool CanShakeObjects() const { return canShakeObjects; }
   bool Won() const { return won_; }
 
  private:

@@ -32,8 +32,6 @@ class DragObject : public kivro::DragebleObject {
  public:
   DragObject(engine::Ref<engine::Transform> transform, engine::Vec3 startPosition, ConditionTo conditionTo,
              kivro::PlaceList placeObjects, engine::Ref<engine::Component> host, ConditionAction conditionAction);
-  void SetMaxDistance(float d) { maxDistance = d; }
-  float MaxDistance() const { return maxDistance; }
 };
 
 class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase> {
