@@ -35,23 +35,31 @@ void MoveCamera(engine::Component& host, engine::Vec3 by, float speed, std::func
 void ZoomCamera(engine::Component& host, float to, float speed, std::optional<float> from = std::nullopt);
 
 /// The draggables of one stage: item i and place i are named i, and each item is wrapped as a `D`
-/// with its world position as start, `test`, one new list of all places, `host`, `action` and
-/// `extra`; its return step runs `returnStep(i)`. Missing items are passed over.
-template <class D, class... Extra>
-std::vector<std::shared_ptr<D>> MakeStage(const List& items, const List& places, engine::Ref<engine::Component> host,
-                                          const kivro::DragebleObject::ConditionTo& test,
-                                          const kivro::DragebleObject::ConditionAction& action,
-                                          const std::function<void(size_t)>& returnStep, const Extra&... extra) {
+/// with its world position as start, the controller's `C::ConditionTo` as drop test, one new list
+/// of all places, the controller as host, its `action` as drop action and `extra`; its return step
+/// is the controller's `returnStep` with i. Missing items are passed over.
+template <class D, class C, class... Extra>
+std::vector<std::shared_ptr<D>> MakeStage(const List& items, const List& places, engine::Ref<C> controller,
+                                          void (C::*action)(engine::Transform&, engine::Transform&),
+                                          void (C::*returnStep)(size_t), const Extra&... extra) {
   auto placeList = std::make_shared<std::vector<kivro::PlacePtr>>();
   for (const auto& p : places)
     if (p) placeList->push_back(std::make_shared<kivro::PlaceObject>(p));
+  const kivro::DragebleObject::ConditionTo test = &C::ConditionTo;
+  const kivro::DragebleObject::ConditionAction drop = [controller, action](engine::Transform& target,
+                                                                           engine::Transform& dragged) {
+    if (controller) (controller.Get()->*action)(target, dragged);
+  };
   std::vector<std::shared_ptr<D>> stage;
   for (size_t i = 0; i < items.size(); ++i) {
     if (!items[i]) continue;
     items[i]->object().name = std::to_string(i);
     if (i < places.size() && places[i]) places[i]->object().name = std::to_string(i);
-    auto item = std::make_shared<D>(items[i], items[i]->position(), test, placeList, host, action, extra...);
-    item->moveBackAction = [returnStep, i] { returnStep(i); };
+    auto item = std::make_shared<D>(items[i], items[i]->position(), test, placeList,
+                                    engine::Ref<engine::Component>(controller.Get()), drop, extra...);
+    item->moveBackAction = [controller, returnStep, i] {
+      if (controller) (controller.Get()->*returnStep)(i);
+    };
     stage.push_back(std::move(item));
   }
   return stage;

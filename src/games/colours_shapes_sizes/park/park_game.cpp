@@ -62,16 +62,9 @@ bool SceneController::ConditionTo(Transform& target, Transform& dragged) {
 }
 
 void SceneController::SetGame(const List& items, const List& places) {
-  Ref<SceneController> self(this);
-  drugObjects = DragStages::MakeStage<DrugObject>(
-      items, places, Ref<engine::Component>(this), &SceneController::ConditionTo,
-      [self](Transform& target, Transform& dragged) {
-        if (self) self->ConditionToAction(target, dragged);
-      },
-      [self](size_t i) {
-        if (self) self->ReturnStep(i);
-      },
-      std::function<void()>{});
+  drugObjects =
+      DragStages::MakeStage<DrugObject>(items, places, Ref<SceneController>(this), &SceneController::ConditionToAction,
+                                        &SceneController::ReturnStep, std::function<void()>{});
   if (HowToPlay) {
     auto [starts, ends] = DragStages::HintSteps(drugObjects, places);
     const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> pairing = [](kivro::PlaceObject& start,

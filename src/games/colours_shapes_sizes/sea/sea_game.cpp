@@ -75,15 +75,8 @@ Transform* SceneController::findMin(const List& objects) {
 }
 
 void SceneController::SetGame(const List& items, const List& places, bool add) {
-  Ref<SceneController> self(this);
-  drugObjects = DragStages::MakeStage<DrugObject>(
-      items, places, Ref<engine::Component>(this), &SceneController::ConditionTo,
-      [self](Transform& target, Transform& dragged) {
-        if (self) self->ConditionToAction(target, dragged);
-      },
-      [self](size_t i) {
-        if (self) self->ReturnStep(i);
-      });
+  drugObjects = DragStages::MakeStage<DrugObject>(items, places, Ref<SceneController>(this),
+                                                  &SceneController::ConditionToAction, &SceneController::ReturnStep);
   SetUpHint(places);
   if (add) gameType += 1;
   skiping = false;
