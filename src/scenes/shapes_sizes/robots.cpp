@@ -13,8 +13,8 @@
 namespace scenes {
 namespace {
 
-/// The block kinds by number, each with the word that names it.
-constexpr std::array<const char*, 4> KindWords{"square", "circle", "triangle", "star"};
+using shapes::KindWords;
+
 constexpr std::array<const char*, 4> Colours{"red", "blue", "yellow", "green"};
 
 /// One slot of a robot: a block of a kind and colour, placed above the robot's pad.

@@ -12,8 +12,8 @@
 namespace scenes {
 namespace {
 
-/// The kinds in bin order, each with the word that names it.
-constexpr std::array<const char*, 4> KindWords{"square", "circle", "triangle", "star"};
+using shapes::KindWords;
+
 constexpr int Levels = 3;
 /// Each level turns the colours round the kinds, so no two levels look alike.
 constexpr int ColourTurn = 1;
@@ -45,10 +45,7 @@ void BuildShapeSorting(engine::Scene& scene) {
   const kit::Game basics =
       kit::GameBasics(stage, {.menu = SceneId::ShapesMenu, .backdrop = "toyroom", .music = "shapes", .words = {}});
   // A block speaks the name of its kind; its object is named by the kind's number.
-  if (auto* voice = basics.voice)
-    for (size_t k = 0; k < KindWords.size(); ++k)
-      voice->spellData.emplace_back(std::to_string(k + 1),
-                                    engine::Resources::LoadClip(std::string("voice/") + KindWords[k]));
+  shapes::SpeakKindsByNumber(basics);
 
   engine::Object& game = stage.Empty("Game", {.active = false});
   auto& controller = game.Add<Shapes::ShapesGame::SceneController>();

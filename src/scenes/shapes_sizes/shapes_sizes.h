@@ -1,7 +1,13 @@
-// The scene functions of the shape and size games.
+// The scene functions of the shape and size games, and the shape kinds that three of them share.
 #pragma once
 
+#include <array>
+#include <string>
+
+#include "engine/resources.h"
 #include "engine/world.h"
+#include "scenes/kit/kit.h"
+#include "shell/audio_spell.h"
 
 namespace scenes {
 
@@ -14,4 +20,18 @@ void BuildPool(engine::Scene& scene);
 void BuildSandwich(engine::Scene& scene);
 void BuildSchool(engine::Scene& scene);
 
+namespace shapes {
+
+/// The four shape kinds, numbered 1 to 4 in the games' tables, and the words that name them.
+inline constexpr std::array<const char*, 4> KindWords{"square", "circle", "triangle", "star"};
+
+/// The scene's voice says kind k's word for an object named k, from 1 to 4.
+inline void SpeakKindsByNumber(const kit::Game& basics) {
+  if (basics.voice == nullptr) return;
+  for (size_t k = 0; k < KindWords.size(); ++k)
+    basics.voice->spellData.emplace_back(std::to_string(k + 1),
+                                         engine::Resources::LoadClip(std::string("voice/") + KindWords[k]));
+}
+
+}  // namespace shapes
 }  // namespace scenes

@@ -14,8 +14,8 @@
 namespace scenes {
 namespace {
 
-/// The forms by number, each with the word that names it.
-constexpr std::array<const char*, 4> KindWords{"square", "circle", "triangle", "star"};
+using shapes::KindWords;
+
 constexpr int Layers = 4;
 /// The colours of a layer go round the forms, so that every tower shows all four and no two
 /// forms of a layer share one.
@@ -61,10 +61,7 @@ void BuildWoodenForms(engine::Scene& scene) {
   const kit::Game basics =
       kit::GameBasics(stage, {.menu = SceneId::ShapesMenu, .backdrop = "toyroom", .music = "shapes", .words = {}});
   // A form speaks the name of its shape; its object is named by the shape's number.
-  if (auto* voice = basics.voice)
-    for (size_t k = 0; k < KindWords.size(); ++k)
-      voice->spellData.emplace_back(std::to_string(k + 1),
-                                    engine::Resources::LoadClip(std::string("voice/") + KindWords[k]));
+  shapes::SpeakKindsByNumber(basics);
 
   engine::Object& game = stage.Empty("Game", {.active = false});
   auto& controller = game.Add<Shapes::Wooden::SceneController>();
