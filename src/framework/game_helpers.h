@@ -1,10 +1,13 @@
 // What many games repeat, in one place: the usual hint set-up, the grow-in of a round's items,
-// the coin toss and the shuffle of item places, and the end of a game.
+// the coin toss and the shuffles, and the end of a game.
 #pragma once
 
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/world.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
 #include "framework/services.h"
@@ -43,6 +46,15 @@ void GrowIn(engine::Component& host, const std::vector<DraggablePtr>& items, eng
 
 /// True or false with equal chance, from the engine's random numbers.
 bool CoinToss();
+
+/// The coin-toss shuffle: for each index i in turn a random 0 or 1 is drawn, and on `swapOn`
+/// entries 0 and i change places.
+template <class List>
+void CoinTossSwaps(List& list, int swapOn) {
+  auto& random = engine::World::Current().random;
+  for (size_t i = 0; i < std::size(list); ++i)
+    if (random.Range(0, 2) == swapOn) std::swap(list[0], list[i]);
+}
 
 /// The end of a game: the statistics hear of it and the celebration object comes on.
 void EndGame(const engine::Ref<engine::Transform>& celebration);

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "shell/animation_controller.h"
 #include "shell/effect_player.h"
 #include "shell/statistics.h"
@@ -68,9 +69,7 @@ void SceneController::GetGameStart() {
     return;
   }
   numberTile = static_cast<int>(set->size());
-  auto& random = world().random;
-  for (size_t i = 0; i < positions.size(); ++i)
-    if (random.Range(0, 2) == 1) std::swap(positions[i], positions[0]);
+  kivro::CoinTossSwaps(positions, 1);
 
   Ref<SceneController> self(this);
   const auto test = [self](Transform& target, Transform& dragged) {

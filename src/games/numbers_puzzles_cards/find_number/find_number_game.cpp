@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "framework/services.h"
 #include "shell/animation_controller.h"
 
@@ -106,8 +107,7 @@ void ScaneController::GetLevelStart() {
   numberIteams = *set;
   set_numbers = static_cast<int>(numberIteams.size());
   RandomArraySort();
-  for (size_t i = 0; i < numberIteams.size(); ++i)
-    if (world().random.Range(0, 2) == 0) std::swap(numberIteams[0], numberIteams[i]);
+  kivro::CoinTossSwaps(numberIteams, 0);
   *set = numberIteams;
 
   if (level != 0) levels->GetChild(level - 1).object().SetActive(false);

@@ -5,6 +5,7 @@
 
 #include "engine/math.h"
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "shell/animation_controller.h"
 #include "shell/effect_player.h"
 
@@ -92,8 +93,7 @@ void SceneController::BuildDeck() {
     for (int c = 0; c < board.childCount(); ++c)
       if (board.GetChild(c).name() != "Des") places.emplace_back(&board.GetChild(c));
   }
-  for (size_t i = 0; i < set->size(); ++i)
-    if (world().random.Range(0, 2) == 0) std::swap((*set)[0], (*set)[i]);
+  kivro::CoinTossSwaps(*set, 0);
 
   const int count = static_cast<int>(set->size());
   const Vec3 at = spawnPlace ? spawnPlace->position() : transform().position();

@@ -85,9 +85,7 @@ void NumberDragFlow::GetLevelStart() {
   placeTransforms_ = DropPlaces(levelObject);
   for (const auto& p : placeTransforms_) placeObjects->push_back(std::make_shared<kivro::PlaceObject>(p));
   number = static_cast<int>(set->size());
-  if (flow.shuffleSlots)
-    for (size_t i = 0; i < plasesTransforms.size(); ++i)
-      if (!kivro::CoinToss()) std::swap(plasesTransforms[0], plasesTransforms[i]);
+  if (flow.shuffleSlots) kivro::CoinTossSwaps(plasesTransforms, 0);
 
   Ref<NumberDragFlow> self(this);
   const size_t count = std::min({CardCount(set->size()), set->size(), plasesTransforms.size()});
