@@ -46,6 +46,10 @@ constexpr double kBackMs = 150;
 constexpr double kFirstPictureExtraMs = 200;
 constexpr double kPeakMiB = 190;
 constexpr double kContentMiB = 60;
+// Resident memory may wander this much between tours as the allocator reuses its pages.
+constexpr double kTourGrowthMiB = 1;
+// The value a child gives for a measurement that does not apply to its scene.
+constexpr double kNotApplicable = -2;
 
 /// One backdrop and 40 sprites, nothing else: what any scene costs at least.
 void BuildFloor(engine::Scene& scene) {
@@ -89,6 +93,14 @@ class Bench {
   }
 
   int Active() const { return world_.activeScene().buildIndex(); }
+
+  /// Whether the active scene offers Back: every scene but the edition's main menu and the title
+  /// and intro scenes, which go on to the main menu by themselves.
+  static bool OffersBack() {
+    const auto tagged = engine::World::Current().FindAllWithTag("SceneType");
+    const std::string kind = tagged.empty() ? "" : tagged.back()->name.substr(0, tagged.back()->name.find('_'));
+    return kind != "Title" && !kivro::SceneManagerExtra::isMainScene();
+  }
 
   /// Frames until `index` is active and everything it asked for is on the device; milliseconds.
   std::optional<double> WaitFor(int index, const bench::Stopwatch& since) {
@@ -208,6 +220,8 @@ int main(int argc, char** argv) {
   cli.add_option("--size", size, "Screen size in pixels, WxH")->capture_default_str();
   cli.add_option("--frames", playFrames, "Frames of careful play measured a scene")->capture_default_str();
   cli.add_option("--tours", tours, "Tours of all scenes for memory growth (0: none)")->capture_default_str();
+  bool toursOnly = false;
+  cli.add_flag("--tours-only", toursOnly, "Only the tours, without measuring each scene");
   CLI11_PARSE(cli, argc, argv);
 
   std::smatch m;
@@ -274,10 +288,12 @@ int main(int argc, char** argv) {
   const double contentMiB = (*floor)[4];
   std::printf("baked content: %.1f MiB%s\n\n", contentMiB, contentMiB < kContentMiB ? "" : "  MISSED");
 
-  std::printf("%-5s %-22s %8s %8s %8s %8s %8s %6s %8s %8s %8s  %s\n", "scene", "name", "load ms", "frame", "p99",
-              "script", "p99", "draws", "switch", "back ms", "peak MiB", "missed");
+  if (!toursOnly)
+    std::printf("%-5s %-22s %8s %8s %8s %8s %8s %6s %8s %8s %8s  %s\n", "scene", "name", "load ms", "frame", "p99",
+                "script", "p99", "draws", "switch", "back ms", "peak MiB", "missed");
   int missedScenes = 0;
   for (int s : scenes) {
+    if (toursOnly) break;
     const auto r = InChild([&] {
       app::Options o = options;
       o.scene = s;
@@ -289,8 +305,12 @@ int main(int argc, char** argv) {
       const Frames play = load ? b.Play(playFrames, 1, switchMs) : Frames{};
       std::optional<double> back;
       if (b.Load(s)) {
-        for (int i = 0; i < 45; ++i) b.Frame();
-        back = b.Back();
+        if (Bench::OffersBack()) {
+          for (int i = 0; i < 45; ++i) b.Frame();
+          back = b.Back();
+        } else {
+          back = kNotApplicable;
+        }
       }
       // A second load, from another scene as a menu would, is the load that counts.
       std::optional<double> again = b.Load(s);
@@ -312,6 +332,7 @@ int main(int argc, char** argv) {
       continue;
     }
     const auto& v = *r;
+    const bool backApplies = v[7] != kNotApplicable;
     const std::optional<double> load = opt(v[0]), switchMs = opt(v[6]), back = opt(v[7]);
     std::string missed;
     const auto miss = [&missed](bool failed, const char* what) {
@@ -322,18 +343,19 @@ int main(int argc, char** argv) {
     miss(v[2] > kP99TimesFloor * floorMs, "p99");
     miss(v[3] > kScriptMs, "script");
     miss(switchMs && *switchMs > kSwitchMs, "switch");
-    miss(!back || *back > kBackMs, "back");
+    miss(backApplies && (!back || *back > kBackMs), "back");
     miss(v[8] > kPeakMiB, "memory");
     if (!missed.empty()) ++missedScenes;
     std::printf("%-5d %-22.22s %8s %8.2f %8.2f %8.3f %8.3f %6.0f %8s %8s %8.0f  %s\n", s,
                 entry ? entry->name.c_str() : "?", Ms(load).c_str(), v[1], v[2], v[3], v[4], v[5], Ms(switchMs).c_str(),
-                Ms(back).c_str(), v[8], missed.c_str());
+                backApplies ? Ms(back).c_str() : "n/a", v[8], missed.c_str());
     std::fflush(stdout);
   }
-  std::printf(
-      "\n%d of %zu scenes missed a target (frame %.0fx and p99 %.0fx the floor's median, scripts %.1f ms, "
-      "switch %.0f ms, back %.0f ms, peak %.0f MiB)\n",
-      missedScenes, scenes.size(), kMedianTimesFloor, kP99TimesFloor, kScriptMs, kSwitchMs, kBackMs, kPeakMiB);
+  if (!toursOnly)
+    std::printf(
+        "\n%d of %zu scenes missed a target (frame %.0fx and p99 %.0fx the floor's median, scripts %.1f ms, "
+        "switch %.0f ms, back %.0f ms, peak %.0f MiB)\n",
+        missedScenes, scenes.size(), kMedianTimesFloor, kP99TimesFloor, kScriptMs, kSwitchMs, kBackMs, kPeakMiB);
 
   // Tours of all scenes in one process: the first warms the caches; later ones must not grow.
   if (tours > 0) {
@@ -353,25 +375,31 @@ int main(int argc, char** argv) {
         engine::Resources::FreeUnused();
         for (int i = 0; i < 10; ++i) b.Frame();
         out.push_back(bench::ResidentMemory());
+        out.push_back(bench::AllocatedMemory());
         out.push_back(static_cast<double>(engine::HandleTable::LiveCount()));
       }
       return out;
     });
     if (!grown) return 2;
-    for (size_t t = 0; t + 1 < grown->size(); t += 2)
-      std::printf("after tour %zu: %.0f MiB resident, %.0f live objects and components\n", t / 2 + 1, (*grown)[t],
-                  (*grown)[t + 1]);
+    // Three numbers a tour: resident MiB, allocated MiB, live objects and components.
+    constexpr size_t kPerTour = 3;
+    const size_t toursRun = grown->size() / kPerTour;
+    const auto at = [&](size_t tour, size_t field) { return (*grown)[tour * kPerTour + field]; };
+    for (size_t t = 0; t < toursRun; ++t)
+      std::printf("after tour %zu: %.1f MiB resident, %.1f MiB allocated, %.0f live objects and components\n", t + 1,
+                  at(t, 0), at(t, 1), at(t, 2));
     // The first tour fills the caches, so growth counts from the second; with only two tours there
     // is nothing after the second to compare, and the first is compared, without a verdict.
-    const size_t toursRun = grown->size() / 2;
     if (toursRun >= 2) {
-      const size_t from = toursRun >= 3 ? 2 : 1;
-      const size_t last = grown->size() - 2, first = (from - 1) * 2;
-      const double memory = (*grown)[last] - (*grown)[first], handles = (*grown)[last + 1] - (*grown)[first + 1];
-      std::printf("growth from tour %zu to tour %zu: %+.1f MiB, %+.0f handles%s\n", from, toursRun, memory, handles,
-                  from == 1     ? "  (tour 1 fills the caches: three tours or more give a verdict)"
-                  : handles > 0 ? "  MISSED"
-                                : "");
+      const size_t from = toursRun >= 3 ? 1 : 0, last = toursRun - 1;
+      const double resident = at(last, 0) - at(from, 0), allocated = at(last, 1) - at(from, 1),
+                   handles = at(last, 2) - at(from, 2);
+      const bool grew = resident > kTourGrowthMiB || allocated > kTourGrowthMiB || handles > 0;
+      std::printf("growth from tour %zu to tour %zu: %+.1f MiB resident, %+.1f MiB allocated, %+.0f handles%s\n",
+                  from + 1, toursRun, resident, allocated, handles,
+                  from == 0 ? "  (tour 1 fills the caches: three tours or more give a verdict)"
+                  : grew    ? "  MISSED"
+                            : "");
     }
   }
   std::error_code ec;

@@ -1,5 +1,7 @@
 #include "measure.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -28,6 +30,11 @@ double Percentile(std::vector<double> samples, double fraction) {
 
 double ResidentMemory() { return StatusField("VmRSS"); }
 double PeakMemory() { return StatusField("VmHWM"); }
+
+double AllocatedMemory() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
 
 void ResetPeakMemory() {
   std::ofstream clear("/proc/self/clear_refs");

@@ -24,6 +24,9 @@ double Percentile(std::vector<double> samples, double fraction);
 /// Resident memory now and its peak since the last `ResetPeakMemory`, in MiB (Linux /proc).
 double ResidentMemory();
 double PeakMemory();
+/// Memory the process's allocator has handed out and not yet been given back, in MiB: what the
+/// program holds, without what the allocator keeps for later.
+double AllocatedMemory();
 /// Starts a new peak; where the kernel cannot, the peak stays the process's own.
 void ResetPeakMemory();
 
