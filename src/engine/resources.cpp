@@ -271,6 +271,7 @@ class Loader {
 class SceneTracker final : public LoadTracker {
  public:
   float Progress(const Scene& scene) override;
+  void Forget(const Scene& scene) override { asked.erase(&scene); }
   std::map<const Scene*, std::vector<std::weak_ptr<Texture>>> asked;
 };
 

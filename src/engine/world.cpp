@@ -21,6 +21,7 @@ Scene::~Scene() {
   // Destroy in reverse creation order so later objects may rely on earlier ones while going.
   while (!roots_.empty()) roots_.pop_back();
   while (!templates_.empty()) templates_.pop_back();
+  if (world_->loadTracker_ != nullptr) world_->loadTracker_->Forget(*this);
 }
 
 Object& Scene::Create(std::string name, Transform* parent) {

@@ -103,6 +103,8 @@ class LoadTracker {
   virtual ~LoadTracker() = default;
   /// 0 to 1: how much of what the scene asked for is decoded and uploaded.
   virtual float Progress(const Scene& scene) = 0;
+  /// The scene is gone: what it asked for is no longer followed (a new scene may take its address).
+  virtual void Forget(const Scene& scene) { (void)scene; }
 };
 
 class World {
@@ -180,7 +182,8 @@ class World {
         if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
-  /// What preloads wait for; the pictures that resources load, unless replaced.
+  /// What preloads wait for; the pictures that resources load, unless replaced. It must outlive
+  /// the world's scenes, which it is told about as they go.
   void SetLoadTracker(LoadTracker* tracker) { loadTracker_ = tracker; }
 
   RoutineScheduler& routines() { return *routines_; }
@@ -194,6 +197,7 @@ class World {
   bool IsLive(const Scene* scene) const;
 
  private:
+  friend class Scene;
   friend class Object;
   friend class Component;
   friend class Transform;

@@ -228,6 +228,31 @@ TEST_F(CoreTest, HeldPreloadActivatesWhenAllowedAndOvertakenOneIsDropped) {
   EXPECT_NE(world.Find("in-two"), nullptr);
 }
 
+/// Follows nothing and notes the scenes it is told are gone; outlives every world of the tests.
+class ForgetfulTracker final : public LoadTracker {
+ public:
+  float Progress(const Scene&) override { return 1; }
+  void Forget(const Scene& scene) override { forgotten.push_back(scene.name()); }
+  std::vector<std::string> forgotten;
+};
+ForgetfulTracker g_tracker;
+
+TEST_F(CoreTest, TheLoadTrackerHearsOfEveryReplacedOrDroppedSceneAndOfNoLiveOne) {
+  world.SetLoadTracker(&g_tracker);
+  g_tracker.forgotten.clear();
+  world.RegisterScene(1, "one", [](Scene& s) { s.Create("in-one"); });
+  world.RegisterScene(2, "two", [](Scene& s) { s.Create("in-two"); });
+  world.RegisterScene(3, "three", [](Scene& s) { s.Create("in-three"); });
+  world.LoadScene(1);
+  world.LoadSceneAsync(2)->allowSceneActivation = false;
+  world.LoadSceneAsync(3)->allowSceneActivation = false;  // overtakes the held preload of two
+  Frame();
+  world.LoadScene(1);  // wins over the preload of three and replaces the first one
+  Frame();
+  EXPECT_EQ(g_tracker.forgotten, (std::vector<std::string>{"Empty", "two", "three", "one"}));
+  EXPECT_NE(world.Find("in-one"), nullptr);
+}
+
 TEST_F(CoreTest, KeptObjectsSurviveLoadsAndSceneChangeIsNoticed) {
   world.RegisterScene(1, "one", [](Scene& s) { s.Create("temp"); });
   Object& kept = world.CreateObject("kept");
