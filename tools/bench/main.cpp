@@ -50,6 +50,10 @@ constexpr double kContentMiB = 60;
 constexpr double kTourGrowthMiB = 1;
 // The value a child gives for a measurement that does not apply to its scene.
 constexpr double kNotApplicable = -2;
+constexpr const char* kBackNotApplicable =
+    "back ms is n/a in scenes that offer no Back: the main menu, which is the top; the title and the "
+    "intros, which go on to the main menu by themselves; and the contact form, which leaves only by its "
+    "send button once the mail server has taken the message, a time that the network decides.";
 
 /// One backdrop and 40 sprites, nothing else: what any scene costs at least.
 void BuildFloor(engine::Scene& scene) {
@@ -94,12 +98,14 @@ class Bench {
 
   int Active() const { return world_.activeScene().buildIndex(); }
 
-  /// Whether the active scene offers Back: every scene but the edition's main menu and the title
-  /// and intro scenes, which go on to the main menu by themselves.
-  static bool OffersBack() {
+  /// Whether the active scene offers Back: every scene but the edition's main menu, the title and
+  /// intro scenes, which go on to the main menu by themselves, and the contact form, whose one way
+  /// out is its send button once the mail server has taken the message (see kBackNotApplicable).
+  bool OffersBack() const {
     const auto tagged = engine::World::Current().FindAllWithTag("SceneType");
     const std::string kind = tagged.empty() ? "" : tagged.back()->name.substr(0, tagged.back()->name.find('_'));
-    return kind != "Title" && !kivro::SceneManagerExtra::isMainScene();
+    return kind != "Title" && !kivro::SceneManagerExtra::isMainScene() &&
+           Active() != kivro::SceneManagerExtra::MapScene(scenes::Number(scenes::SceneId::ContactForm));
   }
 
   /// Frames until `index` is active and everything it asked for is on the device; milliseconds.
@@ -212,6 +218,7 @@ std::string Ms(const std::optional<double>& v) {
 
 int main(int argc, char** argv) {
   CLI::App cli{"Measures Kivro's scenes on the real renderer beside a bare floor frame.", "kivro-bench"};
+  cli.footer(kBackNotApplicable);
   std::string scene = "all", size = "1280x720";
   app::Options options;
   int playFrames = 900, tours = 3, tourFrames = 60;
@@ -305,7 +312,7 @@ int main(int argc, char** argv) {
       const Frames play = load ? b.Play(playFrames, 1, switchMs) : Frames{};
       std::optional<double> back;
       if (b.Load(s)) {
-        if (Bench::OffersBack()) {
+        if (b.OffersBack()) {
           for (int i = 0; i < 45; ++i) b.Frame();
           back = b.Back();
         } else {
