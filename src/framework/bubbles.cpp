@@ -112,7 +112,7 @@ void AmbientBubble::Update() {
 
 void AmbientBubble::Burst() {
   if (exploded) return;
-  PlayEffect(4);
+  PlayEffect(Effect::Pop);
   if (particlePrefab && objectPool) {
     const Vec3 at = transform().position();
     objectPool->Destroy("bubble", Ref<engine::Component>(this), 0);

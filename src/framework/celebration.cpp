@@ -62,7 +62,7 @@ void PartyPostAction::Start() {
   if (pospicking) pool_->AddPrefab("posPicking", &pospicking->object());
   if (partclePrefab) pool_->AddPrefab("partclePrefab", &partclePrefab->object());
   pool_->InitPrefabs();
-  PlayEffect(3);
+  PlayEffect(Effect::Win);
   indownFromStart = 0;
   const ScreenEdges edges = MeasureScreen();
   startPos = edges.right;
@@ -246,7 +246,7 @@ void PostActionItem::Update() {
 
 void PostActionItem::Explod() {
   if (exploded) return;
-  PlayEffect(4);
+  PlayEffect(Effect::Pop);
   Animation::AnimationController toolbox;
   Ref<engine::Component> particle;
   if (partclePrefab && objectPool)

@@ -368,7 +368,7 @@ void DragebleObject::MoveBack() {
     if (moveBackAction) moveBackAction();
     return;
   }
-  PlayEffect(0);
+  PlayEffect(Effect::Wrong);
   moveingBack = true;
   std::weak_ptr<DragebleObject> weak = weak_from_this();
   auto flyHome = [weak] {

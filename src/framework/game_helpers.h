@@ -42,7 +42,7 @@ std::vector<engine::Ref<engine::Transform>> TransformsOf(const std::vector<std::
 
 /// Grows a round's items in one after another, from scale zero to `finalScale`, with the appear sound.
 void GrowIn(engine::Component& host, const std::vector<DraggablePtr>& items, engine::Vec3 finalScale, float speed = 5,
-            float interval = 0.15f, float wait = 0, int audio = 1);
+            float interval = 0.15f, float wait = 0, int audio = Effect::Appear);
 
 /// True or false with equal chance, from the engine's random numbers.
 bool CoinToss();

@@ -11,7 +11,7 @@
 
 namespace kivro {
 
-/// Sound effect `index` of the scene's list (0 wrong, 1 appear, 2 right, 3 end, 4 pop), not forced.
+/// Sound effect `index` (one of `Effect`) of the scene's list, not forced.
 void PlayEffect(int index);
 /// Speaks a name through the scene's pronunciation player, which is silent while pronunciation is off.
 void SpeakName(const std::string& name);

@@ -12,15 +12,6 @@
 
 namespace kivro {
 
-/// Effect indices shared by every caller: what each position of a scene's clip list means.
-namespace Effect {
-inline constexpr int Wrong = 0;   // a failed drop, a wrong tap
-inline constexpr int Appear = 1;  // an item shows up or is picked
-inline constexpr int Right = 2;   // a right drop
-inline constexpr int Win = 3;     // the game is won
-inline constexpr int Pop = 4;     // a bubble pops; rate limited
-}  // namespace Effect
-
 class AudioManager : public engine::Behaviour<AudioManager>, public EffectPlayer {
  public:
   /// The single service; the first one created wins.

@@ -1,11 +1,22 @@
-// What plays a scene's effects by index. The sound service implements it; code below the sound
-// service (the animation toolbox) plays through it without knowing the service.
+// What plays a scene's effects, and the one set of their indices. The sound service implements
+// it; code below the sound service (the animation toolbox) plays through it without knowing the service.
 #pragma once
 
 #include "engine/handle.h"
 #include "engine/object.h"
 
 namespace kivro {
+
+/// Effect indices shared by every caller: what each position of a scene's clip list means.
+namespace Effect {
+inline constexpr int None = -1;   // where an index is optional: play nothing
+inline constexpr int Wrong = 0;   // a failed drop, a wrong tap
+inline constexpr int Appear = 1;  // an item shows up or is picked
+inline constexpr int Right = 2;   // a right drop
+inline constexpr int Win = 3;     // the game is won
+inline constexpr int Pop = 4;     // a bubble pops; rate limited
+inline constexpr int Count = 5;   // the length of a scene's clip list
+}  // namespace Effect
 
 class EffectPlayer {
  public:

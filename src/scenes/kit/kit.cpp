@@ -1,5 +1,7 @@
 #include "scenes/kit/kit.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -26,8 +28,18 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-/// The effects of every scene, in the sound service's index order.
-const char* const EffectClips[] = {"effects/wrong", "effects/appear", "effects/right", "effects/win", "effects/pop"};
+/// The effects of every scene, each at its index of the shared set.
+constexpr auto EffectClips = [] {
+  std::array<const char*, kivro::Effect::Count> clips{};
+  clips[kivro::Effect::Wrong] = "effects/wrong";
+  clips[kivro::Effect::Appear] = "effects/appear";
+  clips[kivro::Effect::Right] = "effects/right";
+  clips[kivro::Effect::Win] = "effects/win";
+  clips[kivro::Effect::Pop] = "effects/pop";
+  return clips;
+}();
+static_assert(std::ranges::none_of(EffectClips, [](const char* clip) { return clip == nullptr; }),
+              "every effect of the set has its clip");
 /// How much louder a menu plays than a game, in dB: its music alone measures about 4 LU below a
 /// game's music, voice and effects together.
 constexpr float MenuLiftDb = 4;

@@ -14,7 +14,6 @@ using engine::Transform;
 
 constexpr float GrowSpeed = 3;
 constexpr float ShrinkSpeed = 5;
-constexpr int WinSound = 3;
 
 }  // namespace
 
@@ -37,7 +36,7 @@ void SceneController::Start() {
     if (self) self->GameParty();
   });
   AddWin([] {
-    if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(WinSound, false);
+    if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Win, false);
   });
 }
 

@@ -22,8 +22,6 @@ using kivro::Animation::AnimationController;
 constexpr float GrowSpeed = 5;  // 0.625 s
 constexpr float AnimalStagger = 0.5f;
 constexpr float ShadowStagger = 1;
-constexpr int AppearSound = 1;
-constexpr int RightSound = 2;
 constexpr float StartScale = 0.01f;
 constexpr float DropRadius = 3;
 /// An animal must leave its spawn point by this much before a house takes it.
@@ -110,11 +108,11 @@ void SceneController::GetLevelStart() {
       shadow->SetParent(nullptr, true);
     }
     const float delay = static_cast<float>(i);
-    growIns.emplace_back(
-        animal, toolbox.ScaleMove(*this, animal, engine::Vec3(1), GrowSpeed, {}, delay * AnimalStagger, AppearSound));
+    growIns.emplace_back(animal, toolbox.ScaleMove(*this, animal, engine::Vec3(1), GrowSpeed, {}, delay * AnimalStagger,
+                                                   kivro::Effect::Appear));
     if (shadow)
-      growIns.emplace_back(
-          shadow, toolbox.ScaleMove(*this, shadow, engine::Vec3(1), GrowSpeed, {}, delay * ShadowStagger, AppearSound));
+      growIns.emplace_back(shadow, toolbox.ScaleMove(*this, shadow, engine::Vec3(1), GrowSpeed, {},
+                                                     delay * ShadowStagger, kivro::Effect::Appear));
 
     const engine::SpritePtr& picture = (*set)[i];
     if (skinned && copy.transform().childCount() > 0) {
@@ -254,7 +252,7 @@ void SceneController::coditionAntion(Transform& target, Transform& dragged) {
       if (house->flipY) shown->transform().localScale.x = -shown->transform().localScale.x;
     }
   }
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Right, false);
 }
 
 void SceneController::CountHome() {

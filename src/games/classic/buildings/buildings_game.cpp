@@ -21,8 +21,6 @@ constexpr float GrowSpeed = 5;  // 0.625 s
 constexpr float GrowInterval = 0.2f;
 constexpr float GrowWait = 0.1f;
 constexpr float HintWait = 5;
-constexpr int AppearSound = 1;
-constexpr int RightSound = 2;
 
 }  // namespace
 
@@ -90,7 +88,7 @@ void SceneController::GetGameStart() {
   for (const auto& c : cloudObjects) parts.push_back(c->transform);
   kivro::Animation::AnimationController().ArrayScaleAnimation(parts, kivro::Animation::SortingType::byX, *this,
                                                               engine::Vec3(1), GrowSpeed, false, GrowInterval, GrowWait,
-                                                              AppearSound);
+                                                              kivro::Effect::Appear);
   level += 1;
   std::vector<Ref<Transform>> slots;
   for (const auto& p : *plaseObjects) slots.push_back(p->Transform());
@@ -120,7 +118,7 @@ void SceneController::ConditionThisAction(Transform& target, Transform& dragged)
                                                     });
   number -= 1;
   showAnsw->showAnsw = false;
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Right, false);
 }
 
 void SceneController::NextSet() {

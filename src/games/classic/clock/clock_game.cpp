@@ -17,8 +17,6 @@ constexpr float StartScale = 0.1f;
 constexpr float GrowSpeed = 5;  // 0.625 s
 constexpr int DropRadius = 1;
 constexpr float HintWait = 5;
-constexpr int AppearSound = 1;
-constexpr int RightSound = 2;
 constexpr int PlacedSortingOrder = 1;
 
 }  // namespace
@@ -71,7 +69,7 @@ void SceneController::GetLevelStart() {
       [plate] {
         if (plate) plate->SetParent(nullptr, true);
       },
-      0, AppearSound);
+      0, kivro::Effect::Appear);
   engine::log::Debug("{}", drugObjects.size());
 
   std::vector<Ref<Transform>> numerals;
@@ -96,7 +94,7 @@ void SceneController::coditionAntion(Transform& target, Transform& dragged) {
   if (drugObjectBack) toolbox.ScaleMove(*this, drugObjectBack, engine::Vec3(0), GrowSpeed);
   GetLevelStart();
   showAnsw->showAnsw = false;
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Right, false);
 }
 
 }  // namespace Game13

@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "shell/animation_controller.h"
 #include "shell/camera_aspect.h"
+#include "shell/effect_player.h"
 
 namespace Game10 {
 namespace {
@@ -23,7 +24,6 @@ constexpr float NextPictureDelay = 0.5f;
 constexpr float HintWait = 5;
 constexpr float GrowInterval = 0.2f;
 constexpr float GrowWait = 0.1f;
-constexpr int AppearSound = 1;
 
 }  // namespace
 
@@ -135,7 +135,7 @@ void SceneController::GetLevelStart() {
   HowToPlayInit(pens, hidenObjects, test, HintWait);
   level += 1;
   toolbox.ArrayScaleAnimation(pens, kivro::Animation::SortingType::byX, *this, engine::Vec3(1), GrowSpeed, false,
-                              GrowInterval, GrowWait, AppearSound);
+                              GrowInterval, GrowWait, kivro::Effect::Appear);
 }
 
 bool SceneController::ConditionThis(Transform& target, Transform& dragged) const {

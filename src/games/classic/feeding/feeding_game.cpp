@@ -30,8 +30,6 @@ constexpr float ClearFoodWait = 0.5f;
 constexpr float ClearCloudWait = 0.1f;
 constexpr float EndDelaySeconds = 2;
 constexpr float HintWait = 5;
-constexpr int AppearSound = 1;
-constexpr int RightSound = 2;
 
 }  // namespace
 
@@ -176,7 +174,7 @@ void SceneController::ConditionThisAction(Transform& /*target*/, Transform& drag
     numberGet = 0;
   }
   showAnsw->showAnsw = false;
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Right, false);
 }
 
 void SceneController::Get_Set() {
@@ -203,7 +201,7 @@ void SceneController::ClearTable() {
   parentObjects.clear();
   const AnimationController toolbox;
   toolbox.ArrayScaleAnimation(foods, SortingType::byX, *this, engine::Vec3(0.0f), GrowSpeed, true, FoodInterval,
-                              ClearFoodWait, AppearSound);
+                              ClearFoodWait, kivro::Effect::Appear);
   toolbox.ArrayScaleAnimation(cloudsObjects, SortingType::byX, *this, engine::Vec3(0.0f), GrowSpeed, true,
                               CloudInterval, ClearCloudWait, -1);
   drugObject = nullptr;

@@ -15,8 +15,6 @@ namespace {
 using engine::Ref;
 using engine::Transform;
 
-constexpr int RightSound = 2;
-constexpr int WinSound = 3;
 constexpr float ShrinkSpeed = 2;  // 0.25 s
 constexpr float HintInterval = 3;
 constexpr float HintOpenDistance = 0.2f;
@@ -117,7 +115,7 @@ void SceneController::ConditionActionThis(Transform& /*target*/, Transform& drag
   setNumber -= 1;
   if (setNumber <= 0) LoadGame();
   showAnsw->showAnsw = false;
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Right, false);
 }
 
 void SceneController::LoadGame() {
@@ -152,7 +150,7 @@ engine::Routine SceneController::objColorA(Ref<engine::SpriteRenderer> first, Re
 }
 
 void SceneController::GameEnd() {
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(WinSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Win, false);
   if (HowToPlay) HowToPlay->object().SetActive(false);
   if (partyTransfrom) partyTransfrom->object().SetActive(true);
 }

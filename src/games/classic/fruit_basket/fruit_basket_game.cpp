@@ -16,13 +16,10 @@ namespace {
 using engine::Ref;
 using engine::Transform;
 
-constexpr int RightSound = 2;
-constexpr int WinSound = 3;
 constexpr int FruitOrder = 1;
 constexpr float GrowSpeed = 5;
 constexpr float GrowInterval = 0.3f;
 constexpr float GrowWait = 0.1f;
-constexpr int GrowSound = 1;
 constexpr float HintInterval = 3;
 constexpr float HintOpenDistance = 0.2f;
 
@@ -98,7 +95,7 @@ void SceneController::GetGameStart() {
   numberTile = static_cast<int>(dragObjects.size());
   kivro::Animation::AnimationController().ArrayScaleAnimation(grown, kivro::Animation::SortingType::byX, *this,
                                                               engine::Vec3(GrownScale), GrowSpeed, false, GrowInterval,
-                                                              GrowWait, GrowSound);
+                                                              GrowWait, kivro::Effect::Appear);
   level += 1;
 
   if (!HowToPlay) return;
@@ -140,7 +137,7 @@ void SceneController::ConditionAction(Transform& target, Transform& dragged) {
   numberTile -= 1;
   if (numberTile <= 0 && nextLevel) nextLevel();
   showAnsw->showAnsw = false;
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Right, false);
 }
 
 void SceneController::NextLevel() {
@@ -158,7 +155,7 @@ void SceneController::ClearState() {
 void SceneController::OnGameEnd() {
   if (partyTransfrom) partyTransfrom->object().SetActive(true);
   if (HowToPlay) HowToPlay->object().SetActive(false);
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(WinSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Win, false);
   engine::log::Debug("GameEnd");
   if (kivro::AnalyticsGameEmpty::instant) kivro::AnalyticsGameEmpty::instant->GameEnd();
 }

@@ -21,7 +21,6 @@ constexpr float CloudStartScale = 0.1f;
 constexpr float CloudGrowSpeed = 5;
 constexpr float CloudInterval = 0.2f;
 constexpr float CloudWait = 0.2f;
-constexpr int CloudAudio = 1;
 constexpr float ShrinkSpeed = 5;
 constexpr float ItemSpeed = 20;
 constexpr int PlacedOrder = -1;
@@ -81,7 +80,7 @@ void SceneController::GetLevelStart() {
   std::vector<Ref<Transform>> grow;
   for (const auto& c : cloudObjects) grow.push_back(c.transform);
   AnimationController().ArrayScaleAnimation(grow, kivro::Animation::SortingType::byY, *this, engine::Vec3(1.0f),
-                                            CloudGrowSpeed, false, CloudInterval, CloudWait, CloudAudio);
+                                            CloudGrowSpeed, false, CloudInterval, CloudWait, kivro::Effect::Appear);
   const SetCloud& set = tableSprites->GetSet(level);
   chage = set.sprites.size() > 2;
   setCloudCurent = set;

@@ -30,8 +30,6 @@ constexpr float HeadGrowWait = 1.5f;
 constexpr float HeadStartScale = 0.01f;
 constexpr int HeadSortingOrder = 5;
 constexpr float HintWait = 5;
-constexpr int AppearSound = 1;
-constexpr int RightSound = 2;
 // The bodies' farewell: a shake, then a flight upwards, one a second, each at its own speed.
 constexpr float ShakeAmp = 5;
 constexpr float ShakeTime = 10;
@@ -111,7 +109,7 @@ void SceneController::GetLevelStart() {
     bodies.emplace_back(&body);
   }
   AnimationController().ArrayScaleAnimation(bodies, SortingType::byY, *this, engine::Vec3(1.0f), BodyGrowSpeed, false,
-                                            BodyGrowInterval, BodyGrowWait, AppearSound);
+                                            BodyGrowInterval, BodyGrowWait, kivro::Effect::Appear);
   std::vector<Ref<Transform>> heads;
   for (const auto& h : parentObjects) heads.push_back(h->transform);
   HowToPlayInit(
@@ -187,7 +185,7 @@ void SceneController::ConditionThisAction(Transform& target, Transform& dragged)
     }
   }
   showAnsw->showAnsw = false;
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Right, false);
   dragged.object().SetActive(false);
   dragged.SetParent(target.parent(), true);
   // A head may land while its body still grows in, and the world placement of that moment is

@@ -19,8 +19,6 @@ constexpr float HintWait = 5;
 constexpr float GrowSpeed = 5;  // 0.625 s
 constexpr float GrowInterval = 0.3f;
 constexpr float GrowWait = 0.1f;
-constexpr int AppearSound = 1;
-constexpr int RightSound = 2;
 
 }  // namespace
 
@@ -89,7 +87,7 @@ void SceneController::GetGameStart() {
   for (const auto& d : drugObjects) pictures.push_back(d->transform);
   HowToPlayInit(pictures, hidenObjects, ConditionThis, HintWait);
   toolbox.ArrayScaleAnimation(pictures, kivro::Animation::SortingType::byY, *this, engine::Vec3(1), GrowSpeed, false,
-                              GrowInterval, GrowWait, AppearSound);
+                              GrowInterval, GrowWait, kivro::Effect::Appear);
   level += 1;
 }
 
@@ -101,7 +99,7 @@ void SceneController::ConditionActionThis(Transform& /*target*/, Transform& /*dr
   setNumber -= 1;
   if (setNumber <= 0) LoadGame();
   showAnsw->showAnsw = false;
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Right, false);
 }
 
 void SceneController::LoadGame() {

@@ -30,7 +30,6 @@ constexpr float BackgroundFade = 0.3f;
 constexpr float HintWait = 5;
 constexpr float QuestionShrinkSpeed = 5;
 constexpr float PressDistance = 1;  // pixels
-constexpr int RightSound = 2;
 
 /// The number before the first "," of a tile's name: its row.
 std::string RowOf(const Transform& t) {
@@ -221,7 +220,7 @@ void SceneController::ConditionThisAction(Transform& target, Transform& dragged)
   AnimationController().MoveTo(*this, Ref<Transform>(&dragged), Ref<Transform>(&target), JoinSpeed, [self, pairRef] {
     if (self) self->PairArrived(pairRef, self->number);
   });
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Right, false);
 }
 
 void SceneController::PairArrived(Ref<Transform> pair, int joined) {

@@ -16,8 +16,6 @@ using engine::Ref;
 using engine::Transform;
 
 constexpr int TileSortingOrder = -9;
-constexpr int RightSound = 2;
-constexpr int WinSound = 3;
 constexpr int SpinSteps = 36;
 constexpr float SpinStepDegrees = 10;
 constexpr float RollStepDegrees = 3;
@@ -125,7 +123,7 @@ void SceneController::ConditionThisAction(Transform& /*target*/, Transform& drag
   showAnsw->showAnsw = false;
   if (pizza) dragged.SetParent(pizza.Get(), true);
   if (auto* r = dragged.object().Get<engine::SpriteRenderer>()) r->sortingOrder = TileSortingOrder;
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Right, false);
   if (numberChilds >= 1) {
     StartRoutine(rotateObjDrop(Ref<Transform>(&dragged)));
     numberChilds -= 1;
@@ -139,7 +137,7 @@ void SceneController::ConditionThisAction(Transform& /*target*/, Transform& drag
 void SceneController::OnGameEnd() {
   engine::log::Debug("GameEnd");
   GameEnd();
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(WinSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Win, false);
 }
 
 void SceneController::GameEnd() {

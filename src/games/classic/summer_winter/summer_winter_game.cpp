@@ -34,8 +34,6 @@ constexpr float ShrinkSpeed = 5;
 constexpr float FlySpeed = 10;
 constexpr float EndDelaySeconds = 2;
 constexpr float HintWait = 5;
-constexpr int AppearSound = 1;
-constexpr int RightSound = 2;
 
 }  // namespace
 
@@ -157,7 +155,7 @@ void SceneController::GetGameStart(int index) {
     drugObjects.back()->holder = Ref<Transform>(&holder.transform());
   }
   AnimationController().ArrayScaleAnimation(backTransfroms, SortingType::byY, *this, engine::Vec3(1.0f), GrowSpeed,
-                                            false, GrowInterval, GrowWait, AppearSound);
+                                            false, GrowInterval, GrowWait, kivro::Effect::Appear);
   level += 1;
   StartHint();
 }
@@ -238,7 +236,7 @@ void SceneController::CondtitonThisAction(Transform& target, Transform& dragged)
   }
   tileNumbers -= 1;
   showAnsw->showAnsw = false;
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Right, false);
   std::erase(drugObjects, record);
   StartHint();
   // A thing that flies nowhere ends its level at once when it is the last.

@@ -13,8 +13,6 @@ using engine::Ref;
 using engine::Transform;
 using kivro::Animation::AnimationController;
 
-constexpr int AppearSound = 1;
-constexpr int RightSound = 2;
 constexpr float HintInterval = 3;
 constexpr float HintOpenDistance = 0.2f;
 
@@ -51,7 +49,7 @@ void SceneController::GetGame() {
     }
   animation.ArrayScaleAnimation(scoops, kivro::Animation::SortingType::byY, *this,
                                 engine::Vec3(GrownScale, GrownScale, 1), GrowSpeed, false, GrowInterval, 0,
-                                AppearSound);
+                                kivro::Effect::Appear);
   number = static_cast<int>(scoops.size());
 
   Ref<SceneController> self(this);
@@ -128,7 +126,7 @@ void SceneController::ConditionAction(Transform& target, Transform& dragged) {
     Party();
   }
   showAnsw->showAnsw = false;
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Right, false);
 }
 
 void SceneController::Party() {

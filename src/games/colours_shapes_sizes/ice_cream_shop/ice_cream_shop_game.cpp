@@ -16,9 +16,6 @@ using engine::Ref;
 using engine::Transform;
 using kivro::Animation::AnimationController;
 
-constexpr int AppearSound = 1;
-constexpr int RightSound = 2;
-constexpr int WinSound = 3;
 constexpr float HintInterval = 3;
 constexpr float HintOpenDistance = 0.2f;
 
@@ -86,7 +83,8 @@ void SceneController::GameSet() {
                             engine::Quat(1, 0, 0, 0), nullptr);
     Ref<Transform> t(&item.transform());
     t->localScale = engine::Vec3(StartScale);
-    animation.ScaleMove(*this, t, engine::Vec3(1.0f), GrowSpeed, {}, static_cast<float>(i) * GrowStagger, AppearSound);
+    animation.ScaleMove(*this, t, engine::Vec3(1.0f), GrowSpeed, {}, static_cast<float>(i) * GrowStagger,
+                        kivro::Effect::Appear);
     const engine::SpritePtr& treat = correntSet.icecream[i];
     if (auto* r = item.Get<engine::SpriteRenderer>()) r->sprite = treat;
     if (auto* box = item.Get<engine::BoxCollider2D>(); box != nullptr && treat)
@@ -149,14 +147,14 @@ void SceneController::ConditionAction(Transform& customer, Transform& item) {
         },
         NextLevelWait);
   }
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Right, false);
   showAnsw->showAnsw = false;
 }
 
 void SceneController::Party() {
   if (partying) return;
   partying = true;
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(WinSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Win, false);
   if (party) party->object().SetActive(true);
 }
 

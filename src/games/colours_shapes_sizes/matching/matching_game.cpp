@@ -15,9 +15,6 @@ namespace {
 using engine::Ref;
 using engine::Transform;
 
-constexpr int AppearSound = 1;
-constexpr int RightSound = 2;
-constexpr int WinSound = 3;
 constexpr engine::Vec2 PieceCollider{2, 2};
 constexpr float ShakeTime = 0.5f;
 constexpr float ShakeStrength = 0.1f;
@@ -102,7 +99,7 @@ void SceneController::GameSet() {
     Ref<Transform> t(&piece.transform());
     t->localScale = engine::Vec3(StartScale, StartScale, 1);
     animation.ScaleMove(*this, t, engine::Vec3(GrownScale, GrownScale, 1), GrowSpeed, {},
-                        static_cast<float>(i) * GrowInterval, AppearSound);
+                        static_cast<float>(i) * GrowInterval, kivro::Effect::Appear);
     if (auto* box = piece.Get<engine::BoxCollider2D>()) box->size = PieceCollider;
     drugObjects_.push_back(
         std::make_shared<DrugObject>(t, t->position(), test, spots, Ref<engine::Component>(this), rightDrop));
@@ -150,14 +147,14 @@ void SceneController::ConditionAction(Transform& spot, Transform& piece) {
         NextBoardWait);
   }
   showAnsw->showAnsw = false;
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(RightSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Right, false);
 }
 
 void SceneController::Party() {
   if (partying_) return;
   partying_ = true;
   drugObjects_.clear();
-  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(WinSound, false);
+  if (kivro::EffectPlayer::Exists()) kivro::EffectPlayer::Play(kivro::Effect::Win, false);
   kivro::ReportGameEnd();
   if (!partyScreenTransform) return;
   partyScreenTransform->object().SetActive(true);

@@ -17,8 +17,6 @@ using engine::Transform;
 using engine::Vec3;
 using kivro::Animation::AnimationController;
 
-constexpr int RightSound = 2;
-constexpr int WinSound = 3;
 constexpr int RestingOrder = 8;
 constexpr float HintInterval = 3;
 constexpr float HintDoneDistance = 0.2f;
@@ -129,7 +127,7 @@ void SceneController::ConditionToAction(Transform& target, Transform& dragged) {
         if (car)
           if (auto* body = car->object().Get<engine::Rigidbody2D>()) body->bodyType = engine::BodyType::Dynamic;
   }
-  kivro::PlayEffect(RightSound);
+  kivro::PlayEffect(kivro::Effect::Right);
 }
 
 void SceneController::ReturnStep(size_t k) {
@@ -275,7 +273,7 @@ void SceneController::CarDrive() {
     }
     case 6: {
       celebrating_ = true;
-      kivro::PlayEffect(WinSound);
+      kivro::PlayEffect(kivro::Effect::Win);
       if (PartyTransform) PartyTransform->object().SetActive(true);
       // The older hand may not be in the scene at all: then there is nothing to switch off.
       if (howToPlayController) howToPlayController->object().SetActive(false);

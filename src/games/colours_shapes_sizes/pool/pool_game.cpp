@@ -24,9 +24,6 @@ constexpr float SmallerForm = 1.2f;
 constexpr float BiggerForm = 1.3f;
 constexpr float FormSpeed = 2.5f;  // about 0.31 s
 constexpr float Stagger = 0.3f;
-constexpr int AppearSound = 1;
-constexpr int DropSound = 2;
-constexpr int EndSound = 3;
 
 float LargerSide(const engine::SpritePtr& sprite) { return sprite ? std::max(sprite->size.x, sprite->size.y) : 0; }
 
@@ -94,7 +91,7 @@ void SceneController::GameSet() {
     const float delay = Stagger * static_cast<float>(i);
     AnimationController().ScaleMove(*this, Ref<Transform>(&copy.transform()),
                                     engine::Vec3(ItemGrowth * (i == 0 ? 1.0f : BiggerItem)), ItemSpeed, {}, delay,
-                                    AppearSound);
+                                    kivro::Effect::Appear);
     if (i < objForms.size() && objForms[i]) {
       objForms[i]->localScale = engine::Vec3(StartScale);
       const float h = FormMargin * LargerSide(gameSets.iteams[i]) / width;
@@ -143,14 +140,14 @@ void SceneController::CondtionActionthis(Transform& target, Transform& dragged) 
         },
         gameSets.wait);
   }
-  kivro::PlayEffect(DropSound);
+  kivro::PlayEffect(kivro::Effect::Right);
   Vibr();
 }
 
 void SceneController::Vibr() { Vibrate(); }
 
 void SceneController::Party() {
-  kivro::PlayEffect(EndSound);
+  kivro::PlayEffect(kivro::Effect::Win);
   kivro::ReportGameEnd();
   for (const auto& c : charecters)
     if (c) c->object().SetActive(false);

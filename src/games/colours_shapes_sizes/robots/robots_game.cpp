@@ -151,11 +151,11 @@ void SceneController::ConditionAction(Transform& slot, Transform& tile) {
           if (self) self->GameSet();
         },
         NextLevelWait);
-  kivro::PlayEffect(2);
+  kivro::PlayEffect(kivro::Effect::Right);
 }
 
 void SceneController::Party() {
-  kivro::PlayEffect(3);
+  kivro::PlayEffect(kivro::Effect::Win);
   kivro::ReportGameEnd();
   if (partyScreenTransform) partyScreenTransform->object().SetActive(true);
   if (sets && sets->childCount() > 0)

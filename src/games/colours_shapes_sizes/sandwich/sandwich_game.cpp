@@ -19,7 +19,6 @@ constexpr float BigPiece = 1.5f;
 constexpr float PieceScale = 1.3f;
 constexpr float GrowSpeed = 2;  // 0.25 s
 constexpr float GrowStagger = 0.3f;
-constexpr int AppearSound = 1;
 
 }  // namespace
 
@@ -66,7 +65,7 @@ void SceneController::GetGameSet() {
     copy.transform().localScale = engine::Vec3(StartScale);
     AnimationController().ScaleMove(*this, Ref<Transform>(&copy.transform()),
                                     base * (i == 0 ? BigPiece : 1.0f) * PieceScale, GrowSpeed, {},
-                                    GrowStagger * static_cast<float>(i), AppearSound);
+                                    GrowStagger * static_cast<float>(i), kivro::Effect::Appear);
     if (auto* r = copy.Get<engine::SpriteRenderer>()) r->sprite = record.sprites[i];
     copy.name = std::to_string(i);
     drugObjects.push_back(std::make_shared<DrugObject>(Ref<Transform>(&copy.transform()), position, test, targets,
@@ -83,11 +82,11 @@ void SceneController::ConditionThisAction(Transform& place, Transform& piece) {
   world().Destroy(piece.object());
   if (auto* r = place.object().Get<engine::SpriteRenderer>()) r->sprite = sandwich;
   if (number <= 0) GetGameSet();
-  kivro::PlayEffect(2);
+  kivro::PlayEffect(kivro::Effect::Right);
 }
 
 void SceneController::Party() {
-  kivro::PlayEffect(3);
+  kivro::PlayEffect(kivro::Effect::Win);
   if (partyScreenTransform) partyScreenTransform->object().SetActive(true);
 }
 

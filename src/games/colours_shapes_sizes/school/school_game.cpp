@@ -24,9 +24,6 @@ constexpr float StartScale = 0.01f;
 constexpr float BiggerThing = 1.25f;
 constexpr float GrowSpeed = 1;  // 0.125 s
 constexpr float GrowStagger = 0.3f;
-constexpr int AppearSound = 1;
-constexpr int RightSound = 2;
-constexpr int WinSound = 3;
 constexpr float OlderHintWait = 5;
 constexpr float NextSceneDelay = 1;  // seconds of real time after the last drop
 constexpr float DriveStagger = 0.3f;
@@ -107,7 +104,7 @@ void SceneController::GameStart() {
                                                        Ref<engine::Component>(this), DropAction()));
     copy.transform().localScale = engine::Vec3(StartScale);
     AnimationController().ScaleMove(*this, Ref<Transform>(&copy.transform()), base * (i == 0 ? 1.0f : BiggerThing),
-                                    GrowSpeed, {}, GrowStagger * static_cast<float>(i), AppearSound);
+                                    GrowSpeed, {}, GrowStagger * static_cast<float>(i), kivro::Effect::Appear);
   }
   AnimationController().RundomSort(drugObjects, 0);
 
@@ -162,7 +159,7 @@ void SceneController::ConditionThisAction(Transform& target, Transform& dragged)
       GameStart();
     }
   }
-  kivro::PlayEffect(RightSound);
+  kivro::PlayEffect(kivro::Effect::Right);
   Vibr();
 }
 
@@ -205,7 +202,7 @@ void SceneController::LastScene() {
 }
 
 void SceneController::Party() {
-  kivro::PlayEffect(WinSound);
+  kivro::PlayEffect(kivro::Effect::Win);
   kivro::ReportGameEnd();
   if (!lastScene) return;
   if (Transform* party = lastScene->Find("Party")) party->object().SetActive(true);

@@ -17,8 +17,6 @@ using engine::Transform;
 using engine::Vec3;
 using kivro::Animation::AnimationController;
 
-constexpr int RightSound = 2;
-constexpr int WinSound = 3;
 constexpr float HintInterval = 3;
 /// A hint step closes once its item is this far from its place (it has travelled on with a stage).
 constexpr float HintOpenDistance = 15;
@@ -178,7 +176,7 @@ void SceneController::ConditionToAction(Transform& target, Transform& dragged) {
   }
   if (k == 5 && !HouseVisit(dragged)) return;
   showAnsw->showAnsw = false;
-  kivro::PlayEffect(RightSound);
+  kivro::PlayEffect(kivro::Effect::Right);
 }
 
 void SceneController::ReturnStep(size_t k) {
@@ -439,7 +437,7 @@ void SceneController::Win() {
     if (i < dephin.size() && dephin[i]) dephin[i]->object().SetActive(false);
   }
   kivro::ReportGameEnd();
-  kivro::PlayEffect(WinSound);
+  kivro::PlayEffect(kivro::Effect::Win);
   won_ = true;
   if (PartyTransform) PartyTransform->object().SetActive(true);
   engine::log::Debug("_____________");

@@ -103,7 +103,7 @@ void SceneController::ConditionActionThis(Transform& bin, Transform& shape) {
   if (charecter) charecter->SetTrigger("heppy");
   --number;
   if (number == 0) GameSet();
-  kivro::PlayEffect(2);
+  kivro::PlayEffect(kivro::Effect::Right);
 }
 
 void SceneController::Pulse(Transform& bin) {
@@ -127,7 +127,7 @@ void SceneController::Pulse(Transform& bin) {
 }
 
 void SceneController::Party() {
-  kivro::PlayEffect(3);
+  kivro::PlayEffect(kivro::Effect::Win);
   kivro::ReportGameEnd();
   if (partyScreenTransform) partyScreenTransform->object().SetActive(true);
 }

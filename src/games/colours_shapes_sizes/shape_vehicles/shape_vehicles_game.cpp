@@ -145,11 +145,11 @@ void SceneController::ConditionAction(Transform& slot, Transform& part) {
   if (number <= 0) party();
   Claim(slot);
   Claim(part);
-  kivro::PlayEffect(2);
+  kivro::PlayEffect(kivro::Effect::Right);
 }
 
 void SceneController::party() {
-  kivro::PlayEffect(3);
+  kivro::PlayEffect(kivro::Effect::Win);
   --levelsNumber;
   if (!correntSet) return;
   Transform& vehicle = *correntSet;

@@ -17,8 +17,6 @@ using kivro::Animation::AnimationController;
 
 constexpr float StartSeconds = 1;
 constexpr int VehicleOrder = 3;
-constexpr int DropSound = 2;
-constexpr int EndSound = 3;
 /// The row spreads by this share of half a driver's width.
 constexpr float Spread = 0.3f;
 constexpr float DriveSpeed = 5;  // units a second
@@ -177,12 +175,12 @@ void SceneController::ConditionAction(Transform& target, Transform& dragged) {
         r->sprite = gameSet.postCars[static_cast<size_t>(k)];
   --number;
   if (number <= 0) ClearScene();
-  kivro::PlayEffect(DropSound);
+  kivro::PlayEffect(kivro::Effect::Right);
 }
 
 void SceneController::ClearScene() {
   if (level == Levels) {
-    kivro::PlayEffect(EndSound);
+    kivro::PlayEffect(kivro::Effect::Win);
     kivro::ReportGameEnd();
   }
   Ref<SceneController> self(this);

@@ -18,7 +18,6 @@ constexpr float TileReach = 2;  // units; a right drop glides in at 2 × 5 / 3 u
 constexpr float StartScale = 0.01f;
 constexpr float GrowSpeed = 2;  // 0.25 s
 constexpr float GrowStagger = 0.2f;
-constexpr int AppearSound = 1;
 /// Each new layer lies this far up and to the left of the one before.
 constexpr engine::Vec3 LayerStep{-0.1f, 0.1f, 0};
 constexpr float ShakeSeconds = 1;
@@ -87,7 +86,7 @@ void SceneController::Get_Set() {
     copy.name = std::to_string(j + 1);
     copy.transform().localScale = engine::Vec3(StartScale);
     AnimationController().ScaleMove(*this, Ref<Transform>(&copy.transform()), engine::Vec3(1.0f), GrowSpeed, {},
-                                    GrowStagger * static_cast<float>(n - j), AppearSound);
+                                    GrowStagger * static_cast<float>(n - j), kivro::Effect::Appear);
     drugObjects.push_back(std::make_shared<DrugObject>(Ref<Transform>(&copy.transform()), position, test, slots,
                                                        Ref<engine::Component>(this), drop));
   }
@@ -113,11 +112,11 @@ void SceneController::ConditionAction(Transform& slot, Transform& tile) {
     number = 0;
     Get_Set();
   }
-  kivro::PlayEffect(2);
+  kivro::PlayEffect(kivro::Effect::Right);
 }
 
 void SceneController::Party() {
-  kivro::PlayEffect(3);
+  kivro::PlayEffect(kivro::Effect::Win);
   kivro::ReportGameEnd();
   if (ship) ship->object().SetActive(false);
   if (!partyScreenTransform) return;

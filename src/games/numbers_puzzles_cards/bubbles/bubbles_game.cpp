@@ -18,9 +18,6 @@ using engine::Transform;
 using engine::Vec3;
 using kivro::Animation::AnimationController;
 
-constexpr int WrongSound = 0;
-constexpr int AppearSound = 1;
-constexpr int PopSound = 4;
 constexpr float BurstTilt = -90;
 constexpr float BurstZ = -8;
 constexpr float HintInterval = 3;
@@ -148,7 +145,7 @@ void SceneController::Rise(Ref<Transform> bubble, int d) {
       *this,
       [self, bubble, d] {
         if (!self || !bubble) return;
-        kivro::PlayEffect(AppearSound);
+        kivro::PlayEffect(kivro::Effect::Appear);
         AnimationController().MoveToBubble(
             *self, bubble, bubble->position() + Vec3(0, RiseHeight, 0), RiseSpeed, [self, bubble, d] {
               if (!self || !bubble) return;
@@ -201,7 +198,7 @@ void SceneController::ConditionThis(Transform& bubble) {
   // Once the last number is found, the bubbles still rising count for nothing.
   if (ended_) return;
   if (bubble.object().name == std::to_string(number)) {
-    kivro::PlayEffect(PopSound);
+    kivro::PlayEffect(kivro::Effect::Pop);
     kivro::SpeakName(bubble.object().name);
     std::erase_if(dragebleObjects, [&bubble](const Ref<Transform>& r) { return r.Get() == &bubble; });
     RemoveOne(numbers, number);
@@ -214,7 +211,7 @@ void SceneController::ConditionThis(Transform& bubble) {
     SetNumber();
     showAnsw->showAnsw = false;
     if (inNumbers.empty()) GetLevelStart(0.5f, 0);
-    kivro::PlayEffect(AppearSound);
+    kivro::PlayEffect(kivro::Effect::Appear);
     if (numberSprite) {
       if (shakeCor) StopRoutine(shakeCor);
       shakeCor = AnimationController().Shake(Ref<Transform>(&numberSprite->transform()), ShakeDegrees, *this, ShakeRate,
@@ -235,7 +232,7 @@ void SceneController::ConditionThis(Transform& bubble) {
   AnimationController().MoveTo(*this, Ref<Transform>(&bubble), aside, PushSpeed, done);
   AnimationController().WaitFor(*this, done, ReactionSeconds);
   Blush();
-  kivro::PlayEffect(WrongSound);
+  kivro::PlayEffect(kivro::Effect::Wrong);
 }
 
 void SceneController::Blush() {

@@ -20,9 +20,6 @@ using engine::Vec3;
 using kivro::Animation::AnimationController;
 using kivro::Animation::SortingType;
 
-constexpr int WrongSound = 0;
-constexpr int AppearSound = 1;
-constexpr int EndSound = 3;
 constexpr float GrowSpeed = 5;
 constexpr float GrowInterval = 0.1f;
 constexpr float GrowWait = 0.1f;
@@ -98,7 +95,7 @@ void ScaneController::GetLevelStart() {
   auto* table = object().Get<TableSprites>();
   std::vector<NumberIteam>* set = table != nullptr ? table->GetSet(level) : nullptr;
   if (set == nullptr || !levels || level >= levels->childCount()) {
-    kivro::PlayEffect(EndSound);
+    kivro::PlayEffect(kivro::Effect::Win);
     ended_ = true;
     if (partyScreenTransform) partyScreenTransform->object().SetActive(true);
     return;
@@ -130,7 +127,7 @@ void ScaneController::GetLevel(Transform& row) {
     if (bubble.childCount() > 1) StartRoutine(FishMove(Ref<Transform>(&bubble.GetChild(1)), self));
   }
   AnimationController().ArrayScaleAnimation(bubbles, SortingType::none, *this, Vec3(1.0f), GrowSpeed, false,
-                                            GrowInterval, GrowWait, AppearSound);
+                                            GrowInterval, GrowWait, kivro::Effect::Appear);
 }
 
 void ScaneController::SetNumber() {
@@ -179,7 +176,7 @@ void ScaneController::ConditionThis(Transform& bubble, Transform* /*display*/) {
   if (record == nullptr || ended_ || set_numbers <= 0) return;
   engine::log::Debug("{}", record->number);
   if (record->number != number) {
-    kivro::PlayEffect(WrongSound);
+    kivro::PlayEffect(kivro::Effect::Wrong);
     return;
   }
   Transform* row = bubble.parent();
@@ -197,7 +194,7 @@ void ScaneController::ConditionThis(Transform& bubble, Transform* /*display*/) {
   ++rightMoves;  // a right tap is this game's right move
   showAnsw->showAnsw = false;
   Hint();
-  kivro::PlayEffect(AppearSound);
+  kivro::PlayEffect(kivro::Effect::Appear);
   kivro::SpeakName(spoken);
   if (set_numbers > 0) return;
   engine::log::Debug("Game end {}", set_numbers);

@@ -40,9 +40,6 @@ constexpr int PositionSwaps = 10;
 constexpr float HintInterval = 3;
 constexpr float HintOpen = 0.2f;
 
-constexpr int AppearSound = 1;
-constexpr int RightSound = 2;
-
 }  // namespace
 
 DrugObject::DrugObject(Ref<engine::Transform> transform, Vec3 startPosition, ConditionTo conditionTo,
@@ -125,7 +122,7 @@ void SceneController::BuildDeck() {
     card->phisicsDetection = false;
     card->UpdateDrugRetectionInit();
     AnimationController().ScaleMove(*this, Ref<Transform>(&o.transform()), size, GrowSpeed, {}, 0,
-                                    j == count - 1 ? AppearSound : -1);
+                                    j == count - 1 ? kivro::Effect::Appear : kivro::Effect::None);
     card->detectionsize = DeckPickRadius;
     drugObjects.push_back(card);
   }
@@ -206,7 +203,7 @@ void SceneController::BuildRound() {
                                              Ref<engine::Component>(this), drop);
     card->rotationSave = false;
     AnimationController().ScaleMove(*this, Ref<Transform>(&o.transform()), Vec3(RoundCardScale), GrowSpeed, {},
-                                    static_cast<float>(i) * GrowInterval, AppearSound);
+                                    static_cast<float>(i) * GrowInterval, kivro::Effect::Appear);
     card->UpdateDrugRetectionInit();
     drugObjects.push_back(card);
   }
@@ -345,7 +342,7 @@ void SceneController::ConditionThisAction(Transform& /*place*/, Transform& card)
         },
         NextSetAfter);
   }
-  kivro::EffectPlayer::Play(RightSound, false);
+  kivro::EffectPlayer::Play(kivro::Effect::Right, false);
 }
 
 void SceneController::ChangeMod() {

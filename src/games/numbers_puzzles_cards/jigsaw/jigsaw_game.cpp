@@ -163,7 +163,7 @@ bool SceneController::ConditionThis(Transform& slot, Transform& piece) {
 
 void SceneController::ConditionThisAction(Transform& /*slot*/, Transform& /*piece*/) {
   --number_;
-  kivro::EffectPlayer::Play(2, false);
+  kivro::EffectPlayer::Play(kivro::Effect::Right, false);
   showAnsw->showAnsw = false;
   StopRoutine(waitFor_);
   if (number_ <= 0 && kivro::AudioSpellController::audioSpell && table) {
@@ -212,7 +212,7 @@ void SceneController::Vibr() {
 void SceneController::GameEnd() {
   engine::log::Debug("Game end");
   ended_ = true;
-  kivro::EffectPlayer::Play(3, false);
+  kivro::EffectPlayer::Play(kivro::Effect::Win, false);
   if (partyScreenTransform) {
     Transform& party = *partyScreenTransform;
     auto* own = party.object().Get<engine::SpriteRenderer>();

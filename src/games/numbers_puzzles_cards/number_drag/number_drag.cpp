@@ -17,8 +17,6 @@ using engine::Vec3;
 using kivro::Animation::AnimationController;
 using kivro::Animation::SortingType;
 
-constexpr int AppearSound = 1;
-constexpr int RightSound = 2;
 constexpr float GrowSpeed = 5;
 constexpr float JoinSpeed = 5;
 constexpr float SmallScale = 0.01f;
@@ -94,7 +92,7 @@ void NumberDragFlow::GetLevelStart() {
     auto draggable = MakeDraggable(Ref<Transform>(&card), card.position());
     if (flow.gridSize > 0) draggable->gridSize = flow.gridSize;
     dragebleObjects.push_back(draggable);
-    if (flow.soundPerCard) kivro::PlayEffect(AppearSound);
+    if (flow.soundPerCard) kivro::PlayEffect(kivro::Effect::Appear);
   }
   OnCardsMade(*set);
 
@@ -104,11 +102,11 @@ void NumberDragFlow::GetLevelStart() {
     std::vector<Ref<Transform>> cards;
     for (const auto& d : dragebleObjects) cards.push_back(d->transform);
     AnimationController().ArrayScaleAnimation(cards, order, *this, full * flow.growScale, GrowSpeed, false,
-                                              flow.growInterval, flow.growWait, AppearSound);
+                                              flow.growInterval, flow.growWait, kivro::Effect::Appear);
   } else if (flow.grow == DragFlowSettings::Grow::Places) {
     std::vector<Ref<Transform>> places = placeTransforms_;
     AnimationController().ArrayScaleAnimation(places, order, *this, Vec3(flow.growScale), GrowSpeed, false,
-                                              flow.growInterval, flow.growWait, AppearSound);
+                                              flow.growInterval, flow.growWait, kivro::Effect::Appear);
   }
   level += 1;
   Hint();
@@ -139,7 +137,7 @@ bool NumberDragFlow::ConditionThis(Transform& place, Transform& card) {
 
 void NumberDragFlow::RightDrop() {
   showAnsw->showAnsw = false;
-  kivro::PlayEffect(RightSound);
+  kivro::PlayEffect(kivro::Effect::Right);
 }
 
 void NumberDragFlow::ConditionThisAction(Transform& place, Transform& card) {

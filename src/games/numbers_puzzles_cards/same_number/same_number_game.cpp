@@ -18,8 +18,6 @@ using engine::Vec3;
 using kivro::Animation::AnimationController;
 using kivro::Animation::SortingType;
 
-constexpr int WrongSound = 0;
-constexpr int AppearSound = 1;
 constexpr float GrowSpeed = 5;
 constexpr float ShrinkSpeed = 10;
 constexpr float GrowInterval = 0.1f;
@@ -125,12 +123,12 @@ void SceneController::DeselectIteam(Transform& item) {
   if (running) StopRoutine(running);
   running = AnimationController().ScaleMove(*this, Ref<Transform>(&item), Vec3(1.0f), GrowSpeed);
   elementCorutine = running;
-  kivro::PlayEffect(WrongSound);
+  kivro::PlayEffect(kivro::Effect::Wrong);
 }
 
 bool SceneController::ConditionThis(const Transform& a, const Transform& b) {
   if (a.object().name != b.object().name) return false;
-  kivro::PlayEffect(AppearSound);
+  kivro::PlayEffect(kivro::Effect::Appear);
   return true;
 }
 
@@ -184,7 +182,7 @@ void SceneController::Pop(Transform& item) {
     });
   }
   world().Destroy(item.object());
-  kivro::PlayEffect(AppearSound);
+  kivro::PlayEffect(kivro::Effect::Appear);
   if (bubblesPrefabs) {
     engine::Object& burst =
         world().Instantiate(bubblesPrefabs->object(), {at.x, at.y, -1}, engine::EulerToQuat({BurstTilt, 0, 0}));
@@ -229,7 +227,7 @@ void SceneController::GetLevelStart() {
   }
   for (auto& item : objTransforms) item->localScale = Vec3(0.01f);
   AnimationController().ArrayScaleAnimation(objTransforms, SortingType::byX, *this, Vec3(1.0f), GrowSpeed, false,
-                                            GrowInterval, GrowWait, AppearSound);
+                                            GrowInterval, GrowWait, kivro::Effect::Appear);
   Hint();
   level += 1;
 }
