@@ -9,9 +9,9 @@
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/routine.h"
-#include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
+#include "games/colours_shapes_sizes/drag_controller/drag_controller.h"
 
 namespace Colors::IceCream {
 
@@ -23,7 +23,7 @@ class DrugObject : public kivro::DragebleObject {
              engine::Ref<engine::Component> host);
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase> {
+class SceneController : public engine::Behaviour<SceneController, kivro::DragController<DrugObject>> {
  public:
   /// The scoops to drag.
   std::vector<engine::Ref<engine::Transform>> colors;
@@ -61,10 +61,7 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void Start() override;
   void Update() override;
 
-  /// The scoops as draggables (read by tests and players).
-  const std::vector<std::shared_ptr<DrugObject>>& DrugObjects() const { return drugObjects; }
-  /// Scoops not yet placed.
-  int Number() const { return number; }
+  /// Whether the celebration runs (read by tests and players).
   bool Celebrating() const { return partying; }
 
  private:
@@ -73,8 +70,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void ConditionAction(engine::Transform& target, engine::Transform& dragged);
   void Party();
 
-  std::vector<std::shared_ptr<DrugObject>> drugObjects;
-  int number = 0;
   engine::RoutineHandle bobbing;
   bool partying = false;
 };

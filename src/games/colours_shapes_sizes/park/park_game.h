@@ -11,9 +11,9 @@
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/routine.h"
-#include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
+#include "games/colours_shapes_sizes/drag_controller/drag_controller.h"
 #include "games/colours_shapes_sizes/drag_stages/drag_stages.h"
 #include "games/colours_shapes_sizes/park/park_parts.h"
 
@@ -33,7 +33,7 @@ class DrugObject : public kivro::DragebleObject {
 
 using DragStages::SetSpriteShown;
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase> {
+class SceneController : public engine::Behaviour<SceneController, kivro::DragController<DrugObject>> {
  public:
   using List = DragStages::List;
 
@@ -75,9 +75,7 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
                                         std::vector<std::shared_ptr<DrugObject>> draggables, float time);
 
   // Read by tests and players.
-  const std::vector<std::shared_ptr<DrugObject>>& DrugObjects() const { return drugObjects; }
   int GameType() const { return gameType; }
-  int Number() const { return number; }
   int Birds() const { return birds; }
   bool Celebrating() const { return celebrating_; }
 
@@ -87,9 +85,7 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void ReturnStep(size_t k);
   void CarDrive();
 
-  std::vector<std::shared_ptr<DrugObject>> drugObjects;
   std::vector<engine::Ref<CarouselAnimation>> carousels;
-  int number = 0;
   int gameType = 0;
   bool canShakeObjects = true;
   bool canMoveBirds = false;

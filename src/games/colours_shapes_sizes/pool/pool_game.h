@@ -9,10 +9,10 @@
 
 #include "engine/object.h"
 #include "engine/render.h"
-#include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
 #include "framework/level_table.h"
+#include "games/colours_shapes_sizes/drag_controller/drag_controller.h"
 
 namespace BigSmall::Pool {
 
@@ -43,7 +43,7 @@ class DrugObject : public kivro::DragebleObject {
   }
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase> {
+class SceneController : public engine::Behaviour<SceneController, kivro::LevelDragController<DrugObject>> {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -59,10 +59,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void Start() override;
   void Update() override;
 
-  const std::vector<std::shared_ptr<DrugObject>>& DrugObjects() const { return drugObjects; }
-  int Level() const { return level; }
-  int Number() const { return number; }
-
  private:
   void GameSet();
   void CondtionActionthis(engine::Transform& target, engine::Transform& dragged);
@@ -72,9 +68,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
 
   engine::Ref<TableSprites> tableSprites;
   GameSets gameSets;
-  std::vector<std::shared_ptr<DrugObject>> drugObjects;
-  int number = 0;
-  int level = 0;
 };
 
 }  // namespace BigSmall::Pool

@@ -9,10 +9,10 @@
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/routine.h"
-#include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
 #include "framework/level_table.h"
+#include "games/colours_shapes_sizes/drag_controller/drag_controller.h"
 
 namespace Shapes::Robots {
 
@@ -32,7 +32,7 @@ class DrugObject : public kivro::DragebleObject {
              kivro::PlaceList places, engine::Ref<engine::Component> host, ConditionAction conditionAction);
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase> {
+class SceneController : public engine::Behaviour<SceneController, kivro::LevelDragController<DrugObject>> {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -49,10 +49,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void Start() override;
   void Update() override;
 
-  const std::vector<std::shared_ptr<DrugObject>>& DrugObjects() const { return drugObjects; }
-  int Level() const { return level; }
-  int Number() const { return number; }
-
  private:
   void GameSet();
   void ConditionAction(engine::Transform& slot, engine::Transform& tile);
@@ -64,9 +60,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
                                       bool change, int sort, std::function<void()> action, float wait);
 
   engine::Ref<TableSprite> tableSprite;
-  std::vector<std::shared_ptr<DrugObject>> drugObjects;
-  int level = 0;
-  int number = 0;
 };
 
 }  // namespace Shapes::Robots

@@ -8,10 +8,10 @@
 
 #include "engine/object.h"
 #include "engine/render.h"
-#include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
 #include "framework/level_table.h"
+#include "games/colours_shapes_sizes/drag_controller/drag_controller.h"
 
 namespace BigSmall::Sandwich {
 
@@ -30,7 +30,7 @@ class DrugObject : public kivro::DragebleObject {
   using DragebleObject::DragebleObject;
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase> {
+class SceneController : public engine::Behaviour<SceneController, kivro::LevelDragController<DrugObject>> {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -45,19 +45,12 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void Start() override;
   void Update() override;
 
-  const std::vector<std::shared_ptr<DrugObject>>& DrugObjects() const { return drugObjects; }
-  int Level() const { return level; }
-  int Number() const { return number; }
-
  private:
   void GetGameSet();
   void ConditionThisAction(engine::Transform& place, engine::Transform& piece);
   void Party();
 
   engine::Ref<TableSprites> tableSprites;
-  std::vector<std::shared_ptr<DrugObject>> drugObjects;
-  int number = 0;
-  int level = 0;
   engine::SpritePtr sandwich;
 };
 

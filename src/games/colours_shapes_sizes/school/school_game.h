@@ -9,10 +9,10 @@
 
 #include "engine/object.h"
 #include "engine/render.h"
-#include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
 #include "framework/level_table.h"
+#include "games/colours_shapes_sizes/drag_controller/drag_controller.h"
 
 namespace BigSmall::School {
 
@@ -38,7 +38,7 @@ class DrugObject : public kivro::DragebleObject {
              kivro::PlaceList placeObjects, engine::Ref<engine::Component> mono, ConditionAction conditionAction);
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase> {
+class SceneController : public engine::Behaviour<SceneController, kivro::LevelDragController<DrugObject>> {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -60,10 +60,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void Start() override;
   void Update() override;
 
-  const std::vector<std::shared_ptr<DrugObject>>& DrugObjects() const { return drugObjects; }
-  int Level() const { return level; }
-  int Number() const { return number; }
-
  private:
   void GameStart();
   void ConditionThisAction(engine::Transform& target, engine::Transform& dragged);
@@ -73,10 +69,7 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   kivro::DragebleObject::ConditionAction DropAction();
 
   engine::Ref<TableSprites> tableSprites;
-  std::vector<std::shared_ptr<DrugObject>> drugObjects;
   GameSet gameSet;
-  int level = 0;
-  int number = 0;
 };
 
 }  // namespace BigSmall::School

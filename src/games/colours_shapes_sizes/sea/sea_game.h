@@ -8,9 +8,9 @@
 
 #include "engine/object.h"
 #include "engine/routine.h"
-#include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
+#include "games/colours_shapes_sizes/drag_controller/drag_controller.h"
 #include "games/colours_shapes_sizes/drag_stages/drag_stages.h"
 
 namespace Colors::Sea {
@@ -26,7 +26,7 @@ using DragStages::SetSpriteShown;
 
 /// Drives the whole game. The scene gives three of each list; draggable i of a stage belongs on
 /// target i of that stage, and both are named i while the stage lasts.
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase> {
+class SceneController : public engine::Behaviour<SceneController, kivro::DragController<DrugObject>> {
  public:
   using List = DragStages::List;
 
@@ -75,8 +75,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
                                       int vibrato, float randomness, bool snapping, bool fadeOut);
 
   // Read by tests and players.
-  const std::vector<std::shared_ptr<DrugObject>>& DrugObjects() const { return drugObjects; }
-  int Number() const { return number; }
   int HomeNumber() const { return homeNumber; }
   bool Skiping() const { return skiping; }
   bool Won() const { return won_; }
@@ -96,8 +94,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void Win();
 
   int homeNumber = 0;
-  std::vector<std::shared_ptr<DrugObject>> drugObjects;
-  int number = 0;
   bool skiping = false;
   bool canShakeObjects = true;
   /// The parent that the last dropped item had before its drop.

@@ -9,10 +9,10 @@
 #include "engine/animation.h"
 #include "engine/object.h"
 #include "engine/render.h"
-#include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
 #include "framework/level_table.h"
+#include "games/colours_shapes_sizes/drag_controller/drag_controller.h"
 
 namespace Shapes::ShapesGame {
 
@@ -30,7 +30,7 @@ class DrugObject : public kivro::DragebleObject {
   using DragebleObject::DragebleObject;
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase> {
+class SceneController : public engine::Behaviour<SceneController, kivro::LevelDragController<DrugObject>> {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -47,10 +47,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void Start() override;
   void Update() override;
 
-  const std::vector<std::shared_ptr<DrugObject>>& DrugObjects() const { return drugObjects; }
-  int Level() const { return level; }
-  int Number() const { return number; }
-
  private:
   void GameSet();
   void GetShape(const std::vector<engine::SpritePtr>& sprites, int start, int kind);
@@ -59,11 +55,8 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void Party();
 
   engine::Ref<TableSprite> tableSprite;
-  std::vector<std::shared_ptr<DrugObject>> drugObjects;
   /// Each bin's first child at rest, so that quick drops never leave a bin enlarged.
   std::vector<engine::Vec3> restScales;
-  int level = 0;
-  int number = 0;
 };
 
 }  // namespace Shapes::ShapesGame

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/object.h"
-#include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
 #include "framework/level_table.h"
+#include "games/colours_shapes_sizes/drag_controller/drag_controller.h"
 
 namespace Shapes::Vehicles {
 
@@ -34,7 +34,7 @@ class DrugObject : public kivro::DragebleObject {
              kivro::PlaceList places, engine::Ref<engine::Component> host, ConditionAction conditionAction);
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase> {
+class SceneController : public engine::Behaviour<SceneController, kivro::LevelDragController<DrugObject>> {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -44,11 +44,8 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void Start() override;
   void Update() override;
 
-  const std::vector<std::shared_ptr<DrugObject>>& DrugObjects() const { return drugObjects; }
   const kivro::PlaceList& ListPlace() const { return listPlace; }
   engine::Transform* CorrentSet() const { return correntSet.Get(); }
-  int Level() const { return level; }
-  int Number() const { return number; }
   int LevelsNumber() const { return levelsNumber; }
 
  private:
@@ -60,11 +57,8 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void party();
 
   engine::Ref<TableSprite> tableSprite;
-  std::vector<std::shared_ptr<DrugObject>> drugObjects;
   kivro::PlaceList listPlace = std::make_shared<std::vector<kivro::PlacePtr>>();
-  int level = 0;
   engine::Ref<engine::Transform> correntSet;
-  int number = 0;
   int levelsNumber = 0;
 };
 

@@ -10,10 +10,10 @@
 
 #include "engine/object.h"
 #include "engine/render.h"
-#include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
 #include "framework/level_table.h"
+#include "games/colours_shapes_sizes/drag_controller/drag_controller.h"
 
 namespace BigSmall::Bus {
 
@@ -56,7 +56,7 @@ class wheelScriptRun : public engine::Behaviour<wheelScriptRun> {
   void Update() override;
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase> {
+class SceneController : public engine::Behaviour<SceneController, kivro::LevelDragController<DrugObject>> {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -78,20 +78,14 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void Start() override;
   void Update() override;
 
-  const std::vector<std::shared_ptr<DrugObject>>& DrugObjects() const { return drugObjects; }
   const GameSet& CurrentSet() const { return gameSet; }
-  int Level() const { return level; }
-  int Number() const { return number; }
 
  private:
   void GameStart();
   void ConditionAction(engine::Transform& target, engine::Transform& dragged);
   void ClearScene();
 
-  std::vector<std::shared_ptr<DrugObject>> drugObjects;
   engine::Ref<TableSprites> tableSprites;
-  int number = 0;
-  int level = 0;
   GameSet gameSet;
 };
 

@@ -10,11 +10,11 @@
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/tween.h"
-#include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
 #include "framework/level_table.h"
 #include "framework/reactions.h"
+#include "games/colours_shapes_sizes/drag_controller/drag_controller.h"
 
 namespace Shapes::Wooden {
 
@@ -32,7 +32,7 @@ class DrugObject : public kivro::DragebleObject {
   engine::TweenPtr shaking;
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase> {
+class SceneController : public engine::Behaviour<SceneController, kivro::LevelDragController<DrugObject>> {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -50,18 +50,10 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   void Start() override;
   void Update() override;
 
-  const std::vector<std::shared_ptr<DrugObject>>& DrugObjects() const { return drugObjects; }
-  int Level() const { return level; }
-  int Number() const { return number; }
-
  private:
   void Get_Set();
   void ConditionAction(engine::Transform& slot, engine::Transform& tile);
   void Party();
-
-  std::vector<std::shared_ptr<DrugObject>> drugObjects;
-  int level = 0;
-  int number = 0;
 };
 
 }  // namespace Shapes::Wooden
