@@ -12,6 +12,8 @@ import math
 import re
 from pathlib import Path
 
+from puzzles import INK, shadow
+
 CAST = Path("content/pictures/cast")
 ICECREAM = Path("content/pictures/icecream")
 
@@ -135,7 +137,7 @@ def picture(name, character, colour, treat, params, holding):
     height = rig["height"] * 100
     pose = {"arm-right": HOLD_TURN} if holding else {}
     parts = []
-    parts.append(f'<ellipse cx="0" cy="0" rx="110" ry="18" fill="#3b2f5c" opacity=".16"/>')
+    parts.append(shadow(0, 0, 110, 18, ".16"))
     drawn = pieces(character, colour, pose)
     front = ""
     for piece, body, m, vb in drawn:
@@ -147,14 +149,14 @@ def picture(name, character, colour, treat, params, holding):
         arm = [p for p in drawn if p[0] == "arm-right"][0]
         parts.append(front)
         parts.append(f'<circle cx="{hx:.1f}" cy="{hy:.1f}" r="19" fill="{colours(character).get(colour, "#888")}"/>')
-        parts.append(f'<circle cx="{hx:.1f}" cy="{hy:.1f}" r="19" fill="#3b2f5c" opacity=".1"/>')
+        parts.append(f'<circle cx="{hx:.1f}" cy="{hy:.1f}" r="19" fill="{INK}" opacity=".1"/>')
     else:
         bx, by = 135, -(height + 95)
         parts.append(f'<circle cx="62" cy="{-(height - 20):.0f}" r="13" fill="#fff"/>')
         parts.append(f'<circle cx="84" cy="{-(height + 10):.0f}" r="20" fill="#fff"/>')
         parts.append(f'<circle cx="{bx}" cy="{by:.0f}" r="{BUBBLE_R * 100:.0f}" fill="#fff"/>')
         parts.append(f'<path d="M{bx - 92} {by + 36:.0f}a{BUBBLE_R * 100:.0f} {BUBBLE_R * 100:.0f} 0 0 0 184 0'
-                     f'a104 104 0 0 1-184 0z" fill="#3b2f5c" opacity=".08"/>')
+                     f'a104 104 0 0 1-184 0z" fill="{INK}" opacity=".08"/>')
         parts.append(nested(treat, params, "t-", bx, by, TREAT_BUBBLE, anchor_bottom=False))
     # One frame for both pictures of a customer.
     left, right = -150, 260

@@ -23,6 +23,7 @@ def noto(name, x, y, size, flip=False, extra=""):
 
 
 def shadow(x, y, rx, ry=None, opacity=0.16):
+    """The soft shadow on the ground under whatever stands at (x, y); `opacity` is written as given."""
     return f'<ellipse cx="{x:g}" cy="{y:g}" rx="{rx:g}" ry="{ry or rx * 0.14:g}" fill="{INK}" opacity="{opacity}"/>'
 
 

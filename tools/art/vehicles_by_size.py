@@ -22,7 +22,7 @@ import customers  # noqa: E402
 import puzzles  # noqa: E402
 
 OUT = Path("content/pictures/sizes")
-INK = "#3b2f5c"
+INK = puzzles.INK
 # Per size: the vehicle's scale and the driver (character, colour, scale).
 VEHICLE_SCALE = [0.5, 0.7, 1.0]
 DRIVERS = [("rabbit", "tan", 0.62), ("fox", "orange", 0.9), ("bear", "purple", 1.3)]
@@ -150,7 +150,7 @@ def vehicle(kind, size, aboard):
     back, front = draw(colour)
     who, hue, cs = DRIVERS[size]
     driver = character(who, hue, cs / s, True) if aboard else ""
-    shadow = f'<ellipse cx="10" cy="{GROUND}" rx="380" ry="22" fill="{INK}" opacity=".16"/>'
+    shadow = puzzles.shadow(10, GROUND, 380, 22, ".16")
     body = f'<g transform="scale({s})">{shadow}{back}{driver}{front}</g>'
     left, top, right, bottom = (v * s for v in FRAME)
     pivot = (-left / (right - left), bottom / (bottom - top))
@@ -170,25 +170,24 @@ def driver(size):
                 xs.append(px * cs)
                 ys.append(py * cs)
     left, right, top, bottom = min(xs) - 10, max(xs) + 10, min(ys) - 10, 30 * cs
-    body = (f'<ellipse cx="0" cy="0" rx="{100 * cs:.0f}" ry="{16 * cs:.0f}" fill="{INK}" opacity=".16"/>'
-            + character(who, hue, cs, False))
+    body = puzzles.shadow(0, 0, round(100 * cs), round(16 * cs), ".16") + character(who, hue, cs, False)
     return svg((left, top, right - left, bottom - top), (-left / (right - left), bottom / (bottom - top)),
                f"Driver {size} of the vehicles-by-size game, the {who}, standing; pivot at its feet.", body, "sticker")
 
 
 def sign(kind):
     picture = KINDS[kind][3]
-    body = (f'<ellipse cx="0" cy="0" rx="50" ry="10" fill="{INK}" opacity=".16"/>'
+    body = (puzzles.shadow(0, 0, 50, 10, ".16") +
             f'<rect x="-10" y="-200" width="20" height="200" rx="8" fill="#a0a6b8"/>'
             f'<rect x="0" y="-200" width="10" height="200" rx="5" fill="{INK}" opacity=".12"/>'
             f'<circle cx="0" cy="-280" r="96" fill="#2f8fef"/><circle cx="0" cy="-280" r="80" fill="#fff8e7"/>'
-            f'<use href="noto:{picture}" x="-62" y="-342" width="124" height="124"/>'
+            + puzzles.noto(picture, 0, -218, 124) +
             f'<path d="M-70 -310a80 80 0 0 1 50-48" stroke="#fff" stroke-width="10" fill="none" stroke-linecap="round" opacity=".6"/>')
     return svg((-110, -390, 220, 410), (0.5, 20 / 410), f"The road sign of the {kind} level.", body)
 
 
 def lights():
-    body = (f'<ellipse cx="0" cy="0" rx="60" ry="12" fill="{INK}" opacity=".16"/>'
+    body = (puzzles.shadow(0, 0, 60, 12, ".16") +
             f'<rect x="-12" y="-200" width="24" height="200" rx="8" fill="#a0a6b8"/>'
             f'<rect x="-70" y="-480" width="140" height="300" rx="40" fill="{INK}"/>'
             f'<circle cx="0" cy="-420" r="36" fill="#f0483e" opacity=".3"/><circle cx="0" cy="-330" r="36" fill="#ffd23c" opacity=".3"/>'
@@ -206,7 +205,7 @@ def menu():
         driver = character(who, hue, cs / VEHICLE_SCALE[size], True)
         tyres = "".join(f'<circle cx="{wx}" cy="{wy}" r="{r}" fill="{INK}"/><circle cx="{wx}" cy="{wy}" r="{r * 0.5}"'
                         f' fill="#e6e9f2"/>' for wx, wy, r in KINDS["car"][2])
-        shadow = f'<ellipse cx="10" cy="{GROUND}" rx="380" ry="26" fill="{INK}" opacity=".16"/>'
+        shadow = puzzles.shadow(10, GROUND, 380, 26, ".16")
         cars.append(f'<g transform="translate({x} {ground - GROUND * s}) scale({s})">{shadow}{back}{driver}{front}{tyres}</g>')
     return svg((0, 0, 400, 300), (0.5, 0.5), "The vehicles-by-size game on its train car.", "".join(cars))
 
