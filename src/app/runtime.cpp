@@ -122,8 +122,10 @@ Runtime::Runtime(const Options& options) : options_(options) {
   } else {
     world_->input.screenSize = {static_cast<float>(options.width), static_cast<float>(options.height)};
     world_->AddSystem<ArrivalSystem>();
-    engine::Resources::SetDecodePictures(false);
   }
+  // Set for every run: the cache outlives a runtime, and a run that draws after one that did not
+  // must decode its pictures, or a held launch waits for them for ever.
+  engine::Resources::SetDecodePictures(options.drawing);
   platform::InstallSound(options.silent || options.headless || !options.drawing);
   world_->AddSystem<engine::AudioSystem>();
   world_->AddSystem<engine::PrefsSystem>();

@@ -89,6 +89,21 @@ TEST_F(TrainTest, TheFirstMenuBringsUpTheStatisticsWhichSeeTheGameItLaunches) {
   EXPECT_EQ(stats->StartScene, game) << "the game's start was reported";
 }
 
+TEST_F(TrainTest, ALaunchArrivesInARunThatDrawsAlsoAfterARunInTheSameProcessThatDrewNothing) {
+  // A run that draws nothing sizes its pictures without decoding them; a later run that draws
+  // holds its launch until the game's pictures are on the device.
+  const int game = kivro::SceneManagerExtra::MapScene(Number(SceneId::Silhouettes));
+  for (const bool drawing : {false, true}) {
+    const char* run = drawing ? "drawn, after a run that drew nothing" : "not drawn";
+    Stored({});
+    Start(Number(SceneId::ShapesMenu), drawing);
+    ASSERT_TRUE(FramesUntil([&] { return Menu() != nullptr && Menu()->started(); }, 3)) << run;
+    Tap(Window(*TopCar()));
+    EXPECT_TRUE(FramesUntil([&] { return world().activeScene().buildIndex() == game; }, 15)) << run;
+    runtime.reset();
+  }
+}
+
 TEST_F(TrainTest, AfterAGameTheNextCarComesToTheTopAndAfterBackTheSameOne) {
   for (const bool back : {false, true}) {
     // The wheel stood with the first car on top; the back button also leaves its two flags.
