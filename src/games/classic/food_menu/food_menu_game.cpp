@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "shell/animation_controller.h"
 #include "shell/effect_player.h"
 
@@ -16,8 +17,6 @@ using engine::Ref;
 using engine::Transform;
 
 constexpr float ShrinkSpeed = 2;  // 0.25 s
-constexpr float HintInterval = 3;
-constexpr float HintOpenDistance = 0.2f;
 
 }  // namespace
 
@@ -82,20 +81,9 @@ void SceneController::GetGameStart() {
   for (size_t i = 0; i < drugObjects.size(); ++i) toolbox.MoveTransfromInsted(*drugObjects[i], *drugObjects[0]);
 
   if (HowToPlay) {
-    std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-    for (const auto& d : drugObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(d->transform));
-    for (const auto& p : hidenObjects) ends.push_back(std::make_shared<kivro::PlaceObject>(p));
-    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> condition = [](kivro::PlaceObject& start,
-                                                                                       kivro::PlaceObject& end) {
-      return start.Transform() && end.Transform() && end.Transform()->object().name == start.Transform()->object().name;
-    };
-    const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                                  kivro::PlaceObject& b) {
-      return a.Transform() && b.Transform() &&
-             glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
-    };
-    HowToPlay->Setup(starts, ends, condition, open, kivro::RemoveType::CompareConditionAll, HintInterval,
-                     kivro::ShowType::Moving, true);
+    kivro::TransformHintSetup(
+        *HowToPlay, kivro::TransformsOf(drugObjects), hidenObjects,
+        [](Transform& place, Transform& dish) { return place.object().name == dish.object().name; });
   }
   level += 1;
 }

@@ -20,8 +20,6 @@ constexpr int FruitOrder = 1;
 constexpr float GrowSpeed = 5;
 constexpr float GrowInterval = 0.3f;
 constexpr float GrowWait = 0.1f;
-constexpr float HintInterval = 3;
-constexpr float HintOpenDistance = 0.2f;
 
 }  // namespace
 
@@ -99,20 +97,9 @@ void SceneController::GetGameStart() {
   level += 1;
 
   if (!HowToPlay) return;
-  std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-  for (const auto& d : dragObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(d->transform));
-  for (const auto& b : plaseObjectsTransform) ends.push_back(std::make_shared<kivro::PlaceObject>(b));
-  const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> condition = [self](kivro::PlaceObject& start,
-                                                                                         kivro::PlaceObject& end) {
-    return self && start.Transform() && end.Transform() && self->ConditionThis(*end.Transform(), *start.Transform());
-  };
-  const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                                kivro::PlaceObject& b) {
-    return a.Transform() && b.Transform() &&
-           glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
-  };
-  HowToPlay->Setup(starts, ends, condition, open, kivro::RemoveType::CompareConditionAll, HintInterval,
-                   kivro::ShowType::Moving, true);
+  kivro::TransformHintSetup(
+      *HowToPlay, kivro::TransformsOf(dragObjects), plaseObjectsTransform,
+      [self](Transform& basket, Transform& fruit) { return self && self->ConditionThis(basket, fruit); });
 }
 
 std::shared_ptr<DragObject> SceneController::FindObject(const Transform& transform) const {

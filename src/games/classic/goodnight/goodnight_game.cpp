@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "shell/animation_controller.h"
 #include "shell/audio_manager.h"
 #include "shell/camera_aspect.h"
@@ -26,8 +27,6 @@ constexpr float ItemSpeed = 20;
 constexpr int PlacedOrder = -1;
 constexpr float SmallLevelPause = 0.5f;
 constexpr float EndPause = 2;
-constexpr float HintInterval = 3;
-constexpr float HintOpenDistance = 0.2f;
 constexpr int BigPicture = 2;
 constexpr int SmallPicture = 3;
 
@@ -89,20 +88,11 @@ void SceneController::GetLevelStart() {
   level += 1;
 
   if (!HowToPlay) return;
-  std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-  for (const auto& item : cloudChildObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(item->transform));
-  for (const auto& p : *placeObjects) ends.push_back(std::make_shared<kivro::PlaceObject>(p->Transform()));
-  std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> condition = [self](kivro::PlaceObject& start,
-                                                                                   kivro::PlaceObject& end) {
-    return self && start.Transform() && end.Transform() && self->ConditionThis(*end.Transform(), *start.Transform());
-  };
-  std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                          kivro::PlaceObject& b) {
-    return a.Transform() && b.Transform() &&
-           glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
-  };
-  HowToPlay->Setup(starts, ends, condition, open, kivro::RemoveType::CompareConditionAll, HintInterval,
-                   kivro::ShowType::Moving, true);
+  std::vector<Ref<Transform>> places;
+  for (const auto& p : *placeObjects) places.push_back(p->Transform());
+  kivro::TransformHintSetup(
+      *HowToPlay, kivro::TransformsOf(cloudChildObjects), places,
+      [self](Transform& place, Transform& item) { return self && self->ConditionThis(place, item); });
 }
 
 void SceneController::InitPlaces() {

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "shell/animation_controller.h"
 #include "shell/camera_aspect.h"
 #include "shell/effect_player.h"
@@ -23,8 +24,6 @@ constexpr float RollDistance = 50;
 constexpr float RollSpeed = 5;
 /// Frames per second that the turn steps are measured at.
 constexpr float StepRate = 30;
-constexpr float HintInterval = 3;
-constexpr float HintOpenDistance = 0.2f;
 
 /// `from` turned towards `from` + `degrees` about z, by 30 × the frame's duration (clamped).
 engine::Quat TurnStep(engine::Quat from, float degrees) {
@@ -94,20 +93,11 @@ void SceneController::CreateBoard(std::vector<engine::SpritePtr>& sprites) {
       placeObjects->push_back(std::make_shared<kivro::PlaceObject>(Ref<Transform>(&level->GetChild(k))));
 
   if (!HowToPlay) return;
-  std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-  for (const auto& t : tileObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(t->transform));
-  for (const auto& p : *placeObjects) ends.push_back(std::make_shared<kivro::PlaceObject>(p->Transform()));
-  std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> condition = [self](kivro::PlaceObject& start,
-                                                                                   kivro::PlaceObject& end) {
-    return self && start.Transform() && end.Transform() && self->ConditionThis(*end.Transform(), *start.Transform());
-  };
-  std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                          kivro::PlaceObject& b) {
-    return a.Transform() && b.Transform() &&
-           glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
-  };
-  HowToPlay->Setup(starts, ends, condition, open, kivro::RemoveType::CompareConditionAll, HintInterval,
-                   kivro::ShowType::Moving, true);
+  std::vector<Ref<Transform>> places;
+  for (const auto& p : *placeObjects) places.push_back(p->Transform());
+  kivro::TransformHintSetup(
+      *HowToPlay, kivro::TransformsOf(tileObjects), places,
+      [self](Transform& place, Transform& item) { return self && self->ConditionThis(place, item); });
 }
 
 bool SceneController::ConditionThis(Transform& target, Transform& dragged) const {

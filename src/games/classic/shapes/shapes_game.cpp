@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "framework/services.h"
 #include "shell/animation_controller.h"
 #include "shell/audio_manager.h"
@@ -21,8 +22,6 @@ constexpr float ShrinkSpeed = 5;
 constexpr float GrowInterval = 0.5f;
 constexpr float WinDelaySeconds = 1;
 constexpr float HintDelaySeconds = 1.5f;
-constexpr float HintInterval = 3;
-constexpr float HintOpenDistance = 0.2f;
 constexpr int ShapeSortingOrder = 2;
 
 /// The character after the first "." of a sprite name, or 0.
@@ -240,21 +239,12 @@ void SceneController::SetGrown() {
 
 void SceneController::SetupHint() {
   if (!howToPlay) return;
-  std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-  for (const auto& p : parentObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(p->transform));
-  for (const auto& h : hidenObjects) ends.push_back(std::make_shared<kivro::PlaceObject>(h->transform()));
+  std::vector<Ref<Transform>> silhouettes;
+  for (const auto& h : hidenObjects) silhouettes.push_back(h->transform());
   Ref<SceneController> self(this);
-  std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> condition = [self](kivro::PlaceObject& start,
-                                                                                   kivro::PlaceObject& end) {
-    return self && start.Transform() && end.Transform() && self->CondtitionThis(*end.Transform(), *start.Transform());
-  };
-  std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                          kivro::PlaceObject& b) {
-    return a.Transform() && b.Transform() &&
-           glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
-  };
-  howToPlay->Setup(starts, ends, condition, open, kivro::RemoveType::CompareConditionAll, HintInterval,
-                   kivro::ShowType::Moving, true);
+  kivro::TransformHintSetup(
+      *howToPlay, kivro::TransformsOf(parentObjects), silhouettes,
+      [self](Transform& place, Transform& shape) { return self && self->CondtitionThis(place, shape); });
 }
 
 void GameManager::Start() {

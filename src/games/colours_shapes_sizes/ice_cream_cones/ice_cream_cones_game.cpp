@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "shell/animation_controller.h"
 #include "shell/effect_player.h"
 
@@ -12,9 +13,6 @@ namespace {
 using engine::Ref;
 using engine::Transform;
 using kivro::Animation::AnimationController;
-
-constexpr float HintInterval = 3;
-constexpr float HintOpenDistance = 0.2f;
 
 }  // namespace
 
@@ -70,20 +68,7 @@ void SceneController::GetGame() {
   if (!icecreams.empty()) bobbing = StartRoutine(animateIceCreams(self));
 
   if (!HowToPlay) return;
-  std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-  for (const auto& d : drugObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(d->transform));
-  for (const auto& t : icecreams) ends.push_back(std::make_shared<kivro::PlaceObject>(t));
-  std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> pairing = [](kivro::PlaceObject& start,
-                                                                             kivro::PlaceObject& end) {
-    return start.Transform() && end.Transform() && ConditionTo(*end.Transform(), *start.Transform());
-  };
-  std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                          kivro::PlaceObject& b) {
-    return a.Transform() && b.Transform() &&
-           glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
-  };
-  HowToPlay->Setup(starts, ends, pairing, open, kivro::RemoveType::CompareConditionAll, HintInterval,
-                   kivro::ShowType::Moving, true);
+  kivro::TransformHintSetup(*HowToPlay, kivro::TransformsOf(drugObjects), icecreams, &SceneController::ConditionTo);
 }
 
 engine::Routine SceneController::animateIceCreams(Ref<SceneController> self) {

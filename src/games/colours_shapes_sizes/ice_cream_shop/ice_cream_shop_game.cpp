@@ -5,6 +5,7 @@
 
 #include "engine/physics.h"
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "framework/services.h"
 #include "shell/animation_controller.h"
 #include "shell/effect_player.h"
@@ -15,9 +16,6 @@ namespace {
 using engine::Ref;
 using engine::Transform;
 using kivro::Animation::AnimationController;
-
-constexpr float HintInterval = 3;
-constexpr float HintOpenDistance = 0.2f;
 
 }  // namespace
 
@@ -106,22 +104,10 @@ void SceneController::GameSet() {
   }
 
   if (HowToPlay) {
-    std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-    for (const auto& d : drugObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(d->transform));
+    std::vector<Ref<Transform>> customers;
     for (size_t i = 0; i < charecters.size() && i < 2; ++i)
-      if (charecters[i])
-        ends.push_back(std::make_shared<kivro::PlaceObject>(Ref<Transform>(&charecters[i]->transform())));
-    std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> pairing = [](kivro::PlaceObject& start,
-                                                                               kivro::PlaceObject& end) {
-      return start.Transform() && end.Transform() && ConditionThis(*end.Transform(), *start.Transform());
-    };
-    std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                            kivro::PlaceObject& b) {
-      return a.Transform() && b.Transform() &&
-             glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
-    };
-    HowToPlay->Setup(starts, ends, pairing, open, kivro::RemoveType::CompareConditionAll, HintInterval,
-                     kivro::ShowType::Moving, true);
+      if (charecters[i]) customers.emplace_back(&charecters[i]->transform());
+    kivro::TransformHintSetup(*HowToPlay, kivro::TransformsOf(drugObjects), customers, &SceneController::ConditionThis);
   }
   level += 1;
 }
