@@ -308,6 +308,32 @@ TEST_F(TourTest, FromTheMainMenuEveryGameOfEveryTrainIsReachedByTapsAndBackLeads
   EXPECT_TRUE(Reach(SceneId::MainMenu));
 }
 
+TEST_F(TourTest, BeforeAnyGameATrainAndTheContactFormReachedFromTheMainMenuOfferBackToIt) {
+  for (const bool touch : {false, true}) {
+    Start(Number(SceneId::MainMenu));
+    ASSERT_TRUE(FramesUntil([&] { return Menu() != nullptr; }, 5));
+    Frames(30);
+    EXPECT_FALSE(BackShown()) << "the main menu is the top";
+    const std::string category = std::to_string(Number(SceneId::NumbersMenu));
+    ASSERT_TRUE(BringToMiddle(category));
+    Tap(Menu()->MiddleIcon()->position(), touch);
+    ASSERT_TRUE(Reach(SceneId::NumbersMenu, 30));
+    Frames(30);
+    TapBack(touch);
+    ASSERT_TRUE(Reach(SceneId::MainMenu)) << "Back from the train";
+    Frames(30);
+    EXPECT_FALSE(BackShown());
+    // The parents' area opens the form the same way.
+    kivro::SceneManagerExtra::LoadScene(Number(SceneId::ContactForm));
+    ASSERT_TRUE(Reach(SceneId::ContactForm));
+    Frames(30);
+    TapBack(touch);
+    EXPECT_TRUE(Reach(SceneId::MainMenu)) << "Back from the contact form";
+    EXPECT_EQ(engine::log::ErrorCount(), 0u);
+    runtime.reset();
+  }
+}
+
 TEST_F(TourTest, TheClassicEditionsTapMenuOpensEachOfItsGamesByATapAndBackLeadsToIt) {
   edition = "classic";
   Start(std::nullopt);

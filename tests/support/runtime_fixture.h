@@ -53,12 +53,16 @@ class RuntimeTestOf : public Base {
   }
   /// The main-edition number of the scene up now.
   int Active() { return kivro::SceneManagerExtra::GetOldIndex(world().activeScene().buildIndex()); }
-  /// Taps the back button where it shows; a test failure when the scene shows none.
-  void TapBack(bool touch = false) {
+  /// Whether the active scene shows a back button.
+  bool BackShown() {
     auto* service = kivro::BackButtonController::instance.Get();
     auto* rect = service != nullptr ? service->rectTransform.Get() : nullptr;
-    ASSERT_TRUE(rect != nullptr && rect->object().activeInHierarchy())
-        << "no back button in scene " << world().activeScene().buildIndex();
+    return rect != nullptr && rect->object().activeInHierarchy();
+  }
+  /// Taps the back button where it shows; a test failure when the scene shows none.
+  void TapBack(bool touch = false) {
+    ASSERT_TRUE(BackShown()) << "no back button in scene " << world().activeScene().buildIndex();
+    auto* rect = kivro::BackButtonController::instance->rectTransform.Get();
     engine::Vec2 min, max;
     rect->ScreenRect(min, max);
     playtest::Finger finger(world().input, touch, 5);

@@ -51,9 +51,8 @@ constexpr double kTourGrowthMiB = 1;
 // The value a child gives for a measurement that does not apply to its scene.
 constexpr double kNotApplicable = -2;
 constexpr const char* kBackNotApplicable =
-    "back ms is n/a in scenes that offer no Back: the main menu, which is the top; the title and the "
-    "intros, which go on to the main menu by themselves; and the contact form, which leaves only by its "
-    "send button once the mail server has taken the message, a time that the network decides.";
+    "back ms is n/a in scenes that offer no Back: the main menu, which is the top, and the title and the "
+    "intros, which go on to the main menu by themselves.";
 
 /// One backdrop and 40 sprites, nothing else: what any scene costs at least.
 void BuildFloor(engine::Scene& scene) {
@@ -98,14 +97,12 @@ class Bench {
 
   int Active() const { return world_.activeScene().buildIndex(); }
 
-  /// Whether the active scene offers Back: every scene but the edition's main menu, the title and
-  /// intro scenes, which go on to the main menu by themselves, and the contact form, whose one way
-  /// out is its send button once the mail server has taken the message (see kBackNotApplicable).
-  bool OffersBack() const {
+  /// Whether the active scene offers Back: every scene but the edition's main menu and the title
+  /// and intro scenes, which go on to the main menu by themselves (see kBackNotApplicable).
+  static bool OffersBack() {
     const auto tagged = engine::World::Current().FindAllWithTag("SceneType");
     const std::string kind = tagged.empty() ? "" : tagged.back()->name.substr(0, tagged.back()->name.find('_'));
-    return kind != "Title" && !kivro::SceneManagerExtra::isMainScene() &&
-           Active() != kivro::SceneManagerExtra::MapScene(scenes::Number(scenes::SceneId::ContactForm));
+    return kind != "Title" && !kivro::SceneManagerExtra::isMainScene();
   }
 
   /// Frames until `index` is active and everything it asked for is on the device; milliseconds.
@@ -312,7 +309,7 @@ int main(int argc, char** argv) {
       const Frames play = load ? b.Play(playFrames, 1, switchMs) : Frames{};
       std::optional<double> back;
       if (b.Load(s)) {
-        if (b.OffersBack()) {
+        if (Bench::OffersBack()) {
           for (int i = 0; i < 45; ++i) b.Frame();
           back = b.Back();
         } else {

@@ -33,9 +33,11 @@ inline constexpr int Effect = 30;
 inline constexpr int Celebration = 50;
 }  // namespace Order
 
-/// The persistent services (sound, praise voice, back button, scene service), made once per run.
+/// The persistent services (sound, praise voice, pronunciation, scene service, words), made once per run.
 void Services(engine::World& world);
-/// The persistent back button service, which puts the button into every scene that follows.
+/// The persistent back button service, which puts the button into every scene that follows. Every
+/// menu and game brings it up, so that the first scene a child reaches past the main menu offers Back;
+/// the title and intros, which go on to the main menu by themselves, do not.
 void BackButton(engine::World& world);
 
 /// The tagged "SceneType" object: `word`_`number`, where the number is the game's menu (in a

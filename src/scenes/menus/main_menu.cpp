@@ -103,6 +103,7 @@ engine::Object& Icon(Stage& stage, const Category& category) {
 void BuildMainMenu(engine::Scene& scene) {
   Stage stage(scene);
   kit::Services(stage.world());
+  kit::BackButton(stage.world());
   kit::SceneType(stage, "Menu", 0);
   kit::Camera(stage);
   kit::Backdrop(stage, "meadow");

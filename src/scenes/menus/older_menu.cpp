@@ -32,6 +32,7 @@ constexpr float WindowSide = 3.2f;  // the ring's window, in the ring's units
 void BuildOlderTapMenu(engine::Scene& scene) {
   Stage stage(scene);
   kit::Services(stage.world());
+  kit::BackButton(stage.world());
   kit::SceneType(stage, "Menu", 0);
   kit::Camera(stage);
   kit::Backdrop(stage, "meadow");

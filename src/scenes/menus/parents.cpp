@@ -267,6 +267,7 @@ void ParentsArea(Stage& stage) {
 void BuildContactForm(engine::Scene& scene) {
   Stage stage(scene);
   kit::Services(stage.world());
+  kit::BackButton(stage.world());
   kit::SceneType(stage, "Menu", Number(SceneId::MainMenu));
   kit::Camera(stage);
   kit::Backdrop(stage, "meadow");

@@ -73,6 +73,7 @@ engine::Object& Body(Stage& stage, engine::Object& car, const std::string& pictu
 void BuildTrain(engine::Scene& scene, const TrainMenu& train) {
   Stage stage(scene);
   kit::Services(stage.world());
+  kit::BackButton(stage.world());
   kit::SceneType(stage, "Menu", Number(SceneId::MainMenu));
   const int slots = SlotsFor(train.cars.size());
   const float fit = std::min(1.0f, static_cast<float>(ReferenceSlots) / static_cast<float>(slots));
