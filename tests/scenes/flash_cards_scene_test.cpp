@@ -1,5 +1,6 @@
 // The flash-card scenes played by pointer events alone: the deck is laid out one card at a time,
-// each turned face up without mirroring, then two rounds of five go onto their pictures.
+// each turned face up without mirroring, then two rounds of five large cards go onto their
+// pictures; every card settles at the size of the picture on its place.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -67,6 +68,7 @@ TEST_P(FlashCardsTest, DeckThenTwoRoundsToTheCelebration) {
     EXPECT_EQ(SpriteOf(*place), SpriteOf(t)) << "its place shows the same picture";
     Drag(finger, t.position(), place->position());
     ASSERT_TRUE(FramesUntil([&] { return game.Remaining() == 9 - static_cast<int>(k); }, 2)) << k;
+    EXPECT_TRUE(FramesUntil([&] { return Settled(t, 1); }, 2)) << "card " << k << " settles at its place's size";
     if (k + 1 < 10) EXPECT_FALSE(game.Cards()[k + 1]->active) << "the next card waits a moment";
   }
 
@@ -74,17 +76,22 @@ TEST_P(FlashCardsTest, DeckThenTwoRoundsToTheCelebration) {
     ASSERT_TRUE(FramesUntil(
         [&] {
           return game.RoundsPhase() && game.Level() == 2 + round && game.Cards().size() == 5 &&
-                 Settled(*game.Cards()[4]->transform, 0.89f);
+                 Settled(*game.Cards()[4]->transform, game.secondSpawnPlace[4]->localScale.x);
         },
         8))
         << round;
     for (size_t k = 0; k < 5; ++k) {
       engine::Transform& t = *game.Cards()[k]->transform;
+      engine::Vec2 lo, hi;
+      ASSERT_TRUE(t.object().Get<engine::SpriteRenderer>()->Bounds(lo, hi));
+      EXPECT_GE(hi.x - lo.x, 3.0f) << "a round's card is large for a small finger";
       engine::Transform* place = PlaceOf(game, t);
       ASSERT_NE(place, nullptr);
       EXPECT_EQ(SpriteOf(*place), SpriteOf(t));
       Drag(finger, t.position(), place->position());
       ASSERT_TRUE(FramesUntil([&] { return game.Remaining() == 4 - static_cast<int>(k); }, 2)) << round << " " << k;
+      EXPECT_TRUE(FramesUntil([&] { return Settled(t, place->lossyScale().x); }, 2))
+          << "a round's card settles at the size of the picture on its place";
     }
   }
   EXPECT_TRUE(FramesUntil([&] { return game.Ended(); }, 5));

@@ -6,6 +6,7 @@
 
 #include "engine/resources.h"
 #include "games/numbers_puzzles_cards/flash_cards/flash_cards_game.h"
+#include "scenes/kit/drawn_size.h"
 #include "scenes/kit/kit.h"
 #include "scenes/puzzles_cards/puzzles_cards.h"
 #include "shell/audio_spell.h"
@@ -31,10 +32,13 @@ constexpr engine::Vec2 BoardAt{3, -0.2f};
 constexpr float ColumnStep = 3.0f;
 constexpr float RowStep = 3.7f;
 constexpr int Columns = 5;
-/// The rounds are seen from the camera's second position, 1.6 units lower.
-constexpr float ShelfY = 1.6f;
-constexpr float RoundCardsY = -4.6f;
-constexpr float RoundStep = 3.0f;
+/// The rounds are seen from the camera's second position, 1.6 units lower: the shelf above the
+/// middle of that view, its top below the back button, and the cards below it, all inside the
+/// 24 x 14.4 that every screen shows. A round's cards are as large as five fit across: 3.75 x 4.8.
+constexpr float ShelfY = 0.8f;
+constexpr float RoundCardsY = -5.4f;
+constexpr float RoundStep = 4.2f;
+constexpr float RoundCardScale = 1.5f;
 constexpr int Rounds = 2;
 
 /// Hangs the scene's backdrop on the camera at its start, so that the backdrop covers the view
@@ -104,12 +108,12 @@ void BuildFlashCards(engine::Scene& scene, const Deck& deck) {
         {.at = {0, ShelfY}, .z = 1, .order = kit::Order::Board, .parent = &levels.transform(), .active = false});
     for (int i = 0; i < 5; ++i) {
       const Card& card = deck.cards[static_cast<size_t>(RoundCards[static_cast<size_t>(k)][static_cast<size_t>(i)])];
-      rounds.sets.push_back(Stage::Sprite(FacePath(card)));
+      rounds.sets.push_back(SpriteAt(scene, FacePath(card), RoundCardScale));
       engine::Object& holder =
           stage.Empty("Slot_" + std::to_string(i),
                       {.at = {(static_cast<float>(i) - 2) * RoundStep, 0}, .parent = &shelf.transform()});
       stage.Picture(FacePath(card), {.order = kit::Order::Hollow,
-                                     .scale = 0.89f,
+                                     .scale = RoundCardScale,
                                      .parent = &holder.transform(),
                                      .name = std::to_string(i),
                                      .color = engine::Color{1, 1, 1, PlaceAlpha}});
@@ -118,7 +122,8 @@ void BuildFlashCards(engine::Scene& scene, const Deck& deck) {
   for (int i = 0; i < 5; ++i)
     controller.secondSpawnPlace.emplace_back(
         stage
-            .Empty("Spawn_" + std::to_string(i), {.at = {(static_cast<float>(i) - 2) * RoundStep, RoundCardsY}, .z = 1})
+            .Empty("Spawn_" + std::to_string(i),
+                   {.at = {(static_cast<float>(i) - 2) * RoundStep, RoundCardsY}, .z = 1, .scale = RoundCardScale})
             .transform());
 
   engine::Object& card = stage.Template("Card", "flashcards/back", Pick::Box);

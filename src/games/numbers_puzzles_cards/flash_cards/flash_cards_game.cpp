@@ -191,6 +191,7 @@ void SceneController::BuildRound() {
   const size_t count = std::min(cards.size(), secondSpawnPlace.size());
   for (size_t i = 0; i < count; ++i) {
     const Vec3 at = secondSpawnPlace[i] ? secondSpawnPlace[i]->position() : transform().position();
+    const Vec3 size = secondSpawnPlace[i] ? secondSpawnPlace[i]->localScale : Vec3(RoundCardScale);
     const float tilt = static_cast<float>(world().random.Range(0, 10));
     engine::Object& o = world().Instantiate(cardPrefab->object(), at, engine::EulerToQuat({RoundCardLean, 0, tilt}));
     if (auto* look = o.Get<engine::SpriteRenderer>()) look->sprite = cards[i];
@@ -202,7 +203,7 @@ void SceneController::BuildRound() {
     auto card = std::make_shared<DrugObject>(Ref<Transform>(&o.transform()), o.transform().position(), test, targets,
                                              Ref<engine::Component>(this), drop);
     card->rotationSave = false;
-    AnimationController().ScaleMove(*this, Ref<Transform>(&o.transform()), Vec3(RoundCardScale), GrowSpeed, {},
+    AnimationController().ScaleMove(*this, Ref<Transform>(&o.transform()), size, GrowSpeed, {},
                                     static_cast<float>(i) * GrowInterval, kivro::Effect::Appear);
     card->UpdateDrugRetectionInit();
     drugObjects.push_back(card);
@@ -299,11 +300,14 @@ engine::Routine SceneController::RotateRoutine(Ref<SceneController> self, Ref<Tr
 
 bool SceneController::ConditionThis(Transform& place, Transform& card) { return place.name() == card.name(); }
 
-void SceneController::ConditionThisAction(Transform& /*place*/, Transform& card) {
+void SceneController::ConditionThisAction(Transform& place, Transform& card) {
   Ref<Transform> placed(&card);
   Ref<SceneController> host(this);
-  AnimationController().ScaleMove(*this, placed, Vec3(PulseScale), PulseUpSpeed, [host, placed] {
-    if (host && placed) AnimationController().ScaleMove(*host, placed, Vec3(1.0f), PulseDownSpeed);
+  // The card pulses and settles at the size of the picture on its place, also when it was dropped
+  // there before it had grown in.
+  const Vec3 size(place.lossyScale().x);
+  AnimationController().ScaleMove(*this, placed, PulseScale * size, PulseUpSpeed, [host, placed, size] {
+    if (host && placed) AnimationController().ScaleMove(*host, placed, size, PulseDownSpeed);
   });
   showAnsw->showAnsw = false;
   if (!mod) {

@@ -40,7 +40,7 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   engine::Ref<engine::SpriteRenderer> cardPrefab;
   /// Where the deck lies; its local scale is the deck cards' size.
   engine::Ref<engine::Transform> spawnPlace;
-  /// The card positions of a round, at least five.
+  /// The card positions of a round, at least five; their local scale is the round cards' size.
   std::vector<engine::Ref<engine::Transform>> secondSpawnPlace;
   /// Hidden when a round starts.
   engine::Ref<engine::Transform> backTransfrom;
