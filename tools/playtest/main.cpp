@@ -98,6 +98,11 @@ class SheetDirector {
       if (--*it <= 0) {
         int w = 0, h = 0;
         const auto pixels = display.device().ReadPixels(w, h);
+        if (!frames.empty()) {
+          char name[16];
+          std::snprintf(name, sizeof name, "%02zu.png", sheet.count() + 1);
+          platform::WritePng((std::filesystem::path(frames) / name).string(), w, h, pixels);
+        }
         sheet.Add(pixels, w, h);
         it = due_.erase(it);
       } else {
@@ -106,6 +111,8 @@ class SheetDirector {
     }
   }
   playtest::ContactSheet sheet;
+  /// Where each frame of the sheet is also written whole, as 01.png, 02.png...; none when empty.
+  std::string frames;
 
  private:
   void Due(int frames) { due_.push_back(frames); }
@@ -165,7 +172,7 @@ class BackTapper {
 };
 
 RunResult PlayOnce(const app::Options& base, int scene, uint64_t seed, bool wild, const std::string& sheets,
-                   Trouble trouble) {
+                   bool frames, Trouble trouble) {
   RunResult r{scene, seed};
   app::Options options = base;
   options.scene = scene;
@@ -179,6 +186,12 @@ RunResult PlayOnce(const app::Options& base, int scene, uint64_t seed, bool wild
   runtime.Start();
   playtest::Player player(world, options.touch, seed, wild);
   SheetDirector director;
+  if (frames && !sheets.empty()) {
+    char folder[16];
+    std::snprintf(folder, sizeof folder, "%02d", scene);
+    director.frames = (std::filesystem::path(sheets) / "frames" / folder).string();
+    std::filesystem::create_directories(director.frames);
+  }
   const int gameIndex = kivro::SceneManagerExtra::MapScene(scene);
   kivro::SceneControllerBase::rightMoves = 0;
   // A game must reach its celebration before its return counts: Back alone is no finish.
@@ -240,6 +253,8 @@ int main(int argc, char** argv) {
   cli.add_option("--size", size, "Screen size in pixels, WxH");
   cli.add_flag("--touch", options.touch, "Play by touch as on a phone");
   cli.add_option("--sheets", sheets, "Write a contact sheet NN.png a scene into this folder");
+  bool frames = false;
+  cli.add_flag("--frames", frames, "With --sheets, also write each frame of a sheet whole, into frames/NN/ beside it");
   cli.add_flag("--verbose", options.verbose, "Trace to the log");
   Trouble trouble;
   cli.add_flag("--uneven", trouble.uneven, "Uneven frame times, from 1/90 to 1/6 of a second");
@@ -280,7 +295,7 @@ int main(int argc, char** argv) {
       const uint64_t runSeed = seed + static_cast<uint64_t>(k);
       RunResult r;
       try {
-        r = PlayOnce(options, s, runSeed, player == "wild", sheets, trouble);
+        r = PlayOnce(options, s, runSeed, player == "wild", sheets, frames, trouble);
       } catch (const app::StartError& e) {
         std::fprintf(stderr, "kivro-playtest: %s\n", e.what());
         return 2;
