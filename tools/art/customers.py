@@ -78,12 +78,11 @@ def colours(character):
     return {k: v["colour"] for k, v in json.loads(table.read_text()).items()}
 
 
-def pieces(character, colour, pose):
-    """The character's pieces in drawing order, each as (svg group, matrix, viewBox)."""
+def pieces(character, colour, pose, skip=frozenset({"eyes-shut", "mouth-sad"})):
+    """The character's pieces in drawing order, each as (svg group, matrix, viewBox), without those in `skip`."""
     rig = json.loads((CAST / character / "rig.json").read_text())
     hexes = colours(character)
     by_name = {p["name"]: p for p in rig["pieces"]}
-    skip = {"eyes-shut", "mouth-sad"}
     mats = {}
 
     def matrix(name):
