@@ -218,9 +218,12 @@ void BuildNumbersIntro(engine::Scene& scene) {
     crawl.points.emplace_back(Point(stage, at));
 }
 
-/// The loose pieces lie at the sides, above the mascot's landing place and inside a 4:3 screen's
-/// edges as far as their size allows.
-constexpr float LooseX = 11;
+/// The loose pieces of the next jigsaw lie at the sides, above the mascot's landing place, drawn at
+/// `LooseScale` so that the widest (8.6 units as drawn) stays inside a 4:3 screen's edges.
+constexpr float LooseX = 9.5f;
+constexpr float LooseScale = 0.48f;
+/// Where the figure's pieces wait to be put together: inside a 4:3 screen at their size.
+constexpr float FigureX = 8.6f;
 /// World y of the flying figure's centre at which the puzzle word comes in.
 constexpr float FigureGoneAt = 7;
 
@@ -235,19 +238,23 @@ void BuildPuzzleIntro(engine::Scene& scene) {
   engine::Object& hidden =
       stage.Picture("puzzle/elephant.silhouette", {.at = middle, .order = kit::Order::Board, .scale = Scale});
   c.hidenFigure = *hidden.Get<engine::SpriteRenderer>();
-  const Vec2 starts[] = {{-9, 3}, {9, 3}, {-9, -4}, {9, -4}};
+  const Vec2 starts[] = {{-FigureX, 3}, {FigureX, 3}, {-FigureX, -4}, {FigureX, -4}};
   for (int i = 0; i < 4; ++i) {
     const std::string path = "jigsaw/elephant/" + std::to_string(i);
-    engine::Object& piece = stage.Picture(path, {.at = starts[i], .order = kit::Order::Item, .scale = Scale});
+    // The routine grows each piece to its full scale: a holder gives the size, so that the pieces
+    // meet at the places worked out for it.
+    engine::Object& holder = stage.Empty("Piece", {.at = starts[i], .scale = Scale});
+    engine::Object& piece = stage.Picture(path, {.order = kit::Order::Item, .parent = &holder.transform()});
     c.figurePuzzle.emplace_back(piece.transform());
     c.puzzlePlaces.emplace_back(Point(stage, middle + PieceHome(path) * Scale));
-    c.puzzles.emplace_back(
-        stage
-            .Picture("jigsaw/animals/" + std::to_string(i),
-                     {.at = {static_cast<float>(i % 2 == 0 ? -LooseX : LooseX), static_cast<float>(i) * 1.5f - 0.5f},
-                      .order = kit::Order::Scenery,
-                      .scale = 0})
-            .transform());
+    engine::Object& loose = stage.Empty(
+        "Loose",
+        {.at = {static_cast<float>(i % 2 == 0 ? -LooseX : LooseX), static_cast<float>(i) * 1.5f - 0.5f},
+         .scale = LooseScale});
+    c.puzzles.emplace_back(stage
+                               .Picture("jigsaw/animals/" + std::to_string(i),
+                                        {.order = kit::Order::Scenery, .scale = 0, .parent = &loose.transform()})
+                               .transform());
   }
   c.fullFigure =
       stage.Picture("puzzle/elephant", {.at = middle, .order = kit::Order::Item, .scale = Scale, .active = false})
