@@ -108,6 +108,18 @@ void BuildBuildings(engine::Scene& scene) {
   controller.trueAnswParticle = basics.effect;
   // What the sound service does for a game that offers its end: the small fanfare.
   controller.AddGameEnd([] { kivro::AudioManager::PlayEffect(kivro::Effect::Win); });
+  // The last building stands finished on the site while the balloons rise: its parts go with
+  // their round, and an empty site would be left for the celebration.
+  engine::Object& finished = stage.Empty("Finished", {.active = false});
+  for (const Piece& piece : Sites.back().pieces)
+    stage.Picture(std::string("buildings/") + piece.picture, {.at = FootAt + BuildingScale * piece.at,
+                                                                .z = Z,
+                                                                .order = kit::Order::Item,
+                                                                .scale = BuildingScale,
+                                                                .parent = &finished.transform()});
+  controller.AddGameEnd([building = engine::Ref<engine::Object>(&finished)] {
+    if (building) building->SetActive(true);
+  });
   game.SetActive(true);
 }
 
