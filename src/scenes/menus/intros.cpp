@@ -248,9 +248,8 @@ void BuildPuzzleIntro(engine::Scene& scene) {
     c.figurePuzzle.emplace_back(piece.transform());
     c.puzzlePlaces.emplace_back(Point(stage, middle + PieceHome(path) * Scale));
     engine::Object& loose = stage.Empty(
-        "Loose",
-        {.at = {static_cast<float>(i % 2 == 0 ? -LooseX : LooseX), static_cast<float>(i) * 1.5f - 0.5f},
-         .scale = LooseScale});
+        "Loose", {.at = {static_cast<float>(i % 2 == 0 ? -LooseX : LooseX), static_cast<float>(i) * 1.5f - 0.5f},
+                  .scale = LooseScale});
     c.puzzles.emplace_back(stage
                                .Picture("jigsaw/animals/" + std::to_string(i),
                                         {.order = kit::Order::Scenery, .scale = 0, .parent = &loose.transform()})
