@@ -113,10 +113,10 @@ void BuildBuildings(engine::Scene& scene) {
   engine::Object& finished = stage.Empty("Finished", {.active = false});
   for (const Piece& piece : Sites.back().pieces)
     stage.Picture(std::string("buildings/") + piece.picture, {.at = FootAt + BuildingScale * piece.at,
-                                                                .z = Z,
-                                                                .order = kit::Order::Item,
-                                                                .scale = BuildingScale,
-                                                                .parent = &finished.transform()});
+                                                              .z = Z,
+                                                              .order = kit::Order::Item,
+                                                              .scale = BuildingScale,
+                                                              .parent = &finished.transform()});
   controller.AddGameEnd([building = engine::Ref<engine::Object>(&finished)] {
     if (building) building->SetActive(true);
   });
