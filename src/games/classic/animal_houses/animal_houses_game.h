@@ -13,6 +13,7 @@
 #include "framework/controller_base.h"
 #include "framework/hint_hand.h"
 #include "framework/level_table.h"
+#include "games/classic/game_end/game_end.h"
 #include "games/classic/heads/drug_object.h"
 #include "shell/game_events.h"
 
@@ -31,7 +32,8 @@ class TwoArgument {
 /// with the controller's `background` on, the set's last picture is the level's background.
 class TableSprite : public engine::Behaviour<TableSprite, kivro::Game9::TableSprite1<engine::SpritePtr>> {};
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>, public kivro::IGam {
+class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>,
+                        public kivro::GameEndEvent {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -64,9 +66,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   std::vector<engine::Ref<engine::Transform>> skeletPrefabs;
   engine::Ref<engine::Object> howT;
 
-  kivro::Event::Token AddGameEnd(kivro::gameEvent handler) override { return gameEnd.Add(std::move(handler)); }
-  void RemoveGameEnd(kivro::Event::Token token) override { gameEnd.Remove(token); }
-
   /// Animals of the running level not yet home.
   int SetNumber() const { return setNumber; }
   /// Index of the next set of the table.
@@ -91,7 +90,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   int level = 0;
   int setNumber = 0;
   bool ended = false;
-  kivro::Event gameEnd;
   /// The grow-in of each animal and shadow of the level.
   std::vector<std::pair<engine::Ref<engine::Transform>, engine::RoutineHandle>> growIns;
   /// The drop test's cache of the level's draggables.

@@ -10,6 +10,7 @@
 #include "engine/render.h"
 #include "framework/controller_base.h"
 #include "framework/level_table.h"
+#include "games/classic/game_end/game_end.h"
 #include "games/classic/heads/drug_object.h"
 #include "shell/game_events.h"
 
@@ -24,7 +25,8 @@ struct clockNumbers {
 /// The level table, on the scene object tagged "Table": level k takes the first record of set k.
 class TableSprite : public engine::Behaviour<TableSprite, kivro::Game9::TableSprite1<clockNumbers>> {};
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>, public kivro::IGam {
+class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>,
+                        public kivro::GameEndEvent {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -42,9 +44,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   /// The running level's backing plate.
   engine::Ref<engine::Transform> drugObjectBack;
 
-  kivro::Event::Token AddGameEnd(kivro::gameEvent handler) override { return gameEnd.Add(std::move(handler)); }
-  void RemoveGameEnd(kivro::Event::Token token) override { gameEnd.Remove(token); }
-
   /// The number of levels started, which is also the name of the running level's numeral.
   int Level() const { return level; }
 
@@ -56,7 +55,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   static bool ConditionThis(engine::Transform& target, engine::Transform& dragged);
   void coditionAntion(engine::Transform& target, engine::Transform& dragged);
 
-  kivro::Event gameEnd;
   engine::SpritePtr toChange;
   int level = 0;
 };

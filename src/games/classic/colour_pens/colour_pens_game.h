@@ -11,6 +11,7 @@
 #include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/level_table.h"
+#include "games/classic/game_end/game_end.h"
 #include "shell/game_events.h"
 
 namespace Game10 {
@@ -45,7 +46,8 @@ class ParentObject : public kivro::DragebleObject {
   static constexpr int RestingOrder = 15;
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>, public kivro::IGam {
+class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>,
+                        public kivro::GameEndEvent {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -63,9 +65,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   engine::Ref<engine::Transform> partyTransfrom;        // the celebration
   engine::Ref<engine::Transform> partyBackgroundScale;  // the celebration's background, fitted at the end
   engine::Ref<engine::Transform> backgroundScale;       // the game's background, switched off at the end
-
-  kivro::Event::Token AddGameEnd(kivro::gameEvent handler) override { return gameEnd.Add(std::move(handler)); }
-  void RemoveGameEnd(kivro::Event::Token token) override { gameEnd.Remove(token); }
 
   /// Pens of the running level not yet placed.
   int SetNumber() const { return setNumber; }
@@ -85,7 +84,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   /// The part whose name carries `color` as its second "_"-separated part, or none.
   engine::Transform* PartOf(int color) const;
 
-  kivro::Event gameEnd;
   int setNumber = 0;
   int level = 0;
 };

@@ -12,6 +12,7 @@
 #include "framework/controller_base.h"
 #include "framework/hint_hand.h"
 #include "framework/level_table.h"
+#include "games/classic/game_end/game_end.h"
 #include "games/classic/heads/drug_object.h"
 #include "shell/game_events.h"
 
@@ -21,7 +22,8 @@ namespace Game11 {
 /// The scene sets `setSize` to 2.
 class TableSprite : public engine::Behaviour<TableSprite, kivro::Game9::TableSprite1<engine::SpritePtr>> {};
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>, public kivro::IGam {
+class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>,
+                        public kivro::GameEndEvent {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -42,9 +44,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   /// How near a held dish must come to its place to be taken there.
   static constexpr float DropRadius = 2;
 
-  kivro::Event::Token AddGameEnd(kivro::gameEvent handler) override { return gameEnd.Add(std::move(handler)); }
-  void RemoveGameEnd(kivro::Event::Token token) override { gameEnd.Remove(token); }
-
   /// Dishes of the running level not yet placed.
   int SetNumber() const { return setNumber; }
   /// Index of the next set of the table.
@@ -64,7 +63,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   static bool ConditionThis(engine::Transform& target, engine::Transform& dragged);
   void ConditionActionThis(engine::Transform& target, engine::Transform& dragged);
 
-  kivro::Event gameEnd;
   int setNumber = 0;
   int level = 0;
   bool ended = false;

@@ -12,6 +12,7 @@
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
 #include "framework/level_table.h"
+#include "games/classic/game_end/game_end.h"
 #include "shell/game_events.h"
 
 namespace Game9 {
@@ -36,7 +37,8 @@ class DragObject : public kivro::DragebleObject {
   int validId = 0;
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>, public kivro::IGam {
+class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>,
+                        public kivro::GameEndEvent {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -50,9 +52,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
 
   static constexpr float GrownScale = 1.2f;
   static constexpr int GridSize = 3;
-
-  kivro::Event::Token AddGameEnd(kivro::gameEvent handler) override { return gameEnd.Add(std::move(handler)); }
-  void RemoveGameEnd(kivro::Event::Token token) override { gameEnd.Remove(token); }
 
   /// The drop test: a basket takes the fruits of its colour.
   bool ConditionThis(engine::Transform& target, engine::Transform& dragged) const;
@@ -75,7 +74,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   engine::Ref<TableSprite> tableSprite;
   kivro::PlaceList plaseObjects = std::make_shared<std::vector<kivro::PlacePtr>>();
   kivro::gameEvent nextLevel;
-  kivro::Event gameEnd;
   int level = 0;
   int numberTile = 3;
   bool ended = false;

@@ -12,6 +12,7 @@
 #include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
+#include "games/classic/game_end/game_end.h"
 #include "shell/game_events.h"
 
 namespace Game5 {
@@ -51,7 +52,8 @@ class TableSprite : public engine::Behaviour<TableSprite> {
   const SetCloud& GetSet(int index) const { return setClouds.at(static_cast<size_t>(index)); }
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>, public kivro::IGam {
+class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>,
+                        public kivro::GameEndEvent {
  public:
   static inline engine::Ref<SceneController> instance;
   static constexpr int Levels = 6;
@@ -68,9 +70,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   std::vector<engine::Ref<engine::Transform>> bigPlasesTransform;
   std::vector<engine::Ref<engine::Transform>> smallPlasesTransform;
   engine::Ref<engine::Transform> partyTransfrom;  // the celebration; its first child is the camera's background
-
-  kivro::Event::Token AddGameEnd(kivro::gameEvent handler) override { return gameEnd.Add(std::move(handler)); }
-  void RemoveGameEnd(kivro::Event::Token token) override { gameEnd.Remove(token); }
 
   /// The running level's clouds, the small one first, and their things (read by tests and players).
   const std::vector<CloudObject>& Clouds() const { return cloudObjects; }
@@ -112,7 +111,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   bool chage = false;
   bool deleteAfterChage = false;
   SetCloud setCloudCurent;
-  kivro::Event gameEnd;
   kivro::PlaceList placeObjects = std::make_shared<std::vector<kivro::PlacePtr>>();
 };
 

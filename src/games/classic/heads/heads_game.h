@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/render.h"
 #include "framework/controller_base.h"
+#include "games/classic/game_end/game_end.h"
 #include "games/classic/heads/drug_object.h"
 #include "shell/game_events.h"
 
@@ -26,7 +27,8 @@ class TableSprite : public engine::Behaviour<TableSprite> {
 
 /// A body of a level group is an object with a sprite renderer whose first child is its head slot:
 /// a hidden sprite renderer showing the head that belongs there. Head and slot match by sprite name.
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>, public kivro::IGam {
+class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>,
+                        public kivro::GameEndEvent {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -38,9 +40,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   engine::Ref<engine::Transform> patrentPrefab;  // a head: a sprite renderer and a collider
   engine::Ref<engine::SpriteRenderer> baclground;
   engine::Ref<engine::Transform> partyTransform;  // the celebration
-
-  kivro::Event::Token AddGameEnd(kivro::gameEvent handler) override { return gameEnd.Add(std::move(handler)); }
-  void RemoveGameEnd(kivro::Event::Token token) override { gameEnd.Remove(token); }
 
   /// The running level's heads.
   const std::vector<std::shared_ptr<DrugObject>>& Heads() const { return parentObjects; }
@@ -67,7 +66,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   std::vector<const engine::Transform*> placed;
   int level = 0;
   int numberIteam = 0;
-  kivro::Event gameEnd;
 };
 
 }  // namespace Game6

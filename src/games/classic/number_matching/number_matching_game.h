@@ -10,6 +10,7 @@
 #include "engine/render.h"
 #include "framework/controller_base.h"
 #include "framework/level_table.h"
+#include "games/classic/game_end/game_end.h"
 #include "games/classic/heads/drug_object.h"
 #include "shell/game_events.h"
 
@@ -23,7 +24,8 @@ class TableSprite : public engine::Behaviour<TableSprite, kivro::Game9::TableSpr
   engine::SpritePtr GetBackground(int index) const;
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>, public kivro::IGam {
+class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>,
+                        public kivro::GameEndEvent {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -45,9 +47,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   /// Real seconds after a level's set-up before its pictures can be picked up.
   static constexpr float PickDelay = 0.1f;
 
-  kivro::Event::Token AddGameEnd(kivro::gameEvent handler) override { return gameEnd.Add(std::move(handler)); }
-  void RemoveGameEnd(kivro::Event::Token token) override { gameEnd.Remove(token); }
-
   /// Pictures of the running level not yet placed.
   int SetNumber() const { return setNumber; }
   /// Index of the next set of the table.
@@ -63,7 +62,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   static bool ConditionThis(engine::Transform& target, engine::Transform& dragged);
   void ConditionActionThis(engine::Transform& target, engine::Transform& dragged);
 
-  kivro::Event gameEnd;
   int setNumber = 0;
   int level = 0;
 };

@@ -14,6 +14,7 @@
 #include "engine/render.h"
 #include "framework/controller_base.h"
 #include "framework/draggable.h"
+#include "games/classic/game_end/game_end.h"
 #include "shell/game_events.h"
 
 namespace Game2 {
@@ -51,7 +52,8 @@ class ParentObject : public kivro::DragebleObject {
   bool active = true;
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>, public kivro::IGam {
+class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>,
+                        public kivro::GameEndEvent {
  public:
   using gameEvent = std::function<void()>;
   static inline engine::Ref<SceneController> instance;
@@ -63,9 +65,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   engine::Ref<engine::SpriteRenderer> charecter1;
   engine::Ref<engine::SpriteRenderer> charecter2;
   std::vector<engine::Ref<engine::Transform>> bubblesFinal;
-
-  kivro::Event::Token AddGameEnd(kivro::gameEvent handler) override { return gameEnd.Add(std::move(handler)); }
-  void RemoveGameEnd(kivro::Event::Token token) override { gameEnd.Remove(token); }
 
   /// The running level's tiles not yet joined, row by row, left then right.
   std::vector<std::shared_ptr<ParentObject>> Tiles() const;
@@ -96,7 +95,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   std::vector<engine::Ref<engine::Transform>> bunchedTiles;
   int number = 0;
   int level = 0;
-  kivro::Event gameEnd;
   int sizeLanght = 3;
   bool swipeFirst = false;
   std::vector<float> validPositions;

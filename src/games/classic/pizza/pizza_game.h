@@ -12,6 +12,7 @@
 #include "framework/controller_base.h"
 #include "framework/draggable.h"
 #include "framework/hint_hand.h"
+#include "games/classic/game_end/game_end.h"
 #include "shell/game_events.h"
 
 namespace Game7 {
@@ -30,7 +31,8 @@ class TileObject : public kivro::DragebleObject {
              ConditionAction conditionAction);
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>, public kivro::IGam {
+class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>,
+                        public kivro::GameEndEvent {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -50,9 +52,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   static constexpr float TileScale = 1.4f;
   /// Distance between the two columns.
   static constexpr float ColumnOffset = 3;
-
-  kivro::Event::Token AddGameEnd(kivro::gameEvent handler) override { return gameEnd.Add(std::move(handler)); }
-  void RemoveGameEnd(kivro::Event::Token token) override { gameEnd.Remove(token); }
 
   /// Hides the level, rolls the pizza away and switches the celebration on.
   void GameEnd();
@@ -79,7 +78,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   std::vector<std::shared_ptr<TileObject>> tileObjects;
   int numberChilds = 0;
   kivro::PlaceList placeObjects = std::make_shared<std::vector<kivro::PlacePtr>>();
-  kivro::Event gameEnd;
   bool rolling_ = false;
   bool ended_ = false;
 };

@@ -13,6 +13,7 @@
 #include "engine/render.h"
 #include "framework/controller_base.h"
 #include "framework/draggable.h"
+#include "games/classic/game_end/game_end.h"
 #include "shell/game_events.h"
 
 namespace Game8 {
@@ -48,7 +49,8 @@ class DragObject : public kivro::DragebleObject {
   bool placed = false;
 };
 
-class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>, public kivro::IGam {
+class SceneController : public engine::Behaviour<SceneController, kivro::SceneControllerBase>,
+                        public kivro::GameEndEvent {
  public:
   static inline engine::Ref<SceneController> instance;
 
@@ -62,9 +64,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   int level = 0;                                             // the first level played
   engine::Ref<engine::Transform> PartyScreen;
   engine::Ref<engine::Transform> backPrefab;  // a thing's holder
-
-  kivro::Event::Token AddGameEnd(kivro::gameEvent handler) override { return gameEnd.Add(std::move(handler)); }
-  void RemoveGameEnd(kivro::Event::Token token) override { gameEnd.Remove(token); }
 
   const std::vector<std::shared_ptr<DragObject>>& Things() const { return drugObjects; }
   int TileNumbers() const { return tileNumbers; }
@@ -95,7 +94,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   int tileNumbers = 0;
   /// The end is scheduled once, however many checks find the last level done.
   bool ending = false;
-  kivro::Event gameEnd;
 };
 
 }  // namespace Game8
