@@ -47,8 +47,6 @@ void GrowIn(engine::Component& host, const std::vector<DraggablePtr>& items, eng
                                                        speed, false, interval, wait, audio);
 }
 
-bool CoinToss() { return engine::World::Current().random.Range(0, 2) == 1; }
-
 void EndGame(const Ref<Transform>& celebration) {
   ReportGameEnd();
   if (celebration) celebration->object().SetActive(true);

@@ -44,9 +44,6 @@ std::vector<engine::Ref<engine::Transform>> TransformsOf(const std::vector<std::
 void GrowIn(engine::Component& host, const std::vector<DraggablePtr>& items, engine::Vec3 finalScale, float speed = 5,
             float interval = 0.15f, float wait = 0, int audio = Effect::Appear);
 
-/// True or false with equal chance, from the engine's random numbers.
-bool CoinToss();
-
 /// The coin-toss shuffle: for each index i in turn a random 0 or 1 is drawn, and on `swapOn`
 /// entries 0 and i change places.
 template <class List>
