@@ -1,12 +1,13 @@
 // The scene controller of a shape, colour or size game whose rounds are draggables: it keeps the
 // round's draggables and its drop count where tests and players read them, and, in a game of
-// levels, the level.
+// levels, the level, and steps the draggables once a frame.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "framework/controller_base.h"
+#include "framework/draggable.h"
 
 namespace kivro {
 
@@ -17,6 +18,12 @@ class DragController : public SceneControllerBase {
  public:
   const std::vector<std::shared_ptr<D>>& DrugObjects() const { return drugObjects; }
   int Number() const { return number; }
+
+  /// Steps the round's draggables, then the base; a game with its own frame step overrides it.
+  void Update() override {
+    StepDraggables(drugObjects);
+    BaseUpdate();
+  }
 
  protected:
   std::vector<std::shared_ptr<D>> drugObjects;  // the round in play

@@ -31,11 +31,6 @@ void SceneController::Start() {
   GetGame();
 }
 
-void SceneController::Update() {
-  kivro::StepDraggables(drugObjects);
-  BaseUpdate();
-}
-
 void SceneController::GetGame() {
   drugObjects.clear();
   const AnimationController animation;

@@ -59,7 +59,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::DragCon
   static bool ConditionTo(engine::Transform& target, engine::Transform& dragged);
 
   void Start() override;
-  void Update() override;
 
   /// Whether the celebration runs (read by tests and players).
   bool Celebrating() const { return partying; }

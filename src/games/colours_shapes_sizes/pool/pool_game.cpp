@@ -40,11 +40,6 @@ void SceneController::Start() {
   BaseStart();
 }
 
-void SceneController::Update() {
-  BaseUpdate();
-  kivro::StepDraggables(drugObjects);
-}
-
 void SceneController::MoveCharacter(size_t index) {
   if (!gameSets.action || index >= charecters.size() || !charecters[index]) return;
   if (Transform* place = gameSets.action->Find(std::to_string(index)))

@@ -57,7 +57,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::LevelDr
   static bool Condtionthis(engine::Transform& target, engine::Transform& dragged);
 
   void Start() override;
-  void Update() override;
 
  private:
   void GameSet();

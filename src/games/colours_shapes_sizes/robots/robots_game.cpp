@@ -51,11 +51,6 @@ void SceneController::Start() {
   GameSet();
 }
 
-void SceneController::Update() {
-  kivro::StepDraggables(drugObjects);
-  BaseUpdate();
-}
-
 void SceneController::GameSet() {
   drugObjects.clear();
   const auto set = tableSprite ? tableSprite->GetSet(level) : std::nullopt;

@@ -33,11 +33,6 @@ void SceneController::Start() {
   GetGameSet();
 }
 
-void SceneController::Update() {
-  BaseUpdate();
-  kivro::StepDraggables(drugObjects);
-}
-
 void SceneController::GetGameSet() {
   const auto set = tableSprites ? tableSprites->GetSet(level) : std::nullopt;
   if (!set || set->empty()) {

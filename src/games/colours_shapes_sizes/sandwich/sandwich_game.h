@@ -43,7 +43,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::LevelDr
   static bool CondtionThisTo(engine::Transform& place, engine::Transform& piece);
 
   void Start() override;
-  void Update() override;
 
  private:
   void GetGameSet();

@@ -61,11 +61,6 @@ void SceneController::Start() {
   GameStart();
 }
 
-void SceneController::Update() {
-  BaseUpdate();
-  kivro::StepDraggables(drugObjects);
-}
-
 kivro::DragebleObject::ConditionAction SceneController::DropAction() {
   Ref<SceneController> self(this);
   return [self](Transform& target, Transform& dragged) {

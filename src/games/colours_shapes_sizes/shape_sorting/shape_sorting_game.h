@@ -45,7 +45,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::LevelDr
   static bool ConditionTo(engine::Transform& target, engine::Transform& dragged);
 
   void Start() override;
-  void Update() override;
 
  private:
   void GameSet();

@@ -58,11 +58,6 @@ void SceneController::Start() {
   BaseStart();
 }
 
-void SceneController::Update() {
-  kivro::StepDraggables(drugObjects);
-  BaseUpdate();
-}
-
 void SceneController::GameSet() {
   drugObjects.clear();
   const auto set = tableSprite ? tableSprite->GetSet(level) : std::nullopt;

@@ -42,7 +42,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::LevelDr
   engine::Ref<engine::Transform> blackText;  // switched on at the end of the game
 
   void Start() override;
-  void Update() override;
 
   const kivro::PlaceList& ListPlace() const { return listPlace; }
   engine::Transform* CorrentSet() const { return correntSet.Get(); }

@@ -76,11 +76,6 @@ void SceneController::Start() {
       StartSeconds);
 }
 
-void SceneController::Update() {
-  BaseUpdate();
-  kivro::StepDraggables(drugObjects);
-}
-
 void SceneController::GameStart() {
   if (level >= Levels) return;
   const auto set = tableSprites ? tableSprites->GetSet(level) : std::nullopt;

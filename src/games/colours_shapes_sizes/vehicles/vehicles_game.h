@@ -76,7 +76,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::LevelDr
   static bool ConditionThis(engine::Transform& target, engine::Transform& dragged);
 
   void Start() override;
-  void Update() override;
 
   const GameSet& CurrentSet() const { return gameSet; }
 

@@ -52,11 +52,6 @@ void SceneController::Start() {
   Get_Set();
 }
 
-void SceneController::Update() {
-  BaseUpdate();
-  kivro::StepDraggables(drugObjects);
-}
-
 void SceneController::Get_Set() {
   drugObjects.clear();
   const auto set = tableSprite ? tableSprite->GetSet(level) : std::nullopt;

@@ -48,7 +48,6 @@ class SceneController : public engine::Behaviour<SceneController, kivro::LevelDr
   static bool ConditionTo(engine::Transform& slot, engine::Transform& tile);
 
   void Start() override;
-  void Update() override;
 
  private:
   void Get_Set();
