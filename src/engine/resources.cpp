@@ -619,6 +619,7 @@ void Resources::Reset() {
   s.pictures.clear();
   s.clips.clear();
   s.tracker.asked.clear();
+  s.decodePictures = true;
 }
 
 size_t Resources::cachedCount() { return S().pictures.size() + S().clips.size(); }

@@ -94,7 +94,8 @@ class Resources {
   /// cached until the next call, so that a scene built again from it (a menu that a game goes
   /// back to) finds its pictures on the device and its sounds decoded.
   static void KeepWarm();
-  /// Drops the whole cache and waits for the loading thread; for tests and shutdown.
+  /// Drops the whole cache, waits for the loading thread and decodes pictures again; for tests and
+  /// shutdown.
   static void Reset();
   /// Off: pictures with a sidecar are sized but never decoded (a run that draws nothing), so that
   /// loading takes no time and no thread decides when a preload is done.

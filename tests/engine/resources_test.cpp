@@ -130,6 +130,17 @@ TEST_F(ResourcesTest, SidecarGivesSizeAndPivotAndPixelsArrive) {
   EXPECT_EQ(log::ErrorCount(), 0u);
 }
 
+TEST_F(ResourcesTest, AfterAResetPicturesAreDecodedAgainThoughTheRunBeforeOnlySizedThem) {
+  Picture("cat", "2 3 10 20 30 255", R"({"size":[1.5,2.25]})");
+  Resources::SetDecodePictures(false);
+  Resources::LoadSprite("pictures/cat");
+  Resources::Reset();
+  SpritePtr cat = Resources::LoadSprite("pictures/cat");
+  Resources::FinishNow(*cat->texture);
+  ASSERT_FALSE(cat->texture->levels().empty()) << "decoded, not only sized";
+  EXPECT_EQ(cat->texture->levels()[0][0], 10);
+}
+
 TEST_F(ResourcesTest, WithoutSidecarTheSizeComesFromThePixels) {
   Picture("dog", "256 64 1 1 1 255");
   SpritePtr dog = Resources::LoadSprite("pictures/dog");
