@@ -91,7 +91,7 @@ void SceneController::GameSet() {
       objForms[i]->localScale = engine::Vec3(StartScale);
       const float h = FormMargin * LargerSide(gameSets.iteams[i]) / width;
       AnimationController().ScaleMove(*this, objForms[i], engine::Vec3(h * (i == 0 ? SmallerForm : BiggerForm) * 1.2f),
-                                      FormSpeed, {}, delay, -1);
+                                      FormSpeed, {}, delay, kivro::Effect::None);
       objForms[i]->SetParent(&copy.transform(), true);
     }
     if (auto* r = copy.Get<engine::SpriteRenderer>()) r->sprite = gameSets.iteams[i];

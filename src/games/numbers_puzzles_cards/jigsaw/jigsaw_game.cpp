@@ -128,7 +128,7 @@ void SceneController::GetLevelStart() {
   const engine::Vec3 size =
       !plasesTransforms.empty() && plasesTransforms[0] ? plasesTransforms[0]->localScale : engine::Vec3(1.0f);
   toolbox.ArrayScaleAnimation(grow, kivro::Animation::SortingType::none, *this, size, GrowSpeed, false, GrowInterval,
-                              GrowWait, 1);
+                              GrowWait, kivro::Effect::Appear);
   ++level_;
   SetupHint();
 }
