@@ -21,7 +21,8 @@ void UsualHintSetup(HowToPlayControl& hand, const std::vector<DraggablePtr>& ite
 }
 
 void TransformHintSetup(HowToPlayControl& hand, const std::vector<Ref<Transform>>& items,
-                        const std::vector<Ref<Transform>>& places, const DragebleObject::ConditionTo& test) {
+                        const std::vector<Ref<Transform>>& places, const DragebleObject::ConditionTo& test,
+                        RemoveType removeType) {
   std::vector<std::shared_ptr<PlaceObject>> starts, ends;
   for (const auto& item : items) starts.push_back(std::make_shared<PlaceObject>(item));
   for (const auto& place : places) ends.push_back(std::make_shared<PlaceObject>(place));
@@ -32,7 +33,7 @@ void TransformHintSetup(HowToPlayControl& hand, const std::vector<Ref<Transform>
     return item.Transform() && place.Transform() &&
            glm::distance(item.Transform()->position(), place.Transform()->position()) > HintOpenDistance;
   };
-  hand.Setup(starts, ends, pairs, open, RemoveType::CompareConditionAll, HintIdleSeconds, ShowType::Moving, true);
+  hand.Setup(starts, ends, pairs, open, removeType, HintIdleSeconds, ShowType::Moving, true);
 }
 
 void GrowIn(engine::Component& host, const std::vector<DraggablePtr>& items, engine::Vec3 finalScale, float speed,

@@ -29,7 +29,8 @@ void UsualHintSetup(HowToPlayControl& hand, const std::vector<DraggablePtr>& ite
 /// not the item is still active.
 void TransformHintSetup(HowToPlayControl& hand, const std::vector<engine::Ref<engine::Transform>>& items,
                         const std::vector<engine::Ref<engine::Transform>>& places,
-                        const DragebleObject::ConditionTo& test);
+                        const DragebleObject::ConditionTo& test,
+                        RemoveType removeType = RemoveType::CompareConditionAll);
 
 /// The transforms of a game's draggables, for `TransformHintSetup`.
 template <class Item>

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/world.h"
+#include "framework/game_helpers.h"
 #include "framework/services.h"
 #include "shell/animation_controller.h"
 #include "shell/effect_player.h"
@@ -19,8 +20,6 @@ constexpr engine::Vec2 PieceCollider{2, 2};
 constexpr float ShakeTime = 0.5f;
 constexpr float ShakeStrength = 0.1f;
 constexpr int ShakeVibrato = 8;
-constexpr float HintInterval = 3;
-constexpr float HintOpenDistance = 0.2f;
 
 const engine::Sprite* SpriteOf(const Transform& t) {
   const auto* r = t.object().Get<engine::SpriteRenderer>();
@@ -109,20 +108,10 @@ void SceneController::GameSet() {
   animation.RundomSort(drugObjects_);
 
   if (!HowToPlay) return;
-  std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-  for (const auto& d : drugObjects_) starts.push_back(std::make_shared<kivro::PlaceObject>(d->transform));
-  for (const auto& s : *spots) ends.push_back(std::make_shared<kivro::PlaceObject>(s->Transform()));
-  std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> pairing = [](kivro::PlaceObject& start,
-                                                                             kivro::PlaceObject& end) {
-    return start.Transform() && end.Transform() && ConditionTo(*end.Transform(), *start.Transform());
-  };
-  std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                          kivro::PlaceObject& b) {
-    return a.Transform() && b.Transform() &&
-           glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
-  };
-  HowToPlay->Setup(starts, ends, pairing, open, kivro::RemoveType::CompareCondition, HintInterval,
-                   kivro::ShowType::Moving, true);
+  std::vector<Ref<Transform>> places;
+  for (const auto& s : *spots) places.push_back(s->Transform());
+  kivro::TransformHintSetup(*HowToPlay, kivro::TransformsOf(drugObjects_), places, &SceneController::ConditionTo,
+                            kivro::RemoveType::CompareCondition);
 }
 
 void SceneController::ConditionAction(Transform& spot, Transform& piece) {

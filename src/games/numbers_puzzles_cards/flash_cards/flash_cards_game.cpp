@@ -37,8 +37,6 @@ constexpr float FadeOutSpeed = 20;
 constexpr float FadeInSpeed = 10;
 constexpr float FadeEpsilon = 0.1f;
 constexpr int PositionSwaps = 10;
-constexpr float HintInterval = 3;
-constexpr float HintOpen = 0.2f;
 
 }  // namespace
 
@@ -219,22 +217,11 @@ void SceneController::BuildRound() {
 
 void SceneController::SetupHint() {
   if (!HowToPlay) return;
-  std::vector<std::shared_ptr<kivro::PlaceObject>> starts;
-  std::vector<std::shared_ptr<kivro::PlaceObject>> ends;
-  for (const auto& card : drugObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(card->transform));
-  for (const auto& p : places) ends.push_back(std::make_shared<kivro::PlaceObject>(p));
   Ref<SceneController> self(this);
-  const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> pair = [self](kivro::PlaceObject& start,
-                                                                                    kivro::PlaceObject& end) {
-    return self && start.Transform() && end.Transform() && self->ConditionThis(*end.Transform(), *start.Transform());
-  };
-  const std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                                kivro::PlaceObject& b) {
-    return a.Transform() && b.Transform() &&
-           glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpen;
-  };
-  HowToPlay->Setup(starts, ends, pair, open, kivro::RemoveType::CompareCondition, HintInterval, kivro::ShowType::Moving,
-                   true);
+  kivro::TransformHintSetup(
+      *HowToPlay, kivro::TransformsOf(drugObjects), places,
+      [self](Transform& place, Transform& card) { return self && self->ConditionThis(place, card); },
+      kivro::RemoveType::CompareCondition);
 }
 
 void SceneController::Pose(int i) {
