@@ -223,6 +223,7 @@ void SpriteMask::Collect(DrawList& list) {
     // Without a range a mask shows through for everything drawn in the frame.
     key.sortingLayer = INT_MIN;
     key.sortingOrder = INT_MIN;
+    key.lastsTheFrame = true;
     list.Quad(key, v);
     return;
   }

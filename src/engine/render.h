@@ -107,6 +107,9 @@ struct DrawKey {
   MaskInteraction mask = MaskInteraction::None;
   bool writesMask = false;  // a sprite mask: writes the stencil, draws nothing
   bool erasesMask = false;  // with writesMask: takes the mask out again at the end of its range
+  /// With writesMask: a mask without a range, never taken out, so that only where it lies counts,
+  /// not how often it was written there. The device may draw several such at once.
+  bool lastsTheFrame = false;
   float alphaCutoff = 0.5f;
   bool screenSpace = false;  // overlay and widgets: position in pixels, drawn after the scene
 };

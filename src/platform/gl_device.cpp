@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
 #include <string>
@@ -45,6 +47,35 @@ void main() {
   vec4 c = texel * v_color;
   if (u_greyscale) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
   o_color = c;
+}
+)";
+
+// Draws no colour: passes where any of up to kMaxCopies shifted copies of the sprite is opaque,
+// so that a mask drawn several times over, a little apart each time, costs one pass.
+const char* kMaskFragmentShader = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_texture;
+uniform float u_cutoff;
+uniform int u_copies;
+uniform vec2 u_shift[9];  // where each copy's texture coordinates lie from the drawn ones
+uniform vec4 u_rect;      // the sprite's rectangle in the texture: least u and v, then greatest
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  // A copy reaches a pixel beside its own quad as far as a pixel's width: where that quad covers
+  // part of a pixel, the pixel is shaded as the quad would shade it.
+  vec2 margin = abs(dFdx(v_uv)) + abs(dFdy(v_uv));
+  vec2 low = u_rect.xy - margin, high = u_rect.zw + margin;
+  bool inside = false;
+  for (int k = 0; k < 9; ++k) {
+    if (k >= u_copies) break;
+    vec2 uv = v_uv - u_shift[k];
+    float a = texture(u_texture, uv).a;
+    if (all(greaterThanEqual(uv, low)) && all(lessThanEqual(uv, high)) && a > u_cutoff) inside = true;
+  }
+  if (!inside) discard;
+  o_color = vec4(0.0);
 }
 )";
 
@@ -108,25 +139,104 @@ void Apply(const State& s) {
   }
 }
 
-}  // namespace
-
-GlDevice::GlDevice(std::function<engine::Vec2()> drawableSize, std::function<void()> swap)
-    : drawableSize_(std::move(drawableSize)), swap_(std::move(swap)) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
+GLuint Link(const char* vertexSource, const char* fragmentSource) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) throw std::runtime_error("shader program does not link");
+  return program;
+}
+
+// A quad of the list (see DrawList::Quad): its corners bottom left, bottom right, top right, top left.
+bool Corners(const engine::DrawList& list, const engine::DrawList::Item& item,
+             std::array<const engine::DrawVertex*, 4>& corners) {
+  if (item.count != 6) return false;
+  const engine::DrawVertex* v = &list.vertices()[item.first];
+  if (v[3].position != v[0].position || v[4].position != v[2].position) return false;
+  corners = {&v[0], &v[1], &v[2], &v[5]};
+  return true;
+}
+
+float Cross(engine::Vec2 a, engine::Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+bool Near(engine::Vec3 a, engine::Vec3 b, float tolerance) {
+  return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance && std::abs(a.z - b.z) <= tolerance;
+}
+
+}  // namespace
+
+bool GlDevice::MergeMasks(const engine::DrawList& list, size_t at, MaskCopies& copies, size_t& taken,
+                          engine::DrawVertex (&merged)[4]) {
+  const auto& items = list.items();
+  const engine::DrawKey& key = items[at].key;
+  taken = 1;
+  std::array<const engine::DrawVertex*, 4> c{};
+  if (!key.writesMask || key.erasesMask || !key.lastsTheFrame || key.screenSpace || !Corners(list, items[at], c))
+    return false;
+  // The sprite spans the quad along two edges; its texture rectangle must follow them.
+  const engine::Vec3 across = c[1]->position - c[0]->position, up = c[3]->position - c[0]->position;
+  const engine::Vec2 uvAcross = c[1]->uv - c[0]->uv, uvUp = c[3]->uv - c[0]->uv;
+  const float area = Cross(engine::Vec2(across), engine::Vec2(up));
+  if (uvAcross.y != 0 || uvUp.x != 0 || std::abs(area) < 1e-8f) return false;
+  const float tolerance = 1e-4f * std::max({1.0f, glm::length(across), glm::length(up)});
+  engine::Vec2 low{0, 0}, high{0, 0};
+  copies.count = 1;
+  copies.shift[0] = {0, 0};
+  for (size_t j = at + 1; j < items.size() && copies.count < kMaxMaskCopies; ++j) {
+    const engine::DrawKey& other = items[j].key;
+    std::array<const engine::DrawVertex*, 4> d{};
+    if (!other.writesMask || other.erasesMask || !other.lastsTheFrame || other.screenSpace ||
+        other.texture != key.texture || other.alphaCutoff != key.alphaCutoff || !Corners(list, items[j], d))
+      break;
+    // Only the same quad moved: the same texture coordinates, each corner shifted alike.
+    const engine::Vec3 shift = d[0]->position - c[0]->position;
+    bool moved = true;
+    for (int k = 0; k < 4; ++k)
+      moved = moved && d[k]->uv == c[k]->uv && Near(d[k]->position - c[k]->position, shift, tolerance);
+    if (!moved) break;
+    // The shift in steps of the two edges.
+    const float s = Cross(engine::Vec2(shift), engine::Vec2(up)) / area;
+    const float t = Cross(engine::Vec2(across), engine::Vec2(shift)) / area;
+    copies.shift[copies.count++] = s * uvAcross + t * uvUp;
+    low = glm::min(low, engine::Vec2(s, t));
+    high = glm::max(high, engine::Vec2(s, t));
+    ++taken;
+  }
+  if (copies.count < 2) return false;
+  const engine::Vec2 uvLow = glm::min(glm::min(c[0]->uv, c[1]->uv), glm::min(c[2]->uv, c[3]->uv));
+  const engine::Vec2 uvHigh = glm::max(glm::max(c[0]->uv, c[1]->uv), glm::max(c[2]->uv, c[3]->uv));
+  copies.rect = {uvLow, uvHigh};
+  // One quad over all the copies, its texture coordinates running on as the first copy's do.
+  const engine::Vec2 spans[4] = {{low.x, low.y}, {1 + high.x, low.y}, {1 + high.x, 1 + high.y}, {low.x, 1 + high.y}};
+  for (int k = 0; k < 4; ++k) {
+    merged[k].position = c[0]->position + spans[k].x * across + spans[k].y * up;
+    merged[k].uv = c[0]->uv + spans[k].x * uvAcross + spans[k].y * uvUp;
+    merged[k].color = c[0]->color;
+  }
+  return true;
+}
+
+GlDevice::GlDevice(std::function<engine::Vec2()> drawableSize, std::function<void()> swap)
+    : drawableSize_(std::move(drawableSize)), swap_(std::move(swap)) {
+  program_ = Link(kVertexShader, kFragmentShader);
   uViewProjection_ = glGetUniformLocation(program_, "u_viewProjection");
   uTexture_ = glGetUniformLocation(program_, "u_texture");
   uGreyscale_ = glGetUniformLocation(program_, "u_greyscale");
   uCutoff_ = glGetUniformLocation(program_, "u_cutoff");
+  maskProgram_ = Link(kVertexShader, kMaskFragmentShader);
+  mViewProjection_ = glGetUniformLocation(maskProgram_, "u_viewProjection");
+  mTexture_ = glGetUniformLocation(maskProgram_, "u_texture");
+  mCutoff_ = glGetUniformLocation(maskProgram_, "u_cutoff");
+  mCopies_ = glGetUniformLocation(maskProgram_, "u_copies");
+  mShift_ = glGetUniformLocation(maskProgram_, "u_shift");
+  mRect_ = glGetUniformLocation(maskProgram_, "u_rect");
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -159,6 +269,7 @@ GlDevice::~GlDevice() {
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteProgram(program_);
+  glDeleteProgram(maskProgram_);
 }
 
 uint32_t GlDevice::Upload(const engine::Texture& texture) {
@@ -258,11 +369,15 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
     State state;
     GLint first;
     GLsizei count;
+    int copies = -1;  // a merged mask: its entry in copies_
   };
   std::vector<Batch> batches;
   staging_.clear();
+  copies_.clear();
   const auto& vertices = list.vertices();
-  for (const auto& item : list.items()) {
+  const auto& items = list.items();
+  for (size_t at = 0; at < items.size(); ++at) {
+    const auto& item = items[at];
     const engine::DrawKey& k = item.key;
     uint32_t texture = white_;
     if (k.texture) {
@@ -278,12 +393,22 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
                   k.writesMask ? k.alphaCutoff : -1.0f,
                   k.screenSpace};
     const auto first = static_cast<GLint>(staging_.size() / kFloatsPerVertex);
-    for (uint32_t i = item.first; i < item.first + item.count; ++i) {
-      const auto& v = vertices[i];
+    const auto stage = [this](const engine::DrawVertex& v) {
       staging_.insert(staging_.end(), {v.position.x, v.position.y, v.position.z, v.uv.x, v.uv.y, v.color.r, v.color.g,
                                        v.color.b, v.color.a});
+    };
+    MaskCopies copies;
+    size_t taken = 1;
+    engine::DrawVertex merged[4];
+    if (MergeMasks(list, at, copies, taken, merged)) {
+      for (int i : {0, 1, 2, 0, 2, 3}) stage(merged[i]);
+      copies_.push_back(copies);
+      batches.push_back({s, first, 6, static_cast<int>(copies_.size() - 1)});
+      at += taken - 1;
+      continue;
     }
-    if (!batches.empty() && batches.back().state == s)
+    for (uint32_t i = item.first; i < item.first + item.count; ++i) stage(vertices[i]);
+    if (!batches.empty() && batches.back().state == s && batches.back().copies < 0)
       batches.back().count += static_cast<GLsizei>(item.count);
     else
       batches.push_back({s, first, static_cast<GLsizei>(item.count)});
@@ -295,22 +420,42 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), staging_.data(),
                GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
+  glUseProgram(maskProgram_);
+  glUniform1i(mTexture_, 0);
+  glUniformMatrix4fv(mViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUseProgram(program_);
   glUniform1i(uTexture_, 0);
   const engine::Mat4 screen = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
   drawCalls_ = 0;
   int matrixSpace = -1;
+  bool masking = false;
   for (const Batch& b : batches) {
-    if (matrixSpace != static_cast<int>(b.state.screenSpace)) {
-      matrixSpace = b.state.screenSpace;
-      glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(b.state.screenSpace ? screen : viewProjection));
+    if (b.copies >= 0) {
+      // Merged masks are world items.
+      if (!masking) glUseProgram(maskProgram_);
+      masking = true;
+      const MaskCopies& m = copies_[static_cast<size_t>(b.copies)];
+      glUniform1f(mCutoff_, b.state.cutoff);
+      glUniform1i(mCopies_, m.count);
+      glUniform2fv(mShift_, m.count, glm::value_ptr(m.shift[0]));
+      glUniform4fv(mRect_, 1, glm::value_ptr(m.rect));
+    } else {
+      if (masking) glUseProgram(program_);
+      masking = false;
+      if (matrixSpace != static_cast<int>(b.state.screenSpace)) {
+        matrixSpace = b.state.screenSpace;
+        glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE,
+                           glm::value_ptr(b.state.screenSpace ? screen : viewProjection));
+      }
+      glUniform1i(uGreyscale_, b.state.greyscale ? 1 : 0);
+      glUniform1f(uCutoff_, b.state.cutoff);
     }
     Apply(b.state);
     glBindTexture(GL_TEXTURE_2D, b.state.texture);
-    glUniform1i(uGreyscale_, b.state.greyscale ? 1 : 0);
-    glUniform1f(uCutoff_, b.state.cutoff);
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
     ++drawCalls_;
   }
+  glUseProgram(program_);
   glBindVertexArray(0);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 

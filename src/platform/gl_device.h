@@ -2,6 +2,7 @@
 // (multisampled on request) that is copied to the window on Present.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -38,6 +39,19 @@ class GlDevice final : public engine::GraphicsDevice {
     uint32_t framebuffer = 0, color = 0, stencil = 0;
     int width = 0, height = 0, samples = 0;
   };
+  /// Shifted copies of one mask, drawn in one pass.
+  static constexpr int kMaxMaskCopies = 9;
+  struct MaskCopies {
+    int count = 0;
+    std::array<engine::Vec2, kMaxMaskCopies> shift{};  // in texture coordinates, from the drawn ones
+    engine::Vec4 rect{0, 0, 0, 0};                     // the sprite's texture rectangle
+  };
+  /// Whether the masks lasting the frame from `at` on are copies of one quad moved a little, as an
+  /// outline's are: then `merged` covers them all, `copies` tells where each lies, and `taken` items
+  /// are drawn by it. Only where such masks lie counts, so one pass that writes the stencil once
+  /// where any of them is opaque draws what they do.
+  static bool MergeMasks(const engine::DrawList& list, size_t at, MaskCopies& copies, size_t& taken,
+                         engine::DrawVertex (&merged)[4]);
   void EnsureTarget(Target& target, int width, int height, int samples);
   static void FreeTarget(Target& target);
 
@@ -45,6 +59,9 @@ class GlDevice final : public engine::GraphicsDevice {
   std::function<void()> swap_;
   uint32_t program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
   int uViewProjection_ = -1, uTexture_ = -1, uGreyscale_ = -1, uCutoff_ = -1;
+  uint32_t maskProgram_ = 0;
+  int mViewProjection_ = -1, mTexture_ = -1, mCutoff_ = -1, mCopies_ = -1, mShift_ = -1, mRect_ = -1;
+  std::vector<MaskCopies> copies_;
   Target multisampled_, resolved_;
   std::vector<float> staging_;
   struct Shape {

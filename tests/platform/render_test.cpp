@@ -227,6 +227,65 @@ TEST_F(RenderTest, CustomRangeMasksOnlyTheOrdersInside) {
   }
 }
 
+// A round blob on a clear square, as a jigsaw piece's mask is.
+SpritePtr Blob() {
+  constexpr int px = 16;
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < px; ++y)
+    for (int x = 0; x < px; ++x) {
+      const float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 6.5f;
+      const bool in = dx * dx + dy * dy < 36 || (y < 3 && x > 4);  // a disc and a bar along an edge
+      rgba.insert(rgba.end(), {255, 255, 255, static_cast<uint8_t>(in ? 255 : 0)});
+    }
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = std::make_shared<Texture>(px, px, std::move(rgba), true);
+  sprite->size = {3, 3};
+  return sprite;
+}
+
+TEST_F(RenderTest, ShiftedCopiesOfAMaskDrawInOnePassAndShowWhatEachWould) {
+  // An outline: a mask and eight copies a little apart in every direction, and a square that
+  // shows only inside them. Masks with a range are drawn one by one; those without, in one pass.
+  struct Case {
+    float degrees;
+    bool antialias;
+    size_t differ;  // pixels: a tilted copy's corner may cover part of a pixel beside the others
+  };
+  for (const Case c : {Case{0, false, 0}, Case{0, true, 0}, Case{10, true, 2}}) {
+    SCOPED_TRACE(c.degrees);
+    std::vector<uint8_t> frames[2];
+    for (int ranged = 0; ranged < 2; ++ranged) {
+      Fresh();
+      camera->antialiasing = c.antialias;
+      const SpritePtr blob = Blob();
+      Object& piece = world->CreateObject("piece");
+      piece.transform().localPosition = {0.3f, -0.2f, 0};
+      piece.transform().SetEulerAngles({0, 0, c.degrees});
+      const Vec2 shifts[9] = {{0, 0},        {0.3f, 0},     {-0.3f, 0},     {0, -0.3f},  {0, 0.3f},
+                              {0.3f, -0.3f}, {-0.3f, 0.3f}, {-0.3f, -0.3f}, {0.3f, 0.3f}};
+      for (const Vec2 shift : shifts) {
+        Object& m = world->CreateObject("mask");
+        m.transform().SetParent(&piece.transform(), false);
+        m.transform().localPosition = {shift, 0};
+        auto& mask = m.Add<SpriteMask>();
+        mask.sprite = blob;
+        mask.customRange = ranged == 1;
+        mask.backOrder = mask.frontOrder = 0;
+      }
+      Square(Solid(255, 200, 0), {0, 0, 0}, 6).maskInteraction = MaskInteraction::VisibleInsideMask;
+      At(0, 0);
+      frames[ranged] = pixels;
+    }
+    size_t shown = 0, differ = 0;
+    for (size_t i = 0; i < frames[0].size(); i += 4) {
+      shown += frames[1][i] > 0;
+      differ += frames[0][i] != frames[1][i];
+    }
+    EXPECT_GT(shown, 500u) << "the outlined blob covers a good part of the picture";
+    EXPECT_LE(differ, c.differ);
+  }
+}
+
 TEST_F(RenderTest, AntialiasingSmoothsEdges) {
   Object& o = world->CreateObject("tilted");
   o.transform().SetEulerAngles({0, 0, 30});
