@@ -272,6 +272,12 @@ void BuildPuzzleIntro(engine::Scene& scene) {
   c.audioSource = voice;
 }
 
+/// Where the flash-card intro's holder of the mascot starts and comes to rest (world y), and where
+/// the bear then stands: on the toy room's floor, left of the word.
+constexpr float MascotStart = 20;
+constexpr float MascotRest = 2;
+constexpr Vec2 MascotAt{-9, -5.6f};
+
 void BuildFlashCardsIntro(engine::Scene& scene) {
   Stage stage(scene);
   Basics(stage, "toyroom", "flashcards");
@@ -291,7 +297,12 @@ void BuildFlashCardsIntro(engine::Scene& scene) {
             .transform());
   }
   c.particle = kit::RightAnswerEffect(stage).object();
-  c.kivru = Cast(stage, "bear", {0, 12}, 4);
+  // The routine drops the mascot's holder from above to y = 2; the bear hangs from it so that it
+  // lands on the floor beside the word instead of in the air over the wall.
+  engine::Object& mascot = stage.Empty("Mascot", {.at = {0, MascotStart}});
+  Transform& bear = Cast(stage, "bear", MascotAt + Vec2{0, MascotStart - MascotRest}, 4);
+  bear.SetParent(&mascot.transform(), true);
+  c.kivru = mascot.transform();
   c.flashcards = Word(stage, "FlashCards", engine::Color::Hex(0x4cc15a), {0, -12});
   c.audioClips = {Clip("voice/category-flashcards"), Clip("effects/whoosh")};
 }
