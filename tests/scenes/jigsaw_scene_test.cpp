@@ -8,6 +8,7 @@
 #include "games/numbers_puzzles_cards/jigsaw/jigsaw_game.h"
 #include "playtest/fingers.h"
 #include "scene_fixture.h"
+#include "scenes/puzzles_cards/puzzles_cards.h"
 #include "scenes/scene_ids.h"
 
 namespace {
@@ -73,11 +74,18 @@ TEST_F(JigsawSceneTest, FourPicturesArePutTogetherByPointerToTheCelebration) {
 
 namespace {
 
-/// The jigsaws of four, six, eight and ten pieces: the scattered pieces lie apart from each other
-/// and from the board's tray, on every screen shape, and each picture is put together by pointer.
-class LargerJigsawTest : public SceneTestOf<::testing::TestWithParam<std::pair<scenes::SceneId, int>>> {
+struct Jigsaw {
+  scenes::SceneId scene;
+  int pieces;
+  const char* backdrop;
+};
+
+/// The jigsaws of four, six, eight and ten pieces: the scattered pieces lie apart from each other,
+/// from the board's tray and from the room's furniture, on every screen shape, and each picture is
+/// put together by pointer.
+class LargerJigsawTest : public SceneTestOf<::testing::TestWithParam<Jigsaw>> {
  protected:
-  void SetUp() override { Start(scenes::Number(GetParam().first)); }
+  void SetUp() override { Start(scenes::Number(GetParam().scene)); }
   struct Box {
     engine::Vec2 low, high;
     bool Overlaps(const Box& o) const {
@@ -93,7 +101,9 @@ class LargerJigsawTest : public SceneTestOf<::testing::TestWithParam<std::pair<s
 };
 
 TEST_P(LargerJigsawTest, PiecesRestApartOnScreenAndEveryPictureIsPutTogether) {
-  const auto [scene, count] = GetParam();
+  const auto [scene, count, backdrop] = GetParam();
+  std::vector<Box> furniture;
+  for (const auto& [low, high] : scenes::JigsawFurniture(backdrop)) furniture.push_back({low, high});
   const auto games = world().FindObjectsOfType<Puzzle::Game1::SceneController>();
   ASSERT_EQ(games.size(), 1u);
   auto& game = *games.front();
@@ -116,6 +126,7 @@ TEST_P(LargerJigsawTest, PiecesRestApartOnScreenAndEveryPictureIsPutTogether) {
       EXPECT_LE(b.high.y, 7.2f);
       EXPECT_FALSE(b.Overlaps(board)) << "a scattered piece lies clear of the board";
       EXPECT_FALSE(b.Overlaps(tray)) << "and of its tray";
+      for (const Box& f : furniture) EXPECT_FALSE(b.Overlaps(f)) << "and of the room's furniture";
       for (const Box& other : boxes) EXPECT_FALSE(b.Overlaps(other)) << "scattered pieces lie apart";
       boxes.push_back(b);
     }
@@ -131,11 +142,13 @@ TEST_P(LargerJigsawTest, PiecesRestApartOnScreenAndEveryPictureIsPutTogether) {
   EXPECT_TRUE(FramesUntil([&] { return !world().FindObjectsOfType<kivro::PartyPostAction>().empty(); }, 5));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FourSixEightTen, LargerJigsawTest,
-    ::testing::Values(std::pair{scenes::SceneId::PuzzleSpace, 4}, std::pair{scenes::SceneId::PuzzleVehicles, 4},
-                      std::pair{scenes::SceneId::PuzzleUnderwater, 4}, std::pair{scenes::SceneId::PuzzleProfessions, 4},
-                      std::pair{scenes::SceneId::PuzzleSix, 6}, std::pair{scenes::SceneId::PuzzleEight, 8},
-                      std::pair{scenes::SceneId::PuzzleTen, 10}));
+INSTANTIATE_TEST_SUITE_P(FourSixEightTen, LargerJigsawTest,
+                         ::testing::Values(Jigsaw{scenes::SceneId::PuzzleSpace, 4, "space"},
+                                           Jigsaw{scenes::SceneId::PuzzleVehicles, 4, "park"},
+                                           Jigsaw{scenes::SceneId::PuzzleUnderwater, 4, "reef"},
+                                           Jigsaw{scenes::SceneId::PuzzleProfessions, 4, "classroom"},
+                                           Jigsaw{scenes::SceneId::PuzzleSix, 6, "toyroom"},
+                                           Jigsaw{scenes::SceneId::PuzzleEight, 8, "bedroom"},
+                                           Jigsaw{scenes::SceneId::PuzzleTen, 10, "toyroom"}));
 
 }  // namespace

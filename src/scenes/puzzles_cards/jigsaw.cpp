@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "engine/resources.h"
@@ -75,40 +76,121 @@ class ShowCurrentSlots : public engine::Behaviour<ShowCurrentSlots> {
   }
 };
 
+/// A rectangle in world units.
+struct Box {
+  engine::Vec2 low, high;
+  bool Overlaps(const Box& o) const {
+    return low.x < o.high.x && o.low.x < high.x && low.y < o.high.y && o.low.y < high.y;
+  }
+};
+
+Box Around(engine::Vec2 centre, engine::Vec2 size) { return {centre - size * 0.5f, centre + size * 0.5f}; }
+
+/// A rectangle of a backdrop's drawing, 100 of its pixels a unit, top left at (-17, 9).
+Box Drawn(float left, float top, float right, float bottom) {
+  return {{left / 100 - 17, 9 - bottom / 100}, {right / 100 - 17, 9 - top / 100}};
+}
+
+/// Candidate places for a piece that its first place puts on furniture are this far apart.
+constexpr float SearchStep = 0.25f;
+/// The board is never drawn smaller than this, whatever the pieces need.
+constexpr float LeastScale = 0.3f;
+
 /// Resting places on both sides of the board, alternating left and right, in one or two columns
-/// a side, each cell large enough for the largest piece. Shrinks `scale` until they fit.
-std::vector<engine::Vec2> ScatterPoints(int count, engine::Vec2 largest, float& scale) {
+/// a side, each cell large enough for the largest piece. A place that would lie on `furniture`
+/// moves to the nearest free place on its side, on the floor below the board or on the wall
+/// above it. Shrinks `scale` until they fit.
+std::vector<engine::Vec2> ScatterPoints(int count, engine::Vec2 largest, const std::vector<Box>& furniture,
+                                        float& scale) {
   const int perSide = (count + 1) / 2;
-  for (;;) {
+  for (;; scale *= ShrinkStep) {
     const engine::Vec2 piece = largest * scale * PieceSize + engine::Vec2(PieceGap);
     const float inner = (PictureSize.x / 2 + FrameRim) * scale + BoardGap;
     const float width = SideOuter - inner;
     const int columns = static_cast<float>(perSide) * piece.y <= 2 * SideHalfHeight ? 1 : 2;
     const int rows = (perSide + columns - 1) / columns;
-    if ((width / static_cast<float>(columns) >= piece.x && 2 * SideHalfHeight / static_cast<float>(rows) >= piece.y) ||
-        scale < 0.3f) {
-      std::vector<engine::Vec2> side;
-      for (int k = 0; k < perSide; ++k) {
-        const int column = k % columns;
-        const int row = k / columns;
-        // Cells are as tall as the pieces need and centred on the board's height.
-        const float step = std::min(2 * SideHalfHeight / static_cast<float>(rows), piece.y * 1.25f);
-        const float y = PuzzleAt.y + (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * step;
-        const float x = inner + width * (static_cast<float>(column) + 0.5f) / static_cast<float>(columns);
-        side.push_back({x, std::clamp(y, -SideHalfHeight + piece.y / 2, SideHalfHeight - piece.y / 2)});
-      }
-      std::vector<engine::Vec2> points;
-      for (int k = 0; k < count; ++k) {
-        const engine::Vec2 p = side[static_cast<size_t>(k / 2)];
-        points.push_back(k % 2 == 0 ? engine::Vec2(-p.x, p.y) : engine::Vec2(p.x, -p.y));
-      }
-      return points;
+    const bool least = scale < LeastScale;
+    if ((width / static_cast<float>(columns) < piece.x || 2 * SideHalfHeight / static_cast<float>(rows) < piece.y) &&
+        !least)
+      continue;
+    std::vector<engine::Vec2> side;
+    for (int k = 0; k < perSide; ++k) {
+      const int column = k % columns;
+      const int row = k / columns;
+      // Cells are as tall as the pieces need and centred on the board's height.
+      const float step = std::min(2 * SideHalfHeight / static_cast<float>(rows), piece.y * 1.25f);
+      const float y = PuzzleAt.y + (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * step;
+      const float x = inner + width * (static_cast<float>(column) + 0.5f) / static_cast<float>(columns);
+      side.push_back({x, std::clamp(y, -SideHalfHeight + piece.y / 2, SideHalfHeight - piece.y / 2)});
     }
-    scale *= ShrinkStep;
+    const float trayHalfHeight = (PictureSize.y / 2 + FrameRim) * scale + BoardGap;
+    const Box tray{{-inner, PuzzleAt.y - trayHalfHeight}, {inner, PuzzleAt.y + trayHalfHeight}};
+    // A hair smaller than the cell, so that cells laid edge to edge do not count as overlapping.
+    const engine::Vec2 footprint = piece - engine::Vec2(1e-3f);
+    // Where a resting piece may lie: what 4:3 and 21:9 screens both show, less a rim.
+    const Box resting{{-SideOuter, -SideHalfHeight}, {SideOuter, SideHalfHeight}};
+    std::vector<Box> taken;
+    const auto free = [&](engine::Vec2 at) {
+      const Box b = Around(at, footprint);
+      if (b.low.x < resting.low.x || b.low.y < resting.low.y || b.high.x > resting.high.x ||
+          b.high.y > resting.high.y || b.Overlaps(tray))
+        return false;
+      for (const Box& f : furniture)
+        if (b.Overlaps(f)) return false;
+      for (const Box& t : taken)
+        if (b.Overlaps(t)) return false;
+      return true;
+    };
+    std::vector<engine::Vec2> points;
+    for (int k = 0; k < count; ++k) {
+      const engine::Vec2 p = side[static_cast<size_t>(k / 2)];
+      engine::Vec2 at = k % 2 == 0 ? engine::Vec2(-p.x, p.y) : engine::Vec2(p.x, -p.y);
+      if (!free(at)) {
+        const float sign = at.x < 0 ? -1.0f : 1.0f;
+        float nearest = std::numeric_limits<float>::max();
+        engine::Vec2 found = at;
+        for (float x = 0; x <= SideOuter; x += SearchStep)
+          for (float y = -SideHalfHeight; y <= SideHalfHeight; y += SearchStep) {
+            const engine::Vec2 c{sign * x, y};
+            const float d = glm::distance(c, at);
+            if (d < nearest && free(c)) {
+              nearest = d;
+              found = c;
+            }
+          }
+        if (nearest == std::numeric_limits<float>::max() && !least) break;
+        at = found;
+      }
+      taken.push_back(Around(at, footprint));
+      points.push_back(at);
+    }
+    if (static_cast<int>(points.size()) == count) return points;
   }
 }
 
+/// What each room draws where pieces could rest, read off its backdrop.
+std::vector<Box> FurnitureOf(const std::string& backdrop) {
+  if (backdrop == "toyroom")
+    return {Drawn(160, 390, 880, 694),     // the shelf of toys
+            Drawn(2570, 900, 3270, 1470),  // the toy box with the ball and the drum
+            Drawn(2880, 60, 3180, 760),    // the kite
+            Drawn(1480, 140, 1940, 480)};  // the framed picture
+  if (backdrop == "bedroom")
+    return {Drawn(320, 124, 1220, 844),    // the window with its curtains
+            Drawn(350, 874, 690, 1420),    // the lamp on its table
+            Drawn(2630, 330, 3270, 596),   // the shelf with the teddy
+            Drawn(2440, 630, 3540, 1430),  // the bed
+            Drawn(1650, 170, 1750, 340)};  // the moon hanging from the ceiling
+  return {};
+}
+
 }  // namespace
+
+std::vector<std::pair<engine::Vec2, engine::Vec2>> JigsawFurniture(const std::string& backdrop) {
+  std::vector<std::pair<engine::Vec2, engine::Vec2>> boxes;
+  for (const Box& b : FurnitureOf(backdrop)) boxes.emplace_back(b.low, b.high);
+  return boxes;
+}
 
 void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop,
                  const std::vector<std::string>& pictures) {
@@ -137,7 +219,7 @@ void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop
   if (basics.voice)
     for (size_t i = 1; i <= most; ++i) basics.voice->spellData.emplace_back(std::to_string(i), nullptr);
   float scale = BoardScale;
-  const std::vector<engine::Vec2> points = ScatterPoints(static_cast<int>(most), largest, scale);
+  const std::vector<engine::Vec2> points = ScatterPoints(static_cast<int>(most), largest, FurnitureOf(backdrop), scale);
 
   engine::Object& game = stage.Empty("Puzzle", {.at = PuzzleAt, .scale = scale, .active = false});
   auto& controller = game.Add<Puzzle::Game1::SceneController>();

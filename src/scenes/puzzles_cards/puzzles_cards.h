@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/world.h"
@@ -12,6 +13,10 @@ namespace scenes {
 /// A jigsaw scene: one picture after another from `pictures` (jigsaw names), under `backdrop`.
 void BuildJigsaw(engine::Scene& scene, SceneId menu, const std::string& backdrop,
                  const std::vector<std::string>& pictures);
+
+/// The furniture and toys that a room's backdrop draws where a jigsaw's pieces could rest, and
+/// that they leave free: rectangles in units, least corner first. None for an open place.
+std::vector<std::pair<engine::Vec2, engine::Vec2>> JigsawFurniture(const std::string& backdrop);
 
 void BuildPuzzleAnimals(engine::Scene& scene);
 void BuildPuzzleBirds(engine::Scene& scene);
