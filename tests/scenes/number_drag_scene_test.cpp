@@ -99,6 +99,28 @@ TEST_P(NumberDragTest, EveryLevelToTheCelebration) {
   EXPECT_TRUE(FramesUntil([&] { return !world().FindObjectsOfType<kivro::PartyPostAction>().empty(); }, 5));
 }
 
+// In the number row a placed card's pearl shows in its gap as bright as the others: drawn in
+// front of the gap's shaded hollow, not behind it.
+class NumberRowTest : public NumberDragTest {};
+
+TEST_P(NumberRowTest, APlacedPearlIsDrawnInFrontOfItsGap) {
+  playtest::Finger finger(world().input, std::get<1>(GetParam()), 0);
+  ASSERT_TRUE(FramesUntil([&] { return Ready(); }, 10));
+  const Pair p = Open().front();
+  ASSERT_GT(p.place->childCount(), 0);
+  engine::Object& pearl = p.place->GetChild(0).object();
+  EXPECT_FALSE(pearl.activeSelf());
+  Drag(finger, p.card->position(), p.place->position());
+  ASSERT_TRUE(FramesUntil([&] { return pearl.activeSelf(); }, 3));
+  const auto* gap = p.place->object().Get<engine::SpriteRenderer>();
+  const auto* look = pearl.Get<engine::SpriteRenderer>();
+  ASSERT_NE(gap, nullptr);
+  ASSERT_NE(look, nullptr);
+  EXPECT_GT(look->sortingOrder, gap->sortingOrder);
+  for (const auto* numeral : pearl.GetAllInChildren<engine::SpriteRenderer>())
+    EXPECT_GT(numeral->sortingOrder, gap->sortingOrder);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scenes, NumberDragTest,
     ::testing::Combine(::testing::Values(DragScene{SceneId::UnderwaterGame2, 5}, DragScene{SceneId::UnderwaterGame3, 6},
@@ -106,5 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          DragScene{SceneId::UnderwaterGame6, 5}, DragScene{SceneId::UnderwaterGame7, 5},
                                          DragScene{SceneId::UnderwaterGame10, 5}),
                        ::testing::Bool()));
+
+INSTANTIATE_TEST_SUITE_P(Scene, NumberRowTest,
+                         ::testing::Combine(::testing::Values(DragScene{SceneId::UnderwaterGame2, 5}),
+                                            ::testing::Bool()));
 
 }  // namespace

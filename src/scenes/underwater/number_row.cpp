@@ -24,14 +24,12 @@ constexpr float SlotY = -4.4f;
 constexpr float SlotX = 5.2f;
 
 /// A pearl with a numeral on it, as the row shows its numbers.
-engine::Object& Pearl(Stage& stage, int n, engine::Vec2 at, engine::Transform& parent, bool active = true) {
-  engine::Object& pearl = stage.Picture("underwater/pearl", {.at = at,
-                                                             .order = kit::Order::Board,
-                                                             .scale = PearlScale,
-                                                             .parent = &parent,
-                                                             .name = std::to_string(n),
-                                                             .active = active});
-  stage.Picture(sea::Numeral(n), {.order = kit::Order::Board + 1, .scale = NumeralScale, .parent = &pearl.transform()});
+engine::Object& Pearl(Stage& stage, int n, engine::Vec2 at, engine::Transform& parent, bool active = true,
+                      int order = kit::Order::Board) {
+  engine::Object& pearl = stage.Picture(
+      "underwater/pearl",
+      {.at = at, .order = order, .scale = PearlScale, .parent = &parent, .name = std::to_string(n), .active = active});
+  stage.Picture(sea::Numeral(n), {.order = order + 1, .scale = NumeralScale, .parent = &pearl.transform()});
   return pearl;
 }
 
@@ -51,10 +49,12 @@ void BuildNumberRow(engine::Scene& scene) {
       const int n = Rows[k].first + i;
       const engine::Vec2 at{Gap * (static_cast<float>(i) - 2), RowY};
       if (i == Rows[k].gaps[0] || i == Rows[k].gaps[1]) {
-        // A gap: an empty place whose first child is its pearl, hidden until the card lands.
-        engine::Object& gap = stage.Picture(
-            "underwater/hole", {.at = at, .order = kit::Order::Hollow, .parent = &gaps.transform(), .name = "Gap"});
-        Pearl(stage, n, {0, 0}, gap.transform(), false);
+        // A gap: a round empty place whose first child is its pearl, hidden until the card lands;
+        // the pearl then covers it whole, as bright as the others.
+        engine::Object& gap =
+            stage.Picture("underwater/pearl-gap",
+                          {.at = at, .order = kit::Order::Hollow, .parent = &gaps.transform(), .name = "Gap"});
+        Pearl(stage, n, {0, 0}, gap.transform(), false, kit::Order::Hollow + 1);
       } else {
         Pearl(stage, n, at, row.transform());
       }
