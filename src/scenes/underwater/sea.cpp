@@ -18,6 +18,12 @@ constexpr float BurstFacing = 90;
 constexpr std::array<const char*, 10> Words = {"one", "two",   "three", "four", "five",
                                                "six", "seven", "eight", "nine", "ten"};
 
+/// Creatures above the play turn this far left, where they keep clear of the back button in the
+/// top left corner of every screen (at 4:3 it ends 9.5 left of the middle); below the play they
+/// swim the whole width.
+constexpr float ClearOfBack = -7.6f;
+constexpr float SwimEdge = 14;
+
 /// The sea-bed corners stand beyond x = 12, where 4:3 screens end, on the sand at the bottom.
 constexpr float SeaBedSideX = 14.6f;
 constexpr float SeaBedSideY = -7.7f;
@@ -62,16 +68,16 @@ void Creatures(Stage& stage, Corner corner) {
   std::vector<Creature> cast;
   switch (corner) {
     case Corner::Reef:
-      cast = {{"underwater/fish", {-9, 6.3f}, 0.7f, 0.8f, true}, {"underwater/fish", {10, -6.4f}, 0.55f, 0.6f, true}};
+      cast = {{"underwater/fish", {-6, 6.3f}, 0.7f, 0.8f, true}, {"underwater/fish", {10, -6.4f}, 0.55f, 0.6f, true}};
       break;
     case Corner::Wreck:
-      cast = {{"underwater/fish", {6, 6.4f}, 0.6f, 0.7f, true}, {"underwater/turtle", {-10, 5.8f}, 1, 0.4f, false}};
+      cast = {{"underwater/fish", {6, 6.4f}, 0.6f, 0.7f, true}, {"underwater/turtle", {-5, 5.8f}, 1, 0.4f, false}};
       break;
     case Corner::Cave:
-      cast = {{"underwater/jelly", {-11, 5.6f}, 0.9f, 0.3f, true}, {"underwater/fish", {9, -6.5f}, 0.5f, 0.7f, true}};
+      cast = {{"underwater/jelly", {-6, 5.6f}, 0.9f, 0.3f, true}, {"underwater/fish", {9, -6.5f}, 0.5f, 0.7f, true}};
       break;
     case Corner::Shipyard:
-      cast = {{"underwater/fish", {-8, 6.5f}, 0.6f, 0.9f, true}, {"underwater/whale", {10, 6}, 1, 0.35f, false}};
+      cast = {{"underwater/fish", {-5, 6.5f}, 0.6f, 0.9f, true}, {"underwater/whale", {10, 6}, 1, 0.35f, false}};
       break;
     case Corner::Submarine:
       cast = {{"underwater/fish", {8, 6.4f}, 0.6f, 0.8f, true}, {"underwater/octopus", {-11, -6.3f}, 0.9f, 0.3f, true}};
@@ -82,6 +88,8 @@ void Creatures(Stage& stage, Corner corner) {
     engine::Object& o =
         stage.Picture(c.picture, {.at = c.at, .z = 3, .order = kit::Order::Scenery + 5, .scale = c.scale});
     auto& swim = o.Add<Swimmer>();
+    swim.left = c.at.y > 0 ? ClearOfBack : -SwimEdge;
+    swim.right = SwimEdge;
     swim.speed = c.speed;
     swim.phase = phase;
     swim.facesRight = c.facesRight;
