@@ -1,5 +1,6 @@
 #include "scenes/underwater/sea.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -44,11 +45,31 @@ const char* Backdrop(Corner corner) {
   return "reef";
 }
 
+/// A popped bubble's ring of droplets flies apart and fades out within this many seconds, instead of
+/// hanging in the water until it is removed.
+constexpr float PopSeconds = 0.35f;
+
+class PopFade : public engine::Behaviour<PopFade> {
+ public:
+  void Start() override { size_ = transform().localScale; }
+  void Update() override {
+    age_ += world().time.deltaTime;
+    const float t = std::min(age_ / PopSeconds, 1.0f);
+    transform().localScale = size_ * (0.7f + 0.6f * t);
+    if (auto* r = object().Get<engine::SpriteRenderer>()) r->color.a = 1 - t;
+  }
+
+ private:
+  float age_ = 0;
+  engine::Vec3 size_{1};
+};
+
 void AmbientBubbles(Stage& stage) {
   engine::Object& bubble = stage.Template("AmbientBubble", "kit/bubble");
   bubble.Get<engine::SpriteRenderer>()->sortingOrder = kit::Order::Scenery;
   auto& ambient = bubble.Add<kivro::UnderwaterBubble>();
   engine::Object& pop = stage.Template("BubblePop", "kit/bubble-pop");
+  pop.Add<PopFade>();
   engine::Object& spawner = stage.Empty("Bubbles");
   auto& manager = spawner.Add<kivro::UnderWaterBubbleManager>();
   manager.bubblePrefab = &ambient;
