@@ -42,6 +42,16 @@ TEST_P(FindNumberTest, SixRowsOfBubblesToTheCelebration) {
     ASSERT_TRUE(FramesUntil([&] { return Grown(*game) || game->Ended(); }, 8)) << "level " << game->level;
     if (game->Ended()) break;
     const int level = game->level;
+    if (found == 0) {
+      // The numeral asked for, grown in, stays within the coin's cream middle.
+      ASSERT_TRUE(FramesUntil([&] { return game->numbers->transform().localScale.x > 1.99f; }, 2));
+      const engine::Object* coin = world().Find("numbers/coin");
+      ASSERT_NE(coin, nullptr);
+      engine::Vec2 lo, hi, clo, chi;
+      ASSERT_TRUE(game->numbers->Bounds(lo, hi));
+      ASSERT_TRUE(coin->Get<engine::SpriteRenderer>()->Bounds(clo, chi));
+      EXPECT_LE(hi.x - lo.x, 0.7f * (chi.x - clo.x));
+    }
     // A wrong bubble: the same number is still asked and nothing bursts.
     if (engine::Transform* wrong = Bubble(*game, false)) {
       const int asked = game->number, left = game->set_numbers;

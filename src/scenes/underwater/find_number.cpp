@@ -20,6 +20,10 @@ constexpr float ItemZ = 1;
 constexpr float FishScale = 0.55f;
 constexpr engine::Vec2 FishRest{0.4f, -1.2f};
 constexpr engine::Vec2 CoinAt{0, 4.9f};
+constexpr float CoinScale = 1.7f;
+/// The game grows the numeral asked for to twice its size; it stands on a holder that takes that
+/// back to 1.4 times, so that the numeral fits the coin's cream middle.
+constexpr float NumeralOnCoin = 0.7f;
 
 }  // namespace
 
@@ -28,8 +32,10 @@ void BuildFindNumber(engine::Scene& scene) {
   const kit::Game basics = sea::Basics(stage, sea::Corner::Reef);
   stage.Picture("underwater/starfish", {.at = {-13.5f, -6.8f}, .z = 3, .order = kit::Order::Scenery, .rotation = -14});
 
-  stage.Picture("numbers/coin", {.at = CoinAt, .z = 2, .order = kit::Order::Board, .scale = 1.7f});
-  engine::Object& display = stage.Picture(sea::Numeral(1), {.at = CoinAt, .z = 1, .order = kit::Order::Item});
+  stage.Picture("numbers/coin", {.at = CoinAt, .z = 2, .order = kit::Order::Board, .scale = CoinScale});
+  engine::Object& onCoin = stage.Empty("OnCoin", {.at = CoinAt, .z = 1, .scale = NumeralOnCoin});
+  engine::Object& display =
+      stage.Picture(sea::Numeral(1), {.order = kit::Order::Item, .scale = 2, .parent = &onCoin.transform()});
 
   engine::Object& levels = stage.Empty("Levels");
   for (size_t k = 0; k < Rows.size(); ++k) {
