@@ -22,16 +22,16 @@ void UsualHintSetup(HowToPlayControl& hand, const std::vector<DraggablePtr>& ite
 
 void TransformHintSetup(HowToPlayControl& hand, const std::vector<Ref<Transform>>& items,
                         const std::vector<Ref<Transform>>& places, const DragebleObject::ConditionTo& test,
-                        RemoveType removeType) {
+                        RemoveType removeType, float openDistance) {
   std::vector<std::shared_ptr<PlaceObject>> starts, ends;
   for (const auto& item : items) starts.push_back(std::make_shared<PlaceObject>(item));
   for (const auto& place : places) ends.push_back(std::make_shared<PlaceObject>(place));
   const std::function<bool(PlaceObject&, PlaceObject&)> pairs = [test](PlaceObject& item, PlaceObject& place) {
     return test && item.Transform() && place.Transform() && test(*place.Transform(), *item.Transform());
   };
-  const std::function<bool(PlaceObject&, PlaceObject&)> open = [](PlaceObject& item, PlaceObject& place) {
+  const std::function<bool(PlaceObject&, PlaceObject&)> open = [openDistance](PlaceObject& item, PlaceObject& place) {
     return item.Transform() && place.Transform() &&
-           glm::distance(item.Transform()->position(), place.Transform()->position()) > HintOpenDistance;
+           glm::distance(item.Transform()->position(), place.Transform()->position()) > openDistance;
   };
   hand.Setup(starts, ends, pairs, open, removeType, HintIdleSeconds, ShowType::Moving, true);
 }

@@ -25,12 +25,12 @@ void UsualHintSetup(HowToPlayControl& hand, const std::vector<DraggablePtr>& ite
                     const DragebleObject::ConditionTo& test, RemoveType removeType = RemoveType::CompareConditionAll);
 
 /// The same for items and places taken by their transforms: the hand demonstrates each item that
-/// `test` (place, item) accepts on a place, while the two are more than 0.2 units apart, whether or
-/// not the item is still active.
+/// `test` (place, item) accepts on a place, while the two are more than `openDistance` units apart,
+/// whether or not the item is still active.
 void TransformHintSetup(HowToPlayControl& hand, const std::vector<engine::Ref<engine::Transform>>& items,
                         const std::vector<engine::Ref<engine::Transform>>& places,
                         const DragebleObject::ConditionTo& test,
-                        RemoveType removeType = RemoveType::CompareConditionAll);
+                        RemoveType removeType = RemoveType::CompareConditionAll, float openDistance = HintOpenDistance);
 
 /// The transforms of a game's draggables, for `TransformHintSetup`.
 template <class Item>

@@ -5,6 +5,7 @@
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "framework/effects.h"
+#include "framework/game_helpers.h"
 #include "framework/services.h"
 #include "shell/animation_controller.h"
 #include "shell/audio_spell.h"
@@ -30,7 +31,7 @@ constexpr float GrowInterval = 0.1f;
 constexpr float GrowWait = 0.2f;
 constexpr float CompleteAfter = 1;
 constexpr float NextAfter = 2.5f;
-constexpr float HintInterval = 3;
+/// A piece farther than this from its slot still needs its move.
 constexpr float HintOpenDistance = 1;
 
 }  // namespace
@@ -135,21 +136,13 @@ void SceneController::GetLevelStart() {
 
 void SceneController::SetupHint() {
   if (!HowToPlay) return;
-  std::vector<std::shared_ptr<kivro::PlaceObject>> starts, ends;
-  for (const auto& p : dragebleObjects) starts.push_back(std::make_shared<kivro::PlaceObject>(p->transform));
-  for (const auto& s : *placeObjects) ends.push_back(std::make_shared<kivro::PlaceObject>(s->Transform()));
+  std::vector<Ref<Transform>> slots;
+  for (const auto& s : *placeObjects) slots.push_back(s->Transform());
   Ref<SceneController> self(this);
-  std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> pair = [self](kivro::PlaceObject& start,
-                                                                              kivro::PlaceObject& end) {
-    return self && start.Transform() && end.Transform() && self->ConditionThis(*end.Transform(), *start.Transform());
-  };
-  std::function<bool(kivro::PlaceObject&, kivro::PlaceObject&)> open = [](kivro::PlaceObject& a,
-                                                                          kivro::PlaceObject& b) {
-    return a.Transform() && b.Transform() &&
-           glm::distance(a.Transform()->position(), b.Transform()->position()) > HintOpenDistance;
-  };
-  HowToPlay->Setup(starts, ends, pair, open, kivro::RemoveType::CompareConditionAll, HintInterval,
-                   kivro::ShowType::Moving, true);
+  kivro::TransformHintSetup(
+      *HowToPlay, kivro::TransformsOf(dragebleObjects), slots,
+      [self](Transform& slot, Transform& piece) { return self && self->ConditionThis(slot, piece); },
+      kivro::RemoveType::CompareConditionAll, HintOpenDistance);
 }
 
 bool SceneController::ConditionThis(Transform& slot, Transform& piece) {
