@@ -349,9 +349,25 @@ void RenderSystem::DrawTexture(Vec2 min, Vec2 max, Texture* texture, Color color
   overlay_.Quad(key, v);
 }
 
+bool RenderSystem::Arriving() const {
+  const Texture* last = nullptr;
+  for (const auto& item : list_.items()) {
+    if (item.key.texture == nullptr || item.key.texture == last) continue;
+    last = item.key.texture;
+    if (Resources::OnItsWay(*last)) return true;
+  }
+  return false;
+}
+
 void RenderSystem::Present(World& world) {
   list_.Append(overlay_);
   list_.Sort();
+  if (holdFrames_ > 0 && Arriving()) {
+    --holdFrames_;
+    inFlight_.clear();
+    return;
+  }
+  holdFrames_ = 0;
   for (const auto& item : list_.items())
     if (item.key.texture) Prepare(*item.key.texture);
   Camera* camera = Camera::main();
@@ -365,6 +381,8 @@ void RenderSystem::Present(World& world) {
   device_.Render(list_, vp, clear, camera && camera->antialiasing);
   ReportDrawnSizes(vp);
   device_.Present();
+  presented_ = true;
+  earlierScene_ = false;
   inFlight_.clear();
 }
 
@@ -396,6 +414,10 @@ void RenderSystem::AfterFrame(World&) {
   Resources::Pump([this](Texture& t) { Prepare(t); }, kUploadBytesPerFrame);
 }
 
-void RenderSystem::SceneSwitched(World&) { Resources::FreeUnused(); }
+void RenderSystem::SceneSwitched(World&) {
+  Resources::FreeUnused();
+  holdFrames_ = presented_ ? kHoldFramesAtMost : 0;
+  earlierScene_ = presented_;
+}
 
 }  // namespace engine

@@ -264,15 +264,28 @@ class RenderSystem final : public WorldSystem {
   bool Prepare(Texture& texture);
   /// Preloaded pictures go to the device a little each frame, so that a frame never stalls long.
   static constexpr size_t kUploadBytesPerFrame = 4u << 20;
+  /// After a scene switch, the last picture stays up for at most this many frames while pictures
+  /// of the new scene are still decoding or waiting for the device: they arrive a little each
+  /// frame instead of stalling the first frame that draws them. A scene whose pictures are all on
+  /// the device (a preload, a warm menu) shows at once.
+  static constexpr int kHoldFramesAtMost = 12;
+  /// Whether the screen still shows the picture of the scene before the last switch: the active
+  /// scene has not been drawn yet.
+  bool showsEarlierScene() const { return earlierScene_; }
 
  private:
   /// Tells resources of pictures drawn beyond the sizes they were decoded for.
   void ReportDrawnSizes(const Mat4& viewProjection);
+  /// Whether a picture in the list has not reached this device yet.
+  bool Arriving() const;
 
   GraphicsDevice& device_;
   DrawList list_;
   DrawList overlay_;
   std::vector<TexturePtr> inFlight_;  // textures of the list being drawn, kept until it is drawn
+  bool presented_ = false;            // a picture is up that a switch may keep
+  int holdFrames_ = 0;                // frames left in which the last picture may stay up
+  bool earlierScene_ = false;
 };
 
 }  // namespace engine

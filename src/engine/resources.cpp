@@ -559,6 +559,11 @@ void Resources::DrawnAt(Texture& texture, float pixelsPerTexel) {
   }
 }
 
+bool Resources::OnItsWay(const Texture& texture) {
+  // Pixels already on the device draw at once, also while larger ones are decoding.
+  return texture.deviceId == 0 && FindByTexture(texture) != nullptr;
+}
+
 void Resources::FinishNow(Texture& texture) {
   Picture* p = FindByTexture(texture);
   if (!p || p->arrived) return;

@@ -84,6 +84,9 @@ class Resources {
   /// Gives decoded pictures their pixels and passes them to `upload` until about `byteBudget`
   /// bytes went up this call. The render system calls it once a frame.
   static void Pump(const std::function<void(Texture&)>& upload, size_t byteBudget);
+  /// Whether `texture` is a loaded picture that is not on the device yet: it is still decoding, or
+  /// waiting for Pump to send it. Drawing it now would finish it at once. False for other textures.
+  static bool OnItsWay(const Texture& texture);
   /// Waits for (or does) the decoding of a loaded picture's texture; no-op for other textures.
   static void FinishNow(Texture& texture);
   /// Decodes a loaded picture's texture again (its pixels went to a device that is gone).

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "engine/log.h"
 #include "engine/world.h"
@@ -234,6 +235,71 @@ TEST_F(ResourcesTest, UploadsAreSpreadOverFrames) {
   EXPECT_LE(*std::max_element(perFrame.begin(), perFrame.end()), 1);
 }
 
+TEST_F(ResourcesTest, AfterASwitchTheLastPictureStaysUpUntilTheNewSceneHasArrived) {
+  Picture("a", "4 4 1 1 1 255", R"({"size":[1,1]})");
+  Picture("b", "4 4 2 2 2 255", R"({"size":[1,1]})");
+  for (const auto& [index, name] : {std::pair{1, "a"}, std::pair{2, "b"}, std::pair{3, "a"}})
+    world.RegisterScene(index, name, [name](Scene& s) {
+      s.Create(name).Add<SpriteRenderer>().sprite = Resources::LoadSprite(std::string("pictures/") + name);
+    });
+  auto& render = *world.GetSystem<RenderSystem>();
+  world.LoadScene(1);
+  Frame();
+  ASSERT_EQ(device.drawn, 1u);
+  EXPECT_FALSE(render.showsEarlierScene());
+
+  // The new scene's picture is still decoding: nothing is drawn, no frame waits for it.
+  decoder->hold = true;
+  world.LoadScene(2);
+  device.drawn = 0;
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(world.activeScene().buildIndex(), 2);
+  EXPECT_EQ(device.drawn, 0u);
+  EXPECT_TRUE(render.showsEarlierScene());
+  decoder->Release();
+  ASSERT_TRUE(FramesUntil([&] { return !render.showsEarlierScene(); }));
+  EXPECT_EQ(device.drawn, 1u);
+  EXPECT_NE(Resources::LoadSprite("pictures/b")->texture->deviceId, 0u);
+
+  // A scene whose pictures are all on the device shows at once.
+  const SpritePtr keepA = Resources::LoadSprite("pictures/a");
+  ASSERT_TRUE(FramesUntil([&] { return keepA->texture->deviceId != 0; }));
+  world.LoadScene(3);
+  device.drawn = 0;
+  Frame();
+  EXPECT_EQ(device.drawn, 1u);
+  EXPECT_FALSE(render.showsEarlierScene());
+  EXPECT_EQ(log::ErrorCount(), 0u);
+}
+
+TEST_F(ResourcesTest, ALastPictureStaysUpOnlyForAFewFrames) {
+  Picture("a", "4 4 1 1 1 255", R"({"size":[1,1]})");
+  Picture("slow", "4 4 2 2 2 255", R"({"size":[1,1]})");
+  world.RegisterScene(
+      1, "a", [](Scene& s) { s.Create("a").Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/a"); });
+  world.RegisterScene(2, "slow", [](Scene& s) {
+    s.Create("slow").Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/slow");
+  });
+  world.LoadScene(1);
+  Frame();
+  decoder->hold = true;
+  world.LoadScene(2);
+  device.drawn = 0;
+  for (int i = 0; i < RenderSystem::kHoldFramesAtMost; ++i) Frame();
+  EXPECT_EQ(device.drawn, 0u);
+  // The next frame draws whatever it takes: it finishes the picture itself, once the decoder
+  // lets go.
+  std::thread later([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    decoder->Release();
+  });
+  Frame();
+  later.join();
+  EXPECT_EQ(device.drawn, 1u);
+  EXPECT_FALSE(world.GetSystem<RenderSystem>()->showsEarlierScene());
+  EXPECT_EQ(log::ErrorCount(), 0u);
+}
+
 TEST_F(ResourcesTest, WhatNoSceneUsesIsFreedAtASceneSwitch) {
   Picture("a", "4 4 1 1 1 255", R"({"size":[1,1]})");
   Picture("b", "4 4 2 2 2 255", R"({"size":[1,1]})");
@@ -268,7 +334,7 @@ TEST_F(ResourcesTest, AMenuKeptWarmIsFoundAgainOnTheDeviceAndLetGoByTheNext) {
   const uint32_t menuId = menuTexture()->deviceId;
   ASSERT_NE(menuId, 0u);
   world.LoadScene(2);
-  Frame();
+  ASSERT_TRUE(FramesUntil([&] { return !world.GetSystem<RenderSystem>()->showsEarlierScene(); }));
   EXPECT_EQ(Resources::cachedCount(), 2u);  // the game's picture and the menu's, held warm
   world.LoadScene(1);
   EXPECT_EQ(menuTexture()->deviceId, menuId);  // there at once: nothing to decode or upload

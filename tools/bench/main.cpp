@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/runtime.h"
@@ -79,14 +80,19 @@ class Bench {
   explicit Bench(app::Runtime& runtime)
       : runtime_(runtime),
         world_(runtime.world()),
-        device_(dynamic_cast<platform::GlDevice*>(&runtime.display()->device())) {}
+        device_(dynamic_cast<platform::GlDevice*>(&runtime.display()->device())),
+        render_(world_.GetSystem<engine::RenderSystem>()) {}
 
-  /// One frame, waited for until the device has drawn it; its real seconds.
+  /// One frame, waited for until the device has drawn it; its real seconds. While the screen
+  /// still shows the previous scene, the new one's pictures arrive from the loading threads over
+  /// real time: such a frame then lasts its full 1/30 s, as in the program's own frame loop.
   double Frame(Frames* into = nullptr) {
     const bench::Stopwatch watch;
     runtime_.Frame(kFrame);
     if (device_) device_->Finish();
     const double seconds = watch.Seconds();
+    if (render_ != nullptr && render_->showsEarlierScene() && seconds < kFrame)
+      std::this_thread::sleep_for(std::chrono::duration<double>(kFrame - seconds));
     if (into) {
       into->total.push_back(seconds);
       into->scripts.push_back(world_.lastFrame.scripts);
@@ -96,6 +102,13 @@ class Bench {
   }
 
   int Active() const { return world_.activeScene().buildIndex(); }
+
+  /// Whether the active scene is on the screen: everything it asked for is on the device, and the
+  /// last frame drew it rather than keeping the previous scene's picture up.
+  bool Shown() const {
+    return engine::Resources::Tracker().Progress(world_.activeScene()) >= 1.0f &&
+           !(render_ != nullptr && render_->showsEarlierScene());
+  }
 
   /// Whether the active scene offers Back: every scene but the edition's main menu and the title
   /// and intro scenes, which go on to the main menu by themselves (see kBackNotApplicable).
@@ -109,8 +122,7 @@ class Bench {
   std::optional<double> WaitFor(int index, const bench::Stopwatch& since) {
     for (int i = 0; i < kLoadGiveUpFrames; ++i) {
       Frame();
-      if (Active() == index && engine::Resources::Tracker().Progress(world_.activeScene()) >= 1.0f)
-        return since.Milliseconds();
+      if (Active() == index && Shown()) return since.Milliseconds();
     }
     return std::nullopt;
   }
@@ -122,7 +134,8 @@ class Bench {
   }
 
   /// Plays the active scene carefully for up to `maxFrames`, or until it hands over to another
-  /// scene; the worst frame among the three around that hand-over goes to `switchMs`.
+  /// scene; the worst frame from the one before that hand-over until the next scene is shown, and
+  /// the one after, goes to `switchMs`.
   Frames Play(int maxFrames, uint64_t seed, std::optional<double>& switchMs) {
     Frames frames;
     const int index = Active();
@@ -133,7 +146,8 @@ class Bench {
       Frame(&frames);
       if (Active() != index) {
         double worst = std::max(before, frames.total.back());
-        for (int k = 0; k < 2; ++k) worst = std::max(worst, Frame());
+        for (int k = 0; k < kLoadGiveUpFrames && !Shown(); ++k) worst = std::max(worst, Frame());
+        worst = std::max(worst, Frame());
         switchMs = worst * 1000;
         frames.total.pop_back();  // the hand-over frame belongs to the switch, not to the scene
         frames.scripts.pop_back();
@@ -155,8 +169,7 @@ class Bench {
     button->Click();
     for (int i = 0; i < kLoadGiveUpFrames; ++i) {
       Frame();
-      if (Active() != index && engine::Resources::Tracker().Progress(world_.activeScene()) >= 1.0f)
-        return watch.Milliseconds();
+      if (Active() != index && Shown()) return watch.Milliseconds();
     }
     return std::nullopt;
   }
@@ -165,6 +178,7 @@ class Bench {
   app::Runtime& runtime_;
   engine::World& world_;
   platform::GlDevice* device_;
+  const engine::RenderSystem* render_;
 };
 
 /// Runs `phase` in a child process and returns the numbers it gave, or nothing when it failed.
