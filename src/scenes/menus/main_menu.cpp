@@ -22,21 +22,25 @@ namespace {
 struct Category {
   SceneId menu;
   MenuCategory kind;
-  std::string name;    // the caption, also its translation key
-  std::string colour;  // the ring's variant
+  std::string name;  // the caption, also its translation key
+  engine::Color colour;
   std::string picture;
+  float rockSeconds;  // each category's picture rocks at its own pace
 };
 
 /// From right to left: the first record is the rightmost icon, and the fourth stands in the
 /// middle when no position is stored.
 const std::vector<Category> Categories = {
-    {SceneId::FlashCardsMenu, MenuCategory::FlashCards, "FlashCards", "green", "menu/icon-flashcards"},
-    {SceneId::PuzzleMenu, MenuCategory::Puzzle, "Puzzle", "purple", "menu/icon-puzzle"},
-    {SceneId::NumbersMenu, MenuCategory::Numbers, "Numbers", "blue", "menu/icon-numbers"},
-    {SceneId::ShapesMenu, MenuCategory::Shapes, "Shapes", "orange", "menu/icon-shapes"},
-    {SceneId::ColorsMenu, MenuCategory::Colors, "Colors", "pink", "menu/icon-colors"},
-    {SceneId::BigSmallMenu, MenuCategory::BigSmall, "Big-Small", "yellow", "menu/icon-bigsmall"},
-    {SceneId::AnimalHousesMenu, MenuCategory::AnimalHouses, "Animal Houses", "red", "menu/icon-animalhouses"},
+    {SceneId::FlashCardsMenu, MenuCategory::FlashCards, "FlashCards", engine::Color::Hex(0x4cc15a),
+     "menu/icon-flashcards", 1.4f},
+    {SceneId::PuzzleMenu, MenuCategory::Puzzle, "Puzzle", engine::Color::Hex(0x9560e0), "menu/icon-puzzle", 1.5f},
+    {SceneId::NumbersMenu, MenuCategory::Numbers, "Numbers", engine::Color::Hex(0x2f8fef), "menu/icon-numbers", 1.3f},
+    {SceneId::ShapesMenu, MenuCategory::Shapes, "Shapes", engine::Color::Hex(0xff9430), "menu/icon-shapes", 1.5f},
+    {SceneId::ColorsMenu, MenuCategory::Colors, "Colors", engine::Color::Hex(0xff8ab8), "menu/icon-colors", 1.3f},
+    {SceneId::BigSmallMenu, MenuCategory::BigSmall, "Big-Small", engine::Color::Hex(0xffd23c), "menu/icon-bigsmall",
+     1.5f},
+    {SceneId::AnimalHousesMenu, MenuCategory::AnimalHouses, "Animal Houses", engine::Color::Hex(0xf0483e),
+     "menu/icon-animalhouses", 1.2f},
 };
 
 /// The strip's icons run from half to full size; their drawing is this much larger, so that the
@@ -53,7 +57,6 @@ constexpr float ReactionLift = 0.35f;
 constexpr float Spacing = 8;
 constexpr float DragFollow = 0.3f;
 constexpr float RockDegrees = 4;
-constexpr float RockSeconds = 0.9f;
 const engine::Color Cream{1.0f, 0.973f, 0.906f, 1};
 const engine::Color Ink{0.231f, 0.184f, 0.361f, 1};
 
@@ -71,8 +74,11 @@ engine::Object& Icon(Stage& stage, const Category& category) {
   auto& fit = caption.Add<kivro::CaptionFit>();
   fit.baseScale = ArtScale;
   fit.maxWidth = RibbonWidth * ArtScale;
-  stage.Picture("menu/category-" + category.colour,
-                {.order = 3, .scale = ArtScale, .parent = &icon.transform(), .name = "Ring"});
+  // The ring is painted in the category's colour and shaded over: all seven share two pictures.
+  // All rings' paint goes below all rings' shade, so that each kind of picture is drawn at once.
+  stage.Picture("menu/category-paint",
+                {.order = 2, .scale = ArtScale, .parent = &icon.transform(), .name = "Ring", .color = category.colour});
+  stage.Picture("menu/category-shade", {.order = 3, .scale = ArtScale, .parent = &icon.transform(), .name = "Shade"});
   engine::Object& picture = stage.Picture(category.picture, {.at = {0, WindowAt * ArtScale},
                                                              .order = 4,
                                                              .scale = ArtScale * 0.92f,
@@ -84,7 +90,7 @@ engine::Object& Icon(Stage& stage, const Category& category) {
                              .item = picture.transform(),
                              .minAngle = -RockDegrees,
                              .maxAngle = RockDegrees,
-                             .time = RockSeconds + 0.1f * static_cast<float>(category.colour.size())});
+                             .time = category.rockSeconds});
   if (category.menu == SceneId::NumbersMenu) {
     engine::Object& numerals =
         stage.Empty("Numerals", {.at = {0, (WindowAt + 0.45f) * ArtScale}, .parent = &icon.transform()});
