@@ -181,6 +181,19 @@ std::vector<Box> FurnitureOf(const std::string& backdrop) {
             Drawn(2630, 330, 3270, 596),   // the shelf with the teddy
             Drawn(2440, 630, 3540, 1430),  // the bed
             Drawn(1650, 170, 1750, 340)};  // the moon hanging from the ceiling
+  if (backdrop == "reef")
+    return {Drawn(380, 1050, 800, 1470),    // the coral on its rock at the left
+            Drawn(2700, 1020, 3130, 1480),  // and at the right
+            Drawn(1240, 1430, 1440, 1630),  // the crab on the sand
+            Drawn(640, 1470, 780, 1610)};   // the shell
+  if (backdrop == "classroom")
+    return {Drawn(230, 280, 790, 900),      // the window
+            Drawn(340, 1010, 780, 1420),    // the little table
+            Drawn(2720, 520, 3280, 1420)};  // the bookshelf
+  if (backdrop == "park")
+    return {Drawn(360, 1120, 880, 1345),     // the bench
+            Drawn(2230, 670, 2370, 1345),    // the lamp post
+            Drawn(2430, 1130, 3270, 1370)};  // the pond with the duck
   return {};
 }
 
