@@ -26,34 +26,34 @@ struct Slot {
 };
 
 /// The four robots to build, then the one that arrives for the celebration. No block shows
-/// twice on one robot.
+/// twice on one robot; each stands on its pad, on its wheels or on its lowest block.
 const std::vector<std::vector<Slot>>& Robots() {
   static const std::vector<std::vector<Slot>> robots{
       {{1, "red", {0, 2.2f}, 1.0f},
        {1, "blue", {0, 4.55f}, 0.7f},
        {2, "yellow", {-0.85f, 0.5f}, 0.42f},
        {2, "green", {0.85f, 0.5f}, 0.42f}},
-      {{3, "green", {0, 2.0f}, 1.05f},
-       {2, "red", {0, 4.1f}, 0.7f},
-       {4, "yellow", {0, 5.55f}, 0.5f},
-       {4, "red", {-1.75f, 2.1f}, 0.45f},
-       {1, "blue", {1.75f, 2.1f}, 0.4f}},
-      {{2, "yellow", {0, 2.1f}, 1.0f},
-       {1, "green", {0, 4.45f}, 0.7f},
-       {3, "red", {0, 5.75f}, 0.42f},
-       {4, "blue", {-1.8f, 2.5f}, 0.5f},
-       {4, "red", {1.8f, 2.5f}, 0.5f}},
+      {{3, "green", {0, 1.45f}, 1.05f},
+       {2, "red", {0, 3.55f}, 0.7f},
+       {4, "yellow", {0, 5}, 0.5f},
+       {4, "red", {-1.75f, 1.55f}, 0.45f},
+       {1, "blue", {1.75f, 1.55f}, 0.4f}},
+      {{2, "yellow", {0, 1.45f}, 1.0f},
+       {1, "green", {0, 3.8f}, 0.7f},
+       {3, "red", {0, 5.1f}, 0.42f},
+       {4, "blue", {-1.8f, 1.85f}, 0.5f},
+       {4, "red", {1.8f, 1.85f}, 0.5f}},
       {{1, "blue", {-0.6f, 0.55f}, 0.4f},
        {1, "yellow", {0.6f, 0.55f}, 0.4f},
        {1, "green", {0, 2.45f}, 0.95f},
        {2, "blue", {0, 4.7f}, 0.68f},
        {3, "yellow", {0, 6.05f}, 0.45f},
        {4, "green", {1.75f, 2.7f}, 0.45f}},
-      {{4, "yellow", {0, 2.2f}, 1.05f},
-       {2, "blue", {0, 4.55f}, 0.7f},
-       {3, "green", {0, 5.85f}, 0.4f},
-       {1, "red", {-1.7f, 2.4f}, 0.4f},
-       {1, "yellow", {1.7f, 2.4f}, 0.4f}},
+      {{4, "yellow", {0, 1.65f}, 1.05f},
+       {2, "blue", {0, 4}, 0.7f},
+       {3, "green", {0, 5.3f}, 0.4f},
+       {1, "red", {-1.7f, 1.85f}, 0.4f},
+       {1, "yellow", {1.7f, 1.85f}, 0.4f}},
   };
   return robots;
 }
