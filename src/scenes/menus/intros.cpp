@@ -313,8 +313,9 @@ void BuildAnimalHousesIntro(engine::Scene& scene) {
   engine::Object& o = stage.Empty("SplashAnimalHome");
   auto& c = o.Add<kivro::SplashAnimalHome>();
   const char* const houses[] = {"houses/kennel", "houses/hutch", "houses/coop"};
+  // The houses and, beside them, the bear and the fox stand whole inside a 4:3 screen.
   for (int i = 0; i < 3; ++i) {
-    const float x = (static_cast<float>(i) - 1) * 7;
+    const float x = (static_cast<float>(i) - 1) * 6;
     c.animals.emplace_back(
         stage.Picture(houses[i], {.at = {x, 14}, .order = kit::Order::Item, .scale = 1.1f}).transform());
     c.animalsPlaces.emplace_back(Point(stage, {x, -5.5f}));
@@ -322,8 +323,8 @@ void BuildAnimalHousesIntro(engine::Scene& scene) {
   Transform& logo = Word(stage, "Animal Houses", engine::Color::Hex(0xf0483e), {0, 12});
   c.logo = logo;
   c.logoPoint = Point(stage, {0, 4});
-  c.kivro = Cast(stage, "bear", {-10.5f, -7}, 3.8f);
-  c.animal = Cast(stage, "fox", {10.5f, -6}, 3.4f, true);
+  c.kivro = Cast(stage, "bear", {-9.6f, -7}, 3.8f);
+  c.animal = Cast(stage, "fox", {9.6f, -6}, 3.4f, true);
   c.audioClip = Clip("voice/category-animalhouses");
   c.audioSource = voice;
 }
