@@ -34,7 +34,8 @@ constexpr std::array<Level, 4> Levels{{
 constexpr float FeetY = -5.6f;
 /// The neck of a drawn body, above its feet; a head's pivot is its neck.
 constexpr float NeckHeight = 1.33f * 1.7f;
-constexpr engine::Vec2 FirstHeadAt{-10.0f, -6.5f};
+/// The loose heads stand in a column at the left, clear of a 4:3 screen's edge.
+constexpr engine::Vec2 FirstHeadAt{-9.6f, -6.5f};
 constexpr float HeadSpacing = 4;
 constexpr int BodyOrder = 1;
 constexpr int HoleOrder = 2;
