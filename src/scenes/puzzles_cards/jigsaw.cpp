@@ -194,6 +194,11 @@ std::vector<Box> FurnitureOf(const std::string& backdrop) {
     return {Drawn(360, 1120, 880, 1345),     // the bench
             Drawn(2230, 670, 2370, 1345),    // the lamp post
             Drawn(2430, 1130, 3270, 1370)};  // the pond with the duck
+  if (backdrop == "space")
+    return {Drawn(2520, 170, 3290, 670),    // the ringed planet
+            Drawn(260, 390, 600, 730),      // the moon
+            Drawn(1240, 170, 1360, 290),    // the little green planet
+            Drawn(2950, 960, 3210, 1220)};  // the rocket
   return {};
 }
 
