@@ -1,6 +1,7 @@
 #include "engine/render.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <tuple>
 
@@ -359,11 +360,27 @@ bool RenderSystem::Arriving() const {
   return false;
 }
 
+void RenderSystem::DecodeWaiting() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeldDecodeSeconds));
+  const Texture* last = nullptr;
+  for (const auto& item : list_.items()) {
+    if (Clock::now() >= end) return;
+    if (item.key.texture == nullptr || item.key.texture == last) continue;
+    last = item.key.texture;
+    if (Resources::OnItsWay(*last)) Resources::TryFinish(*item.key.texture);
+  }
+}
+
 void RenderSystem::Present(World& world) {
   list_.Append(overlay_);
   list_.Sort();
+  heldThisFrame_ = false;
   if (holdFrames_ > 0 && Arriving()) {
     --holdFrames_;
+    DecodeWaiting();
+    heldThisFrame_ = true;
     inFlight_.clear();
     return;
   }
@@ -411,7 +428,7 @@ void RenderSystem::ReportDrawnSizes(const Mat4& viewProjection) {
 }
 
 void RenderSystem::AfterFrame(World&) {
-  Resources::Pump([this](Texture& t) { Prepare(t); }, kUploadBytesPerFrame);
+  Resources::Pump([this](Texture& t) { Prepare(t); }, heldThisFrame_ ? kUploadBytesHeld : kUploadBytesPerFrame);
 }
 
 void RenderSystem::SceneSwitched(World&) {

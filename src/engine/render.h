@@ -269,6 +269,10 @@ class RenderSystem final : public WorldSystem {
   /// frame instead of stalling the first frame that draws them. A scene whose pictures are all on
   /// the device (a preload, a warm menu) shows at once.
   static constexpr int kHoldFramesAtMost = 12;
+  /// A held frame draws nothing, so it spends about this long decoding the new scene's waiting
+  /// pictures itself, beside the loading threads, and sends this much more to the device.
+  static constexpr double kHeldDecodeSeconds = 0.012;
+  static constexpr size_t kUploadBytesHeld = 12u << 20;
   /// Whether the screen still shows the picture of the scene before the last switch: the active
   /// scene has not been drawn yet.
   bool showsEarlierScene() const { return earlierScene_; }
@@ -278,6 +282,8 @@ class RenderSystem final : public WorldSystem {
   void ReportDrawnSizes(const Mat4& viewProjection);
   /// Whether a picture in the list has not reached this device yet.
   bool Arriving() const;
+  /// Decodes pictures of the list that no loading thread has begun, for about kHeldDecodeSeconds.
+  void DecodeWaiting();
 
   GraphicsDevice& device_;
   DrawList list_;
@@ -286,6 +292,7 @@ class RenderSystem final : public WorldSystem {
   bool presented_ = false;            // a picture is up that a switch may keep
   int holdFrames_ = 0;                // frames left in which the last picture may stay up
   bool earlierScene_ = false;
+  bool heldThisFrame_ = false;
 };
 
 }  // namespace engine

@@ -158,8 +158,9 @@ class Loader {
     return std::exchange(results_, {});
   }
 
-  /// The result for `path`: taken from the finished ones, awaited if in work, or decoded here.
-  std::optional<Result> Take(const std::string& path, ImageDecoder* decoder) {
+  /// The result for `path`: taken from the finished ones, or decoded here if still queued. One that
+  /// a loading thread has in work is awaited when `wait`, else nullopt with `inWork` set.
+  std::optional<Result> Take(const std::string& path, ImageDecoder* decoder, bool wait = true, bool* inWork = nullptr) {
     std::unique_lock lock(mutex_);
     for (;;) {
       if (auto it = std::find_if(results_.begin(), results_.end(), [&](const Result& r) { return r.path == path; });
@@ -176,6 +177,10 @@ class Loader {
         return Decode(job, decoder);
       }
       if (!busy_.contains(path)) return std::nullopt;
+      if (!wait) {
+        if (inWork) *inWork = true;
+        return std::nullopt;
+      }
       done_.wait(lock);
     }
   }
@@ -576,6 +581,21 @@ void Resources::FinishNow(Texture& texture) {
   // Neither queued nor in work nor finished: decode it again.
   s.loader.Queue(JobFor(texture.path, *p));
   if (auto again = s.loader.Take(texture.path, s.loader.decoder().get())) Arrive(texture.path, *p, *again);
+}
+
+bool Resources::TryFinish(Texture& texture) {
+  Picture* p = FindByTexture(texture);
+  if (!p || p->arrived) return true;
+  State& s = S();
+  bool inWork = false;
+  while (auto r = s.loader.Take(texture.path, s.loader.decoder().get(), false, &inWork)) {
+    Arrive(texture.path, *p, *r);
+    if (p->arrived) return true;
+  }
+  if (inWork) return false;
+  s.loader.Queue(JobFor(texture.path, *p));
+  if (auto again = s.loader.Take(texture.path, s.loader.decoder().get(), false)) Arrive(texture.path, *p, *again);
+  return p->arrived;
 }
 
 void Resources::Reload(Texture& texture) {

@@ -89,6 +89,10 @@ class Resources {
   static bool OnItsWay(const Texture& texture);
   /// Waits for (or does) the decoding of a loaded picture's texture; no-op for other textures.
   static void FinishNow(Texture& texture);
+  /// Gives a loaded picture's texture its pixels now where that needs no wait: its finished decode,
+  /// or a decode done here when no loading thread has begun one. True when it has its pixels (or is
+  /// no loaded picture); false while a loading thread is still decoding it.
+  static bool TryFinish(Texture& texture);
   /// Decodes a loaded picture's texture again (its pixels went to a device that is gone).
   static void Reload(Texture& texture);
   /// Drops every cached resource that nothing else holds.

@@ -22,13 +22,18 @@ namespace fs = std::filesystem;
 namespace {
 
 // Test pictures are text: "W H" then one fill colour "R G B A". Anything else is damaged.
-// While `hold` is set, decoding waits, so a test sees a preload in flight.
+// While `hold` is set, decoding on a loading thread waits, so a test sees a preload in flight; the
+// test's own thread decodes at once.
 class TextDecoder final : public ImageDecoder {
  public:
   bool Decode(const fs::path& file, DecodedImage& out, std::string& error) override {
-    {
+    if (std::this_thread::get_id() == testThread) {
+      ++decodedHere;
+    } else {
       std::unique_lock lock(mutex);
+      ++waiting;
       released.wait(lock, [this] { return !hold; });
+      --waiting;
     }
     ++decoded;
     std::ifstream in(file);
@@ -55,10 +60,16 @@ class TextDecoder final : public ImageDecoder {
     hold = false;
     released.notify_all();
   }
+  // Waits until `n` loading threads wait in a held decode, for at most a few seconds.
+  bool Waiting(int n) {
+    for (int i = 0; i < 1000 && waiting < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return waiting >= n;
+  }
   std::mutex mutex;
   std::condition_variable released;
   bool hold = false;
-  std::atomic<int> decoded = 0;
+  std::atomic<int> decoded = 0, decodedHere = 0, waiting = 0;
+  const std::thread::id testThread = std::this_thread::get_id();
 };
 
 class FakeDevice final : public GraphicsDevice {
@@ -251,6 +262,7 @@ TEST_F(ResourcesTest, AfterASwitchTheLastPictureStaysUpUntilTheNewSceneHasArrive
   // The new scene's picture is still decoding: nothing is drawn, no frame waits for it.
   decoder->hold = true;
   world.LoadScene(2);
+  ASSERT_TRUE(decoder->Waiting(1));
   device.drawn = 0;
   for (int i = 0; i < 3; ++i) Frame();
   EXPECT_EQ(world.activeScene().buildIndex(), 2);
@@ -284,6 +296,7 @@ TEST_F(ResourcesTest, ALastPictureStaysUpOnlyForAFewFrames) {
   Frame();
   decoder->hold = true;
   world.LoadScene(2);
+  ASSERT_TRUE(decoder->Waiting(1));
   device.drawn = 0;
   for (int i = 0; i < RenderSystem::kHoldFramesAtMost; ++i) Frame();
   EXPECT_EQ(device.drawn, 0u);
@@ -297,6 +310,38 @@ TEST_F(ResourcesTest, ALastPictureStaysUpOnlyForAFewFrames) {
   later.join();
   EXPECT_EQ(device.drawn, 1u);
   EXPECT_FALSE(world.GetSystem<RenderSystem>()->showsEarlierScene());
+  EXPECT_EQ(log::ErrorCount(), 0u);
+}
+
+TEST_F(ResourcesTest, FramesHeldAfterASwitchDecodeWhatTheLoadingThreadsHaveNotBegun) {
+  Picture("a", "4 4 1 1 1 255", R"({"size":[1,1]})");
+  constexpr int kMany = 12;  // more than there are loading threads
+  for (int i = 0; i < kMany; ++i) Picture("n" + std::to_string(i), "4 4 2 2 2 255", R"({"size":[1,1]})");
+  world.RegisterScene(
+      1, "a", [](Scene& s) { s.Create("a").Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/a"); });
+  world.RegisterScene(2, "many", [](Scene& s) {
+    for (int i = 0; i < kMany; ++i)
+      s.Create("n").Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/n" + std::to_string(i));
+  });
+  world.LoadScene(1);
+  Frame();
+  auto& render = *world.GetSystem<RenderSystem>();
+  // Every loading thread waits in a decode; the held frames decode the rest themselves.
+  decoder->decodedHere = 0;
+  decoder->hold = true;
+  world.LoadScene(2);
+  ASSERT_TRUE(decoder->Waiting(1));
+  const auto accounted = [&] { return decoder->decodedHere + decoder->waiting; };
+  for (int i = 0; i + 1 < RenderSystem::kHoldFramesAtMost && accounted() < kMany; ++i) Frame();
+  // A loading thread may have taken a job and not yet reached the decoder.
+  for (int i = 0; i < 1000 && accounted() < kMany; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_TRUE(render.showsEarlierScene());
+  EXPECT_EQ(accounted(), kMany);
+  EXPECT_GT(decoder->decodedHere, 0);
+  decoder->Release();
+  ASSERT_TRUE(FramesUntil([&] { return !render.showsEarlierScene(); }));
+  EXPECT_EQ(device.drawn, static_cast<size_t>(kMany));
+  EXPECT_EQ(decoder->decoded, 1 + kMany);  // nothing decoded twice
   EXPECT_EQ(log::ErrorCount(), 0u);
 }
 
