@@ -113,6 +113,12 @@ class ResourcesTest : public ::testing::Test {
     std::ofstream(root / "pictures" / (name + ".webp")) << pixels;
     if (!sidecar.empty()) std::ofstream(root / "pictures" / (name + ".json")) << sidecar;
   }
+  // Registers scene `index`, which shows the one picture pictures/`name`.
+  void OnePictureScene(int index, const std::string& name) {
+    world.RegisterScene(index, name, [name](Scene& s) {
+      s.Create(name).Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/" + name);
+    });
+  }
   void Frame() { world.Frame(1.0 / 30); }
   // Runs frames until `done`, for at most a few seconds of real time.
   template <class F>
@@ -249,10 +255,9 @@ TEST_F(ResourcesTest, UploadsAreSpreadOverFrames) {
 TEST_F(ResourcesTest, AfterASwitchTheLastPictureStaysUpUntilTheNewSceneHasArrived) {
   Picture("a", "4 4 1 1 1 255", R"({"size":[1,1]})");
   Picture("b", "4 4 2 2 2 255", R"({"size":[1,1]})");
-  for (const auto& [index, name] : {std::pair{1, "a"}, std::pair{2, "b"}, std::pair{3, "a"}})
-    world.RegisterScene(index, name, [name](Scene& s) {
-      s.Create(name).Add<SpriteRenderer>().sprite = Resources::LoadSprite(std::string("pictures/") + name);
-    });
+  OnePictureScene(1, "a");
+  OnePictureScene(2, "b");
+  OnePictureScene(3, "a");
   auto& render = *world.GetSystem<RenderSystem>();
   world.LoadScene(1);
   Frame();
@@ -287,11 +292,8 @@ TEST_F(ResourcesTest, AfterASwitchTheLastPictureStaysUpUntilTheNewSceneHasArrive
 TEST_F(ResourcesTest, ALastPictureStaysUpOnlyForAFewFrames) {
   Picture("a", "4 4 1 1 1 255", R"({"size":[1,1]})");
   Picture("slow", "4 4 2 2 2 255", R"({"size":[1,1]})");
-  world.RegisterScene(
-      1, "a", [](Scene& s) { s.Create("a").Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/a"); });
-  world.RegisterScene(2, "slow", [](Scene& s) {
-    s.Create("slow").Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/slow");
-  });
+  OnePictureScene(1, "a");
+  OnePictureScene(2, "slow");
   world.LoadScene(1);
   Frame();
   decoder->hold = true;
@@ -317,8 +319,7 @@ TEST_F(ResourcesTest, FramesHeldAfterASwitchDecodeWhatTheLoadingThreadsHaveNotBe
   Picture("a", "4 4 1 1 1 255", R"({"size":[1,1]})");
   constexpr int kMany = 12;  // more than there are loading threads
   for (int i = 0; i < kMany; ++i) Picture("n" + std::to_string(i), "4 4 2 2 2 255", R"({"size":[1,1]})");
-  world.RegisterScene(
-      1, "a", [](Scene& s) { s.Create("a").Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/a"); });
+  OnePictureScene(1, "a");
   world.RegisterScene(2, "many", [](Scene& s) {
     for (int i = 0; i < kMany; ++i)
       s.Create("n").Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/n" + std::to_string(i));
@@ -348,10 +349,8 @@ TEST_F(ResourcesTest, FramesHeldAfterASwitchDecodeWhatTheLoadingThreadsHaveNotBe
 TEST_F(ResourcesTest, WhatNoSceneUsesIsFreedAtASceneSwitch) {
   Picture("a", "4 4 1 1 1 255", R"({"size":[1,1]})");
   Picture("b", "4 4 2 2 2 255", R"({"size":[1,1]})");
-  world.RegisterScene(
-      1, "a", [](Scene& s) { s.Create("a").Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/a"); });
-  world.RegisterScene(
-      2, "b", [](Scene& s) { s.Create("b").Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/b"); });
+  OnePictureScene(1, "a");
+  OnePictureScene(2, "b");
   world.LoadScene(1);
   Frame();
   std::weak_ptr<const Sprite> a = Resources::LoadSprite("pictures/a");
@@ -368,10 +367,9 @@ TEST_F(ResourcesTest, AMenuKeptWarmIsFoundAgainOnTheDeviceAndLetGoByTheNext) {
   Picture("menu", "4 4 1 1 1 255", R"({"size":[1,1]})");
   Picture("game", "4 4 2 2 2 255", R"({"size":[1,1]})");
   Picture("other", "4 4 3 3 3 255", R"({"size":[1,1]})");
-  for (const auto& [index, name] : {std::pair{1, "menu"}, std::pair{2, "game"}, std::pair{3, "other"}})
-    world.RegisterScene(index, name, [name](Scene& s) {
-      s.Create(name).Add<SpriteRenderer>().sprite = Resources::LoadSprite(std::string("pictures/") + name);
-    });
+  OnePictureScene(1, "menu");
+  OnePictureScene(2, "game");
+  OnePictureScene(3, "other");
   const auto menuTexture = [] { return Resources::LoadSprite("pictures/menu")->texture; };
   world.LoadScene(1);
   Frame();
