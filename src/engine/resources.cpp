@@ -403,7 +403,7 @@ void Resources::SetRoot(fs::path root) {
 const fs::path& Resources::Root() {
   State& s = S();
   if (!s.rootSet) {
-    const char* env = std::getenv("KIVRO_CONTENT_DIR");
+    const char* env = std::getenv("KIVRO_CONTENT");
     s.root = (env && *env) ? fs::path(env) : fs::path(KIVRO_CONTENT_DIR);
     s.rootSet = true;
   }

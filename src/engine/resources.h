@@ -55,7 +55,7 @@ using ClipDecoder = std::function<AudioClipPtr(const std::filesystem::path& file
 class Resources {
  public:
   static void SetRoot(std::filesystem::path root);
-  /// Defaults to $KIVRO_CONTENT_DIR, else the build's content folder.
+  /// Defaults to $KIVRO_CONTENT, else the build's content folder.
   static const std::filesystem::path& Root();
   static void SetDecoder(std::shared_ptr<ImageDecoder> decoder);
   static void SetClipDecoder(ClipDecoder decoder);
