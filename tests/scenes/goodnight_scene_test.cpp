@@ -64,6 +64,8 @@ TEST_F(GoodNightTest, TwoFingersGiveBothThingsAtOnceAndTheLevelChangesOnce) {
 TEST_F(GoodNightTest, SixLevelsOnBothSidesChangeTheBearsAndEndInTheCelebration) {
   playtest::Finger finger(world().input, false, 0);
   const engine::Sprite* awake = Picture(true);
+  const engine::Sprite* awakeSmall = Picture(false);
+  EXPECT_NE(awake, awakeSmall) << "the big and the little bear are two characters, not one picture at two sizes";
   for (int level = 1; level <= Game5::SceneController::Levels; ++level) {
     ASSERT_TRUE(FramesUntil([&] { return game->Level() == level && game->Items().size() == 2; }, 3)) << level;
     Frames(15);
@@ -82,8 +84,10 @@ TEST_F(GoodNightTest, SixLevelsOnBothSidesChangeTheBearsAndEndInTheCelebration) 
     }
     if (level == 3) {
       EXPECT_NE(Picture(true), awake) << "the nightcap level changes the bears";
-      EXPECT_EQ(Picture(true), Picture(false));
+      EXPECT_NE(Picture(false), awakeSmall);
+      EXPECT_NE(Picture(true), Picture(false)) << "each keeps its own look in its nightcap";
     } else if (level == 6) {
+      EXPECT_NE(Picture(true), Picture(false)) << "each falls asleep as itself";
       EXPECT_FALSE(items[0]->transform) << "the moon vanishes at once";
       EXPECT_FALSE(items[1]->transform);
     } else {

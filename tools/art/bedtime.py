@@ -1,19 +1,26 @@
 #!/usr/bin/env python3
-"""Draws the good-night game's bear from the cast's cut-out pieces.
+"""Draws the good-night game's two bears from the cast's cut-out pieces.
 
-Three pictures share one frame, so that the game can swap them in place: `bear` (awake, waiting for
-its things), `bear-cap` (in its nightcap) and `bear-asleep` (cap on, eyes shut, a few z's). The pivot
-is the frame's middle: the game's resting places for the things are given from it, in units (the head
+The big one is Kivro, purple; the little one is a honey-yellow cub with a larger head, shorter
+limbs and a pink bow, so that a child tells them apart by more than size. For each, three pictures
+share one frame, so that the game can swap them in place: `<name>` (awake, waiting for its things),
+`<name>-cap` (in its nightcap) and `<name>-asleep` (cap on, eyes shut, a few z's). The pivot is the
+frame's middle: the game's resting places for the things are given from it, in units (the head
 about 0.9 above it, the feet 1.4 below). Run it from the repository's root after changing the cast;
-it rewrites content/pictures/goodnight/bear*.svg.
+it rewrites content/pictures/goodnight/bear*.svg and cub*.svg.
 """
+import re
 from pathlib import Path
 
 from customers import colours, group, pieces
 
 GOODNIGHT = Path("content/pictures/goodnight")
-CHARACTER, COLOUR = "bear", "purple"
-SCALE = 0.86  # of the cast's size
+CHARACTER = "bear"
+# name: (colour, size of the cast's, pieces grown about their joints, drawn over the head)
+BEARS = {
+    "bear": ("purple", 0.86, {}, ""),
+    "cub": ("yellow", 0.84, {"body": 0.86, "leg-left": 0.8, "leg-right": 0.8, "head": 1.24}, "bow"),
+}
 FEET = 140  # SVG units below the pivot
 # The frame, in SVG units around the pivot (y down).
 LEFT, TOP, WIDTH, HEIGHT = -165, -215, 330, 375
@@ -31,6 +38,19 @@ NIGHTCAP = """
 <circle cx="106" cy="-184" r="8" fill="#fff" opacity=".6"/>
 """
 
+# Kivro's orange tuft and its highlight, which the cub has not: it wears a bow instead.
+TUFT = re.compile(r'<path d="M-10-128[^>]*/>\s*<path d="M-4-170[^>]*/>')
+
+# A pink bow on the top of the head, in the head's units: the cub's own mark.
+BOW = """
+<path d="M4-150q-44-40-66-18q-12 22 10 40q26 12 56-22z" fill="#e0628f"/>
+<path d="M4-150q44-40 66-18q12 22-10 40q-26 12-56-22z" fill="#e0628f"/>
+<path d="M2-152q-40-32-58-14q-8 16 8 30q22 10 50-16z" fill="#ff8ab8"/>
+<path d="M6-152q40-32 58-14q8 16-8 30q-22 10-50-16z" fill="#ff8ab8"/>
+<path d="M-44-160q10-8 22-2" fill="none" stroke="#fff" stroke-width="7" stroke-linecap="round" opacity=".55"/>
+<circle cx="4" cy="-148" r="17" fill="#e0628f"/><circle cx="2" cy="-151" r="12" fill="#ff8ab8"/>
+"""
+
 # A sleeping mouth: a small calm smile, in the head's units.
 SLEEPY_MOUTH = '<path d="M-14-22q14 12 28 0" fill="none" stroke="#3b2f5c" stroke-width="7" stroke-linecap="round"/>'
 
@@ -42,34 +62,42 @@ def z(x, y, size, opacity):
             f'opacity="{opacity}"/>')
 
 
-def picture(cap, asleep):
+def picture(name, cap, asleep):
+    colour, scale, scales, mark = BEARS[name]
     skip = {"eyes-open", "mouth-happy", "mouth-sad"} if asleep else {"eyes-shut", "mouth-sad"}
     pose = {"arm-left": 18, "arm-right": -18} if asleep else {}
-    drawn = pieces(CHARACTER, COLOUR, pose, skip=skip)
+    drawn = pieces(CHARACTER, colour, pose, skip=skip, scales=scales)
     inner = []
-    for name, body, m, _ in drawn:
+    for piece, body, m, _ in drawn:
+        if piece == "head" and mark == "bow":
+            body, found = TUFT.subn("", body)
+            assert found == 1, "the head's tuft has changed"
         inner.append(group(m, body))
     head = [m for name, _, m, _ in drawn if name == "head"][0]
     if asleep:
         inner.append(group(head, SLEEPY_MOUTH))
+    if mark == "bow" and not cap:
+        inner.append(group(head, BOW))
     if cap:
         inner.append(group(head, NIGHTCAP))
-    parts = [f'<ellipse cx="0" cy="{FEET}" rx="{105 * SCALE:.0f}" ry="16" fill="#1d1640" opacity=".28"/>',
-             f'<g transform="translate(0 {FEET}) scale({SCALE})">' + "".join(inner) + "</g>"]
+    parts = [f'<ellipse cx="0" cy="{FEET}" rx="{105 * scale:.0f}" ry="16" fill="#1d1640" opacity=".28"/>',
+             f'<g transform="translate(0 {FEET}) scale({scale})">' + "".join(inner) + "</g>"]
     if asleep:
         # Up to the right of the head, under the pompom: the milk stands on the left.
         parts += [z(104, -38, 10, 0.95), z(128, -72, 12, 0.85), z(150, -106, 14, 0.75)]
     kind = ("asleep in its nightcap" if asleep else "in its nightcap") if cap else "awake, waiting for bedtime"
+    who = "big bear, Kivro" if name == "bear" else "little bear, a cub"
     return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{LEFT} {TOP} {WIDTH} {HEIGHT}" '
             f'data-pivot="{-LEFT / WIDTH:.4f} {(TOP + HEIGHT) / HEIGHT:.4f}">\n'
-            f'  <!-- The good-night bear, {kind}. Drawn by tools/art/bedtime.py from the cast\'s pieces. -->\n  '
+            f'  <!-- The good-night {who}, {kind}. Drawn by tools/art/bedtime.py from the cast\'s pieces. -->\n  '
             + "\n  ".join(parts) + "\n</svg>\n")
 
 
 def main():
-    assert COLOUR in colours(CHARACTER)
-    for name, cap, asleep in (("bear", False, False), ("bear-cap", True, False), ("bear-asleep", True, True)):
-        (GOODNIGHT / f"{name}.svg").write_text(picture(cap, asleep))
+    for name, (colour, _, _, _) in BEARS.items():
+        assert colour in colours(CHARACTER)
+        for suffix, cap, asleep in (("", False, False), ("-cap", True, False), ("-asleep", True, True)):
+            (GOODNIGHT / f"{name}{suffix}.svg").write_text(picture(name, cap, asleep))
 
 
 if __name__ == "__main__":

@@ -78,8 +78,10 @@ def colours(character):
     return {k: v["colour"] for k, v in json.loads(table.read_text()).items()}
 
 
-def pieces(character, colour, pose, skip=frozenset({"eyes-shut", "mouth-sad"})):
-    """The character's pieces in drawing order, each as (svg group, matrix, viewBox), without those in `skip`."""
+def pieces(character, colour, pose, skip=frozenset({"eyes-shut", "mouth-sad"}), scales=None):
+    """The character's pieces in drawing order, each as (svg group, matrix, viewBox), without those in `skip`.
+
+    `scales` grows or shrinks a piece about its joint, its children with it (a cub's larger head)."""
     rig = json.loads((CAST / character / "rig.json").read_text())
     hexes = colours(character)
     by_name = {p["name"]: p for p in rig["pieces"]}
@@ -90,7 +92,9 @@ def pieces(character, colour, pose, skip=frozenset({"eyes-shut", "mouth-sad"})):
             return mats[name]
         p = by_name[name]
         parent = matrix(p["parent"]) if p["parent"] else [[1, 0, 0], [0, 1, 0], [0, 0, 1]]
-        m = mul(parent, mul(translate(100 * p["joint"][0], -100 * p["joint"][1]), rotate(pose.get(name, 0))))
+        s = (scales or {}).get(name, 1)
+        m = mul(parent, mul(translate(100 * p["joint"][0], -100 * p["joint"][1]),
+                            mul(rotate(pose.get(name, 0)), [[s, 0, 0], [0, s, 0], [0, 0, 1]])))
         mats[name] = m
         return m
 

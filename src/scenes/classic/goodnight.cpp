@@ -1,6 +1,7 @@
 // Scene 4: bedtime for a big bear and a little bear; two clouds bring a big and a small thing at
 // each level (a pillow, a teddy, a nightcap, a blanket, milk and the moon), and the bears fall
-// asleep.
+// asleep. The big bear is Kivro, purple; the little one is a yellow cub with a bow, so that the two
+// differ in more than size.
 #include <array>
 
 #include "games/classic/goodnight/goodnight_game.h"
@@ -11,8 +12,8 @@ namespace scenes {
 namespace {
 
 /// One level: the thing both clouds bring, where it rests on an animal (in the animal's own
-/// units), and, for a level that changes the animals, their new picture and whether the thing
-/// stays (going to the head) or vanishes.
+/// units), and, for a level that changes the animals, the ending of their new pictures' names
+/// and whether the thing stays (going to the head) or vanishes.
 struct Bedtime {
   const char* thing;
   engine::Vec2 rest;
@@ -21,10 +22,13 @@ struct Bedtime {
 };
 constexpr std::array<Bedtime, 6> Levels{{{"pillow", {-1.55f, -0.9f}, nullptr, false},
                                          {"teddy", {1.55f, -0.9f}, nullptr, false},
-                                         {"nightcap", {0.2f, 1.3f}, "bear-cap", false},
+                                         {"nightcap", {0.2f, 1.3f}, "-cap", false},
                                          {"blanket", {0, -1.55f}, nullptr, false},
                                          {"milk", {-1.6f, 0.7f}, nullptr, false},
-                                         {"moon", {1.6f, 1.5f}, "bear-asleep", true}}};
+                                         {"moon", {1.6f, 1.5f}, "-asleep", true}}};
+/// The animals' pictures: `goodnight/<name>` and its level endings.
+constexpr const char* BigAnimal = "bear";
+constexpr const char* SmallAnimal = "cub";
 constexpr engine::Vec2 BigAnimalAt{-6, -3.3f};
 constexpr engine::Vec2 SmallAnimalAt{6, -4.1f};
 constexpr float BigAnimalScale = 1.55f;
@@ -60,9 +64,10 @@ class SizeByCloud : public engine::Behaviour<SizeByCloud> {
 };
 
 /// An animal with a holder of one target per level (child 0) and a head point (child 1).
-std::vector<engine::Ref<engine::Transform>> Animal(Stage& stage, const char* name, engine::Vec2 at, float scale) {
-  engine::Object& animal =
-      stage.Picture("goodnight/bear", {.at = at, .z = ThingZ, .order = AnimalOrder, .scale = scale, .name = name});
+std::vector<engine::Ref<engine::Transform>> Animal(Stage& stage, const char* name, const char* picture, engine::Vec2 at,
+                                                   float scale) {
+  engine::Object& animal = stage.Picture(std::string("goodnight/") + picture,
+                                         {.at = at, .z = ThingZ, .order = AnimalOrder, .scale = scale, .name = name});
   engine::Object& holder = stage.Empty("Places", {.z = ThingZ, .parent = &animal.transform()});
   holder.transform().localPosition = engine::Vec3(0.0f);
   engine::Object& head = stage.Empty("Head", {.parent = &animal.transform()});
@@ -92,9 +97,8 @@ void BuildGoodNight(engine::Scene& scene) {
     const engine::SpritePtr thing = Stage::Sprite(std::string("goodnight/") + level.thing + ".sticker");
     set.sprites = {thing, thing};
     if (level.picture != nullptr) {
-      const engine::SpritePtr picture = Stage::Sprite(std::string("goodnight/") + level.picture);
-      set.sprites.push_back(picture);
-      set.sprites.push_back(picture);
+      for (const char* animal : {BigAnimal, SmallAnimal})
+        set.sprites.push_back(Stage::Sprite(std::string("goodnight/") + animal + level.picture));
       set.number = HeadChild;
       set.chage = level.vanishes;
     }
@@ -110,8 +114,8 @@ void BuildGoodNight(engine::Scene& scene) {
 
   engine::Object& game = stage.Empty("Game", {.active = false});
   auto& controller = game.Add<Game5::SceneController>();
-  controller.bigPlasesTransform = Animal(stage, "Big", BigAnimalAt, BigAnimalScale);
-  controller.smallPlasesTransform = Animal(stage, "Small", SmallAnimalAt, SmallAnimalScale);
+  controller.bigPlasesTransform = Animal(stage, "Big", BigAnimal, BigAnimalAt, BigAnimalScale);
+  controller.smallPlasesTransform = Animal(stage, "Small", SmallAnimal, SmallAnimalAt, SmallAnimalScale);
   for (size_t k = 0; k < CloudPoints.size(); ++k)
     controller.cloudPoints.emplace_back(
         stage.Empty("CloudPoint_" + std::to_string(k), {.at = CloudPoints[k], .z = ThingZ}).transform());
