@@ -1,5 +1,6 @@
 // The two ice-cream scenes played by pointer events alone, by mouse and by touch: the scoops go
-// onto the cones of their colours, and five pairs of customers get the treats they wish for.
+// onto the cones of their colours, and five pairs of customers get the treats they wish for, which
+// are large enough for a small finger.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -19,6 +20,9 @@ T* Only(engine::World& world) {
   const auto found = world.FindObjectsOfType<T>();
   return found.size() == 1 ? found.front() : nullptr;
 }
+
+/// Half the play area that every screen shape shows.
+constexpr engine::Vec2 PlayHalf{12, 7.2f};
 
 bool Celebrating(engine::World& world) { return !world.FindObjectsOfType<kivro::PartyPostAction>().empty(); }
 
@@ -121,8 +125,13 @@ TEST_P(ShopTest, FivePairsOfCustomersGetTheirTreats) {
   for (int level = 1; level <= 5; ++level) {
     ASSERT_TRUE(FramesUntil([&] { return Ready(level); }, 5)) << "level " << level;
     const auto items = game->Items();
-    EXPECT_GT(glm::distance(items[0]->transform->position(), items[1]->transform->position()), 1)
-        << "the two treats stand in different places";
+    // Each treat is large enough for a small finger, inside what every screen shows, and clear of the other.
+    const DrawnBox a = DrawnBox::Of(items[0]->transform->object()), b = DrawnBox::Of(items[1]->transform->object());
+    for (const DrawnBox& box : {a, b}) {
+      EXPECT_GE(box.max.x - box.min.x, 3.0f) << "level " << level << ": " << box;
+      EXPECT_TRUE(box.Inside(PlayHalf)) << "level " << level << ": " << box;
+    }
+    EXPECT_FALSE(a.Overlaps(b)) << "level " << level << ": " << a << " and " << b;
     for (const auto& customer : game->charecters) {
       EXPECT_TRUE(customer->enabled()) << "waiting";
       EXPECT_FALSE(customer->transform().GetChild(0).object().activeSelf());

@@ -27,14 +27,16 @@ const std::array<std::array<Customer, 2>, 5> Pairs{{
     {{{"fox-red", "vanilla-chocolate"}, {"bear-yellow", "lolly-red"}}},
 }};
 
-/// The customers stand in front of the counter, drawn this much larger than the cast's own size.
+/// The customers stand in front of the counter, drawn this much larger than the cast's own size,
+/// far enough out that their bubbles leave the treats room, and whole inside a 4:3 screen.
 constexpr float CustomerScale = 1.9f;
-constexpr float CustomerX = 8.4f;
+constexpr float CustomerX = 9.0f;
 /// The customer's pivot is 1.4 units above its feet, which stand on the floor's line.
 constexpr float CustomerY = -6.9f + 1.4f * CustomerScale;
-/// The two places on the counter's top where the treats appear.
-constexpr float CounterX = 2.0f;
-constexpr float CounterY = 0.2f;
+/// The two places on the counter where the treats appear. A treat is drawn 4.9 units high and at
+/// least 3.1 wide, its middle this high so that it stands on the counter's top at -2.
+constexpr float CounterX = 2.4f;
+constexpr float CounterY = 0.45f;
 constexpr int CustomerOrder = kit::Order::Cast;
 
 std::string TreatPath(const std::string& treat) { return "icecream/treat-" + treat + ".sticker"; }
