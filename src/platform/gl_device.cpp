@@ -65,14 +65,21 @@ out vec4 o_color;
 void main() {
   // A copy reaches a pixel beside its own quad as far as a pixel's width: where that quad covers
   // part of a pixel, the pixel is shaded as the quad would shade it.
-  vec2 margin = abs(dFdx(v_uv)) + abs(dFdy(v_uv));
+  vec2 dx = dFdx(v_uv), dy = dFdy(v_uv);
+  vec2 margin = abs(dx) + abs(dy);
   vec2 low = u_rect.xy - margin, high = u_rect.zw + margin;
   bool inside = false;
+  // The first copy found opaque settles the pixel, so that a pixel inside the sprite reads one
+  // texel instead of nine. Every copy is sampled with the drawn quad's gradients: they are what
+  // its own quad would give, and they hold outside uniform control flow too.
   for (int k = 0; k < 9; ++k) {
     if (k >= u_copies) break;
     vec2 uv = v_uv - u_shift[k];
-    float a = texture(u_texture, uv).a;
-    if (all(greaterThanEqual(uv, low)) && all(lessThanEqual(uv, high)) && a > u_cutoff) inside = true;
+    if (any(lessThan(uv, low)) || any(greaterThan(uv, high))) continue;
+    if (textureGrad(u_texture, uv, dx, dy).a > u_cutoff) {
+      inside = true;
+      break;
+    }
   }
   if (!inside) discard;
   o_color = vec4(0.0);
