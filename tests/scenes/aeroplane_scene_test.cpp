@@ -1,6 +1,10 @@
 // The aeroplane scene, played by pointer events alone: four sets of three colours, then the flight.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "framework/celebration.h"
 #include "framework/controller_base.h"
 #include "games/classic/aeroplane/aeroplane_game.h"
@@ -38,7 +42,7 @@ TEST_F(AeroplaneTest, FourSetsOfColoursGoIntoTheWindowsAndThePlaneFliesOff) {
     ASSERT_TRUE(FramesUntil([&] { return game->numberSet == 3 && Grown(); }, 10)) << "set " << set;
     const auto pieces = game->parentObjects;
     for (size_t k = 0; k < pieces.size(); ++k) {
-      const auto piece = pieces[k];
+      const auto& piece = pieces[k];
       if (auto* r = piece->transform->object().Get<engine::SpriteRenderer>()) seen.insert(r->sprite->name);
       engine::Transform* window = WindowOf(*piece);
       ASSERT_NE(window, nullptr);
@@ -72,6 +76,34 @@ TEST_F(AeroplaneTest, FourSetsOfColoursGoIntoTheWindowsAndThePlaneFliesOff) {
     EXPECT_GT(passenger.lossyScale().x, 0.8f) << k << " grown in";
   }
   EXPECT_EQ(game->numberSet, 3) << "no further set";
+}
+
+TEST_F(AeroplaneTest, WaitingPassengersStandWholeAndApartBelowThePlaneOnEveryScreen) {
+  const auto* plane = game->Playn->object().Get<engine::SpriteRenderer>();
+  ASSERT_NE(plane, nullptr);
+  engine::Vec2 planeLow, planeHigh;
+  ASSERT_TRUE(plane->Bounds(planeLow, planeHigh));
+  ASSERT_TRUE(FramesUntil([&] { return Grown(); }, 10));
+  std::vector<DrawnBox> boxes;
+  for (const auto& piece : game->parentObjects) {
+    const DrawnBox box = DrawnBox::Of(piece->transform->object());
+    // Within 24 x 14.4 around the middle, which 4:3 and 21:9 screens both show; the back button
+    // sits in a corner outside it.
+    EXPECT_TRUE(box.Inside({12, 7.2f})) << box;
+    EXPECT_GT(box.Height(), 1.1f * (box.max.x - box.min.x)) << "a whole cub stands there, not a head: " << box;
+    EXPECT_LT(box.max.y, planeLow.y) << "below the aeroplane and its wing";
+    for (const DrawnBox& other : boxes) EXPECT_FALSE(box.Overlaps(other)) << box << " and " << other;
+    boxes.push_back(box);
+    // Its window shows its face alone, which fits the glass.
+    const engine::Transform* window = WindowOf(*piece);
+    ASSERT_NE(window, nullptr);
+    const auto* face = window->object().Get<engine::SpriteRenderer>();
+    const auto* whole = piece->transform->object().Get<engine::SpriteRenderer>();
+    ASSERT_TRUE(face != nullptr && whole != nullptr && face->sprite && whole->sprite);
+    EXPECT_NE(face->sprite, whole->sprite);
+    EXPECT_NEAR(face->sprite->size.x, face->sprite->size.y, 0.05f) << face->sprite->name;
+  }
+  EXPECT_EQ(boxes.size(), 3u);
 }
 
 }  // namespace

@@ -9,17 +9,16 @@ frame's middle: the game's resting places for the things are given from it, in u
 about 0.9 above it, the feet 1.4 below). Run it from the repository's root after changing the cast;
 it rewrites content/pictures/goodnight/bear*.svg and cub*.svg.
 """
-import re
 from pathlib import Path
 
-from customers import colours, group, pieces
+from customers import CUB, colours, group, pieces
 
 GOODNIGHT = Path("content/pictures/goodnight")
 CHARACTER = "bear"
 # name: (colour, size of the cast's, pieces grown about their joints, drawn over the head)
 BEARS = {
     "bear": ("purple", 0.86, {}, ""),
-    "cub": ("yellow", 0.84, {"body": 0.86, "leg-left": 0.8, "leg-right": 0.8, "head": 1.24}, "bow"),
+    "cub": ("yellow", 0.84, CUB, "bow"),
 }
 FEET = 140  # SVG units below the pivot
 # The frame, in SVG units around the pivot (y down).
@@ -37,9 +36,6 @@ NIGHTCAP = """
 <circle cx="112" cy="-178" r="24" fill="#ffd23c"/>
 <circle cx="106" cy="-184" r="8" fill="#fff" opacity=".6"/>
 """
-
-# Kivro's orange tuft and its highlight, which the cub has not: it wears a bow instead.
-TUFT = re.compile(r'<path d="M-10-128[^>]*/>\s*<path d="M-4-170[^>]*/>')
 
 # A pink bow on the top of the head, in the head's units: the cub's own mark.
 BOW = """
@@ -66,12 +62,9 @@ def picture(name, cap, asleep):
     colour, scale, scales, mark = BEARS[name]
     skip = {"eyes-open", "mouth-happy", "mouth-sad"} if asleep else {"eyes-shut", "mouth-sad"}
     pose = {"arm-left": 18, "arm-right": -18} if asleep else {}
-    drawn = pieces(CHARACTER, colour, pose, skip=skip, scales=scales)
+    drawn = pieces(CHARACTER, colour, pose, skip=skip, scales=scales, cub=mark == "bow")
     inner = []
-    for piece, body, m, _ in drawn:
-        if piece == "head" and mark == "bow":
-            body, found = TUFT.subn("", body)
-            assert found == 1, "the head's tuft has changed"
+    for _, body, m, _ in drawn:
         inner.append(group(m, body))
     head = [m for name, _, m, _ in drawn if name == "head"][0]
     if asleep:

@@ -78,10 +78,18 @@ def colours(character):
     return {k: v["colour"] for k, v in json.loads(table.read_text()).items()}
 
 
-def pieces(character, colour, pose, skip=frozenset({"eyes-shut", "mouth-sad"}), scales=None):
+# A cub's body plan, for pieces(): a larger head on a smaller body with shorter legs.
+CUB = {"body": 0.86, "leg-left": 0.8, "leg-right": 0.8, "head": 1.24}
+
+# Kivro's orange tuft and its highlight on the bear's head, which the cubs have not.
+TUFT = re.compile(r'<path d="M-10-128[^>]*/>\s*<path d="M-4-170[^>]*/>')
+
+
+def pieces(character, colour, pose, skip=frozenset({"eyes-shut", "mouth-sad"}), scales=None, paint=None, cub=False):
     """The character's pieces in drawing order, each as (svg group, matrix, viewBox), without those in `skip`.
 
-    `scales` grows or shrinks a piece about its joint, its children with it (a cub's larger head)."""
+    `scales` grows or shrinks a piece about its joint, its children with it; `paint` is the colour
+    itself (a hex or a variant's parameter) instead of the named `colour`; a `cub` bear has no tuft."""
     rig = json.loads((CAST / character / "rig.json").read_text())
     hexes = colours(character)
     by_name = {p["name"]: p for p in rig["pieces"]}
@@ -103,8 +111,11 @@ def pieces(character, colour, pose, skip=frozenset({"eyes-shut", "mouth-sad"}), 
         if p["name"] in skip:
             continue
         file = CAST / character / (p["name"] + ".svg")
-        params = {"colour": hexes.get(colour, "#888888")}
+        params = {"colour": paint or hexes.get(colour, "#888888")}
         body, vb, (px, py) = read_svg(file, params, f"{p['name']}-")
+        if cub and p["name"] == "head":
+            body, found = TUFT.subn("", body)
+            assert found == 1, "the bear's head has changed: mend TUFT"
         m = mul(matrix(p["name"]), translate(-px, -py))
         out.append((p["name"], body, m, vb))
     return out

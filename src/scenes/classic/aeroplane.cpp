@@ -1,6 +1,9 @@
 // Scene 3: an aeroplane in the sky with three windows; a passenger of each window's colour goes
-// into it, four sets of three, and then the aeroplane flies off to the party.
+// into it, four sets of three, and then the aeroplane flies off to the party. The passengers wait
+// below the aeroplane as whole cubs; a window shows only the face it waits for.
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "engine/resources.h"
 #include "games/classic/aeroplane/aeroplane_game.h"
@@ -19,8 +22,11 @@ constexpr float PlaneScale = 1.4f;
 /// The windows' centres on the picture, in its own units.
 constexpr float WindowSpacing = 3;
 constexpr float WindowDrop = 0.3f;
-/// A window shows the colour it waits for as a faint passenger.
+/// A window shows the colour it waits for as a faint passenger's face.
 constexpr float GhostAlpha = 0.6f;
+/// Where the waiting passengers stand: their heads' middles (the pictures' pivots) this far below
+/// the middle, so that ears and feet stay between the wing and a 21:9 screen's bottom edge.
+constexpr float WaitingHeadY = -4.5f;
 constexpr float PieceZ = 1;
 
 /// Clouds that drift past behind the aeroplane, so that it seems to fly: where each starts, its
@@ -50,14 +56,18 @@ class Drift : public engine::Behaviour<Drift> {
   }
 };
 
-/// Shows a window's colour: the picture its mask was given, faint.
+/// Shows a window's colour: the face of the passenger whose picture its mask was given, faint.
 class WindowLook : public engine::Behaviour<WindowLook> {
  public:
+  /// Each waiting passenger's picture and its face alone.
+  std::vector<std::pair<engine::SpritePtr, engine::SpritePtr>> faces;
   void Start() override {
     const auto* mask = object().Get<engine::SpriteMask>();
     auto* look = object().Get<engine::SpriteRenderer>();
     if (mask == nullptr || look == nullptr || !mask->sprite) return;
     look->sprite = mask->sprite;
+    for (const auto& [whole, face] : faces)
+      if (whole == mask->sprite) look->sprite = face;
     look->color.a = GhostAlpha;
   }
 };
@@ -104,15 +114,17 @@ void BuildAeroplane(engine::Scene& scene) {
   engine::Object& table = stage.Empty("Table");
   table.tag = "Table";
   auto& levels = table.Add<Game1::TableSprites>();
-  for (const char* name : Passengers)
-    levels.sprites.push_back(Stage::Sprite(std::string("aeroplane/passenger-") + name + ".sticker"));
-  levels.SetSprites();
-
-  engine::Object& piece = stage.Template("Passenger", "aeroplane/passenger-red.1.sticker", Pick::Box);
   engine::Object& window = stage.Template("Window");
   window.Add<engine::SpriteMask>();
   window.Add<engine::SpriteRenderer>().sortingOrder = kit::Order::Hollow + 15;
-  window.Add<WindowLook>();
+  auto& look = window.Add<WindowLook>();
+  for (const char* name : Passengers) {
+    levels.sprites.push_back(Stage::Sprite(std::string("aeroplane/traveller-") + name + ".sticker"));
+    look.faces.emplace_back(levels.sprites.back(), Stage::Sprite(std::string("aeroplane/passenger-") + name));
+  }
+  levels.SetSprites();
+
+  engine::Object& piece = stage.Template("Passenger", "aeroplane/traveller-red.1.sticker", Pick::Box);
 
   engine::Object& game = stage.Empty("Game", {.active = false});
   auto& controller = game.Add<Game3::SceneController>();
@@ -124,7 +136,7 @@ void BuildAeroplane(engine::Scene& scene) {
     controller.hidenObjectsTransforms.emplace_back(
         stage.Empty("Point_" + std::to_string(k), {.at = at, .z = PieceZ}).transform());
   }
-  controller.ParentsHight = 10.4f;
+  controller.ParentsHight = -2 * WaitingHeadY;
   controller.offset = 4.4f;
   controller.ofsetMultiplay = -controller.offset;
   controller.parentSize = PlaneScale;
