@@ -1,8 +1,8 @@
 // The vehicles-by-size scene played by pointer events alone: three drivers of three sizes keep
 // their pictures from level to level; a driver dropped on a vehicle of another size goes home; a
 // manned vehicle shows its driver aboard; the manned vehicles leave with turning wheels (the
-// third level's fly up, the fifth level's leave under the celebration with still wheels), and the
-// next level comes only when vehicle 0 has arrived.
+// third level's fly up into a cloud bank whole on every screen, the fifth level's leave under the
+// celebration with still wheels), and the next level comes only when vehicle 0 has arrived.
 #include <gtest/gtest.h>
 
 #include "app/runtime.h"
@@ -17,6 +17,9 @@
 namespace {
 
 using BigSmall::Bus::SceneController;
+
+/// Half the play area that every screen shape shows.
+constexpr engine::Vec2 PlayHalf{12, 7.2f};
 
 class VehiclesBySizeTest : public SceneTestOf<::testing::TestWithParam<bool>> {
  protected:
@@ -99,9 +102,21 @@ TEST_P(VehiclesBySizeTest, FiveLevelsOfThreeVehiclesEachMannedByTheDriverOfItsSi
       from.push_back(v->position());
       turned.push_back(v->GetChild(0).eulerAngles().z);
     }
+    // Where each vehicle was last seen on its way.
+    std::vector<engine::Vec3> last = from;
+    const auto record = [&] {
+      for (size_t i = 0; i < vehicles.size(); ++i)
+        if (vehicles[i] && vehicles[i]->object().activeSelf()) last[i] = vehicles[i]->position();
+    };
+    const auto step = [&](int frames) {
+      for (int k = 0; k < frames; ++k) {
+        Frames(1);
+        record();
+      }
+    };
     const bool partyAtStart = !world().FindObjectsOfType<kivro::PartyPostAction>().empty();
     EXPECT_EQ(partyAtStart, level == SceneController::Levels) << "level " << level;
-    Frames(30);
+    step(30);
     for (size_t i = 0; i < vehicles.size(); ++i) {
       ASSERT_TRUE(vehicles[i]) << "level " << level;
       const engine::Vec3 moved = vehicles[i]->position() - from[i];
@@ -112,8 +127,23 @@ TEST_P(VehiclesBySizeTest, FiveLevelsOfThreeVehiclesEachMannedByTheDriverOfItsSi
     }
     if (level < SceneController::Levels) {
       // Vehicle 0 arrives after 0.4 + 24 / 5 = 5.2 s (0.4 + 18 / 5 = 4.0 s when flying); until then no new level.
-      Frames(static_cast<int>((level == 3 ? 2.6 : 3.8) / kFrame));
+      step(static_cast<int>((level == 3 ? 2.6 : 3.8) / kFrame));
       EXPECT_EQ(game->Level(), level);
+    }
+    if (level == 3) {
+      // The aeroplanes stop well inside the cloud bank, which is whole inside the top of every screen.
+      ASSERT_TRUE(FramesUntil(
+          [&] {
+            record();
+            return !vehicles[0] || !vehicles[0]->object().activeSelf();
+          },
+          2));
+      const DrawnBox clouds = DrawnBox::Of(*world().Find("Clouds"));
+      EXPECT_LE(clouds.max.y, PlayHalf.y) << clouds;
+      for (size_t i = 0; i < vehicles.size(); ++i) {
+        EXPECT_GT(last[i].x, clouds.min.x + 1.5f) << i << " stopped at " << last[i].x << ", " << last[i].y;
+        EXPECT_GT(last[i].y, clouds.min.y + 1.2f) << i << " stopped at " << last[i].x << ", " << last[i].y;
+      }
     }
   }
   EXPECT_TRUE(FramesUntil(

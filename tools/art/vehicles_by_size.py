@@ -227,21 +227,22 @@ def tunnel():
 
 
 def clouds():
-    """A bank of clouds in the upper right, in front of the aeroplanes that fly into it: solid from
-    0.35 units right of its left edge and 0.35 units above its bottom; pivot at the bottom left."""
-    w, h = 1420, 730
-    wobble = [0, 30, -10, 45, 10, -20, 35, 5, 25, -5, 40]
-    rims = [(130 + wobble[i] // 3, y, 125 + wobble[(i + 3) % 11]) for i, y in enumerate(range(40, 600, 140))]
-    rims += [(x, 600 - wobble[(i + 5) % 11] // 2, 125 + wobble[i % 11]) for i, x in enumerate(range(150, w + 140, 140))]
-    rims.append((190, 560, 190))
-    under = "".join(f'<circle cx="{x}" cy="{y + 16}" r="{r}"/>' for x, y, r in rims)
-    over = "".join(f'<circle cx="{x}" cy="{y}" r="{r}"/>' for x, y, r in rims)
+    """A bank of clouds at the right, in front of the aeroplanes that fly into it: a row of round puffs
+    inside a frame 4.2 units high, whose pivot stands 3 above the middle, so that the bank is whole
+    inside the top of every screen; it runs on past the right edge. It is solid from 0.3 units right of
+    its left edge and 0.4 above its bottom up to the aeroplanes' tails where they stop; pivot at the
+    bottom left."""
+    w, h = 1420, 420
+    # (x, y, r): the bottom row, the left end, then the tops, highest where the big aeroplane's tail stops.
+    puffs = [(x, h - 128 + (i % 3 - 1) * 3, 110) for i, x in enumerate(range(140, w + 120, 120))]
+    puffs += [(120, h - 150, 120), (128, 190, 108), (210, 140, 120), (420, 138, 128), (620, 165, 125),
+              (820, 175, 125), (1020, 170, 125), (1220, 180, 125), (1420, 172, 128)]
+    under = "".join(f'<circle cx="{x}" cy="{y + 14}" r="{r}"/>' for x, y, r in puffs)
+    over = "".join(f'<circle cx="{x}" cy="{y}" r="{r}"/>' for x, y, r in puffs)
+    core = f'<rect x="128" y="160" width="{w}" height="140"/>'
     tops = "".join(f'<circle cx="{x}" cy="{y}" r="{r}"/>' for x, y, r in
-                   ((260, 200, 90), (250, 420, 70), (520, 520, 80), (860, 540, 70), (1200, 520, 80)))
-    layers = "".join(puzzles.cloud(x, y, sc) for x, y, sc in ((420, 170, 2.6), (900, 120, 3.0), (640, 400, 2.4),
-                                                                 (1150, 380, 2.6)))
-    body = (f'<g fill="#cfe6f7">{under}</g><g fill="#fff"><rect x="130" y="0" width="{w}" height="600"/>{over}</g>'
-            f'<g fill="#f3faff">{tops}</g>{layers}')
+                   ((180, 100, 42), (390, 70, 52), (600, 105, 45), (810, 115, 42), (1010, 110, 45), (1210, 120, 42)))
+    body = f'<g fill="#cfe6f7">{under}</g><g fill="#fff">{core}{over}</g><g fill="#f3faff">{tops}</g>'
     return svg((0, 0, w, h), (0, 0), "The bank of clouds that the aeroplanes fly into.", body)
 
 
