@@ -56,8 +56,13 @@ TEST_P(SchoolTest, EightLevelsDressBothPupilsAndTheBusesTakeThemAway) {
     std::shared_ptr<BigSmall::School::DrugObject> smaller, bigger;
     for (const auto& d : things) (d->transform->object().name == "0" ? smaller : bigger) = d;
     ASSERT_TRUE(smaller && bigger);
-    // On screen the bigger thing is plainly bigger.
+    // On screen the bigger thing is plainly bigger, and even the smaller of a flat pair (the
+    // sunglasses, the sunhat, the cap) covers about as much as a crown: as easy to grab. The two
+    // stay clear of each other.
     EXPECT_GT(bigger->transform->localScale.x / smaller->transform->localScale.x, 1.4f);
+    const DrawnBox small = DrawnBox::Of(smaller->transform->object());
+    EXPECT_GT((small.max.x - small.min.x) * small.Height(), 8.0f) << "level " << level << ": " << small;
+    EXPECT_FALSE(small.Overlaps(DrawnBox::Of(bigger->transform->object()))) << "level " << level;
     // The pupils read at once, on every screen, and clear of the things.
     for (const auto& pupil : game->charecters) {
       const DrawnBox box = DrawnBox::Of(pupil->object());
@@ -102,7 +107,7 @@ TEST_P(SchoolTest, EightLevelsDressBothPupilsAndTheBusesTakeThemAway) {
               1.5f * DrawnBox::Of(bus->GetChild(1).object()).Height());
   // The tall rabbit goes aboard first: order does not matter.
   for (int k : {1, 0}) {
-    const auto pupil = pupils[static_cast<size_t>(k)];
+    const auto& pupil = pupils[static_cast<size_t>(k)];
     Drag(finger, pupil->transform->position(), bus->GetChild(k).position(), 8);
     ASSERT_TRUE(FramesUntil([&] { return !pupil->transform; }, 3)) << k;
     EXPECT_NE(Shown(bus->GetChild(k)).find(k == 0 ? "bus-bear" : "bus-rabbit"), std::string::npos);

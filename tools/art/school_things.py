@@ -23,8 +23,9 @@ OUT = Path("content/pictures/school")
 
 
 # Every thing lying ready fits this box (SVG units, 100 a world unit), so that the small and the big
-# thing of a level differ by their scale alone and even the flattest is easy to grab.
-BOX = (200, 140)
+# thing of a level differ by their scale alone. It is wider than tall things need, so that a flat
+# thing (the sunglasses, the sunhat, the cap) covers about as much as the others and is as easy to grab.
+BOX = (260, 140)
 MARGIN = 6  # room for strokes that reach past the worn picture's frame
 
 
@@ -43,7 +44,7 @@ def main():
         (OUT / f"thing-{name}.svg").write_text(
             f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{view}" data-extra="sticker" data-ppu="256">\n'
             f"  <!-- The {name.replace('-', ' ')} lying ready to be picked up: the drawing of the thing to wear,\n"
-            f"       fitted to {BOX[0] // 100} x {BOX[1] / 100:g} units, its pivot in its middle. Written by tools/art/school_things.py. -->\n"
+            f"       fitted to {BOX[0] / 100:g} x {BOX[1] / 100:g} units, its pivot in its middle. Written by tools/art/school_things.py. -->\n"
             f'  <g transform="scale({scale:.4f})">{body}</g>\n'
             "</svg>\n")
 

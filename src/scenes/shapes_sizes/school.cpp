@@ -37,14 +37,16 @@ constexpr std::array<const char*, 2> Pupils{"bear", "rabbit"};
 /// The rabbit is drawn with long ears: at 9.6 units it is 1.45 times the bear's size. Both are
 /// large enough to read at once, and sit clear of the things in the middle.
 constexpr std::array<float, 2> PupilHeight{4.9f, 9.6f};
-constexpr std::array<engine::Vec2, 2> PupilAt{{{-7.4f, -6.6f}, {7.9f, -6.8f}}};
+constexpr std::array<engine::Vec2, 2> PupilAt{{{-9.2f, -6.6f}, {8.4f, -6.8f}}};
 /// The desks stand in front of the pupils, sized to them: a pupil sits behind its desk, seen
 /// from the waist up. The desk is drawn 10.24 x 4.9 units; a star row runs along its drawer.
-constexpr std::array<engine::Vec2, 2> DeskAt{{{-7.4f, -6.6f}, {7.9f, -6.8f}}};
+constexpr std::array<engine::Vec2, 2> DeskAt{{{-9.2f, -6.6f}, {8.4f, -6.8f}}};
 constexpr std::array<float, 2> DeskScale{0.42f, 0.56f};
 /// Where the things appear. Thing 1 grows to 1.25 times its spawn scale, so that on screen it is
-/// 1.44 times thing 0; every thing is drawn in a 2 x 1.4 box.
-constexpr std::array<engine::Vec2, 2> ThingAt{{{-2.0f, 0.3f}, {2.0f, 0.3f}}};
+/// 1.44 times thing 0; every thing is drawn in a 2.6 x 1.4 box, the flat ones as wide as that. Either
+/// place may get the bigger thing: both leave it room beside its pupil, the room between the pupils
+/// lying a little left of the middle as the little bear is narrower than the tall rabbit.
+constexpr std::array<engine::Vec2, 2> ThingAt{{{-3.3f, 0.3f}, {1.9f, 0.3f}}};
 constexpr std::array<float, 2> ThingScale{1.3f, 1.5f};
 /// A thing speaks its size: thing 0 is small, thing 1 big.
 constexpr std::array<const char*, 2> SizeWords{"Cloud_0", "Cloud_1"};
