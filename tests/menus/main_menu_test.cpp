@@ -2,16 +2,19 @@
 // and settles, the step toward a side icon, the launch and the position it comes back to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/render.h"
 #include "engine/storage.h"
 #include "engine/text.h"
 #include "menu_fixture.h"
 #include "menus/screen_scroll.h"
 #include "playtest/fingers.h"
 #include "shell/scene_manager.h"
+#include "support/drawn_box.h"
 
 namespace {
 
@@ -58,6 +61,43 @@ TEST_F(MainMenuTest, SevenCategoriesWithShapesInTheMiddleAtFullSizeAndOnlyItsCap
     }
   }
   EXPECT_FALSE(engine::Prefs::HasKey("BackButton"));
+}
+
+TEST_F(MainMenuTest, OnEveryScreenShapeEachRingThatShowsIsWholeOrBehindATreeAtTheSide) {
+  // 4:3, 16:9 and 21:9: a ring cut by the screen's edge would look like a mistake, so the trees at
+  // the sides cover what shows of the rings beyond the middle three.
+  for (const engine::Vec2 size : {engine::Vec2{1024, 768}, engine::Vec2{1280, 720}, engine::Vec2{1680, 720}}) {
+    Start(Number(SceneId::MainMenu), false, size);
+    ASSERT_NE(Menu(), nullptr);
+    Frames(30);
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vec2 half{camera->orthographicSize * camera->aspect(), camera->orthographicSize};
+    std::vector<DrawnBox> trees;
+    for (const auto* tree : world().FindObjectsOfType<engine::SpriteRenderer>())
+      if (tree->object().name == "EdgeTree") trees.push_back(DrawnBox::Of(tree->object()));
+    ASSERT_EQ(trees.size(), 2u);
+    int whole = 0;
+    for (int i = 0; i < Strip().childCount(); ++i) {
+      const DrawnBox ring = DrawnBox::Of(Strip().GetChild(i).object());
+      if (ring.max.x <= -half.x || ring.min.x >= half.x) continue;  // off the screen
+      if (ring.Inside(half)) {
+        ++whole;
+        for (const DrawnBox& tree : trees) EXPECT_FALSE(ring.Overlaps(tree)) << size.x << ": a whole ring stays clear";
+        continue;
+      }
+      // What shows of a cut ring lies within a tree.
+      const float low = std::max(ring.min.x, -half.x), high = std::min(ring.max.x, half.x);
+      bool covered = false;
+      for (const DrawnBox& tree : trees)
+        covered = covered ||
+                  (tree.min.x <= low && high <= tree.max.x && tree.min.y <= ring.min.y && ring.max.y <= tree.max.y);
+      EXPECT_TRUE(covered) << size.x << "x" << size.y << ": ring " << Strip().GetChild(i).name() << " at " << ring
+                           << " is cut by the edge at " << half.x;
+    }
+    EXPECT_EQ(whole, 3) << size.x << ": the middle ring and its two neighbours";
+    runtime.reset();
+  }
 }
 
 TEST_F(MainMenuTest, ADragMovesTheStripWhichSettlesOnAnIconAndStaysWithinItsEnds) {

@@ -36,10 +36,13 @@ class MenuTest : public RuntimeTestOf<> {
     engine::Prefs::Save();
   }
   /// `drawing`: a held load waits for its pictures to reach the device, so a launch needs one.
-  void Start(std::optional<int> scene, bool drawing = false) {
+  /// `size`: the screen's pixels, for a look at another screen shape.
+  void Start(std::optional<int> scene, bool drawing = false, engine::Vec2 size = {1280, 720}) {
     app::Options options;
     options.scene = scene;
     options.drawing = drawing;
+    options.width = static_cast<int>(size.x);
+    options.height = static_cast<int>(size.y);
     options.dataDir = dataDir;
     options.config = config;
     options.edition = edition;

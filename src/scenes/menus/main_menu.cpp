@@ -57,6 +57,13 @@ constexpr float ReactionLift = 0.35f;
 constexpr float Spacing = 8;
 constexpr float DragFollow = 0.3f;
 constexpr float RockDegrees = 4;
+/// The trees that stand in front of the strip at the screen's sides, over the meadow's own: on a
+/// screen wider than 16:9 the rings two places from the middle (at twice `Spacing`) pass behind
+/// them, so that every ring that shows is whole. Their feet, and their sway in degrees and seconds.
+constexpr engine::Vec2 EdgeTreeAt{16.3f, -4.6f};
+constexpr int EdgeTreeOrder = 7;  // over the rings and their captions, under a tap's reaction
+constexpr float EdgeTreeSway = 1.2f;
+constexpr float EdgeTreeSeconds = 3.4f;
 const engine::Color Cream{1.0f, 0.973f, 0.906f, 1};
 const engine::Color Ink{0.231f, 0.184f, 0.361f, 1};
 
@@ -130,6 +137,16 @@ void BuildMainMenu(engine::Scene& scene) {
   }
 
   SkyTwinkles(stage, 5.4f, 7.4f, 1);
+  for (const float side : {-1.0f, 1.0f}) {
+    engine::Object& tree = stage.Picture(
+        "menu/edge-tree", {.at = {side * EdgeTreeAt.x, EdgeTreeAt.y}, .order = EdgeTreeOrder, .name = "EdgeTree"});
+    auto& sway = tree.Add<kivro::ColorsMenuItemAnim>();
+    sway.animParams.push_back({.type = kivro::MenuItemAnimType::RotZ,
+                               .item = tree.transform(),
+                               .minAngle = -EdgeTreeSway,
+                               .maxAngle = EdgeTreeSway,
+                               .time = EdgeTreeSeconds + side * 0.3f});
+  }
 
   engine::Object& strip = stage.Empty("Strip", {.at = {0, StripY}});
   engine::Transform& level = ReactionLevel(stage);
