@@ -1,8 +1,10 @@
 // The clock scene, played by pointer events alone: each numeral onto the seat of its number, a
-// wrong seat, the plate left behind, the seat's new picture and the celebration after twelve.
+// wrong seat, the plate left behind, the seat's new picture and the celebration after twelve; the
+// plates hang on the bare wall, clear of the clock and the classroom's furniture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "framework/celebration.h"
 #include "games/classic/clock/clock_game.h"
@@ -51,6 +53,30 @@ TEST_F(ClockTest, TheNumeralLeavesItsPlateAndChangesItsSeatsPicture) {
   EXPECT_LT(glm::distance(numeral->transform->position(), seat->position()), 0.05f);
   EXPECT_LT(glm::distance(plate->position(), home), 0.05f) << "the plate stayed where the numeral came";
   EXPECT_NEAR(plate->localScale.x, 0, 1e-3f);
+}
+
+TEST_F(ClockTest, ThePlatesHangOnTheBareWallBesideTheClock) {
+  // The classroom's window with its sill, the little table and the bookshelf, as the backdrop draws them.
+  const std::array<DrawnBox, 3> furniture{{{{-14.9f, 0}, {-8.9f, 6.2f}},  //
+                                           {{-13.6f, -5.2f}, {-9.2f, -1.1f}},
+                                           {{10.2f, -5.2f}, {15.8f, 3.8f}}}};
+  const engine::Object* face = world().Find("clock/face");
+  ASSERT_NE(face, nullptr);
+  const DrawnBox rim = DrawnBox::Of(*face);
+  const engine::Vec2 middle = (rim.min + rim.max) * 0.5f;
+  const float radius = (rim.max.x - rim.min.x) * 0.5f;
+  // A plate stays where its numeral grew in: the same box at every spawn place.
+  const DrawnBox plate = DrawnBox::Of(game->drugObjectBack->object());
+  const engine::Vec2 half = (plate.max - plate.min) * 0.5f;
+  ASSERT_GT(half.x, 1.2f) << "a plate large enough to read";
+  for (const auto& spawn : game->spawnPlaces) {
+    const engine::Vec2 at(spawn->position());
+    const DrawnBox box{at - half, at + half};
+    EXPECT_TRUE(box.Inside({12, 7.2f})) << box;
+    for (const DrawnBox& thing : furniture) EXPECT_FALSE(box.Overlaps(thing)) << box << " over " << thing;
+    const engine::Vec2 nearest = glm::clamp(middle, box.min, box.max);
+    EXPECT_GT(glm::distance(nearest, middle), radius) << box << " over the clock";
+  }
 }
 
 TEST_F(ClockTest, ANumeralOnAnotherSeatGoesBack) {

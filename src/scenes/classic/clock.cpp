@@ -18,14 +18,19 @@ constexpr std::array<const char*, Numerals> Words{"one",   "two",   "three", "fo
                                                   "seven", "eight", "nine",  "ten",  "eleven", "twelve"};
 /// The numerals' colours, as drawn (pictures numbers/numeral-<n>).
 constexpr std::array<const char*, 6> Colours{"red", "orange", "green", "blue", "purple", "pink"};
+/// The face is 11 units across, which leaves a column of bare wall on each side, between its rim
+/// and the classroom's window, table and bookshelf.
 constexpr engine::Vec2 FaceAt{0, 0.2f};
-constexpr float FaceScale = 1.25f;
+constexpr float FaceScale = 1.1f;
 /// The seats stand 3.9 units from the middle of the face at its own size.
 constexpr float SeatRadius = 3.9f * FaceScale;
 /// A placed numeral fills its seat.
 constexpr float PlacedScale = 0.55f;
-constexpr float PlateScale = 2.0f;
-constexpr std::array<engine::Vec2, 6> Spawns{{{-10, 3.5f}, {-10, 0}, {-10, -3.5f}, {10, 3.5f}, {10, 0}, {10, -3.5f}}};
+/// A numeral grows in on a plate 2.9 units across, at one of three heights in each wall column.
+constexpr float PlateScale = 1.8f;
+constexpr float SpawnX = 7.2f;
+constexpr std::array<engine::Vec2, 6> Spawns{
+    {{-SpawnX, 3.5f}, {-SpawnX, 0}, {-SpawnX, -3.5f}, {SpawnX, 3.5f}, {SpawnX, 0}, {SpawnX, -3.5f}}};
 constexpr float Z = 1;
 
 }  // namespace
