@@ -1,5 +1,6 @@
 // The puzzle intro, played to its end: its pieces come together on the figure's own shadow, which
-// has the figure's outline, not the box around it, and its word takes the place of the figure.
+// has the figure's outline, not the box around it, and its word takes the place of the figure. The
+// animal-houses intro's houses land with their animals.
 #include "menus/intros.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "menu_fixture.h"
+#include "support/drawn_box.h"
 
 namespace {
 
@@ -107,6 +109,30 @@ TEST_F(IntroTest, ThePuzzlePiecesComeTogetherOnTheShadowOfTheirFigure) {
       },
       4))
       << "the word's pulse after the mascot lands";
+}
+
+TEST_F(IntroTest, EachAnimalHouseLandsWithItsAnimalInTheDoorway) {
+  Start(Number(SceneId::AnimalHousesIntro));
+  auto* intro = world().FindObjectOfType<kivro::SplashAnimalHome>();
+  ASSERT_NE(intro, nullptr);
+  ASSERT_EQ(intro->animals.size(), 3u);
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        for (size_t i = 0; i < intro->animals.size(); ++i)
+          if (glm::distance(intro->animals[i]->position(), intro->animalsPlaces[i]->position()) > 0.05f) return false;
+        return true;
+      },
+      10));
+  for (const auto& house : intro->animals) {
+    ASSERT_EQ(house->childCount(), 1) << house->name() << ": a house does not stand empty";
+    const DrawnBox animal = DrawnBox::Of(house->GetChild(0).object());
+    const auto* look = house->object().Get<engine::SpriteRenderer>();
+    ASSERT_NE(look, nullptr);
+    engine::Vec2 low, high;
+    ASSERT_TRUE(look->Bounds(low, high));
+    EXPECT_TRUE(animal.min.x >= low.x && animal.max.x <= high.x && animal.min.y >= low.y && animal.max.y <= high.y)
+        << house->name() << ": its animal " << animal << " stands within it";
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // its edition, names its category and lets in the edition's main menu.
 #include "menus/intros.h"
 
+#include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -278,6 +279,17 @@ constexpr float MascotStart = 20;
 constexpr float MascotRest = 2;
 constexpr Vec2 MascotAt{-9, -5.6f};
 
+/// The pictures on the flash-card intro's red, green and blue faces, with their drawn sizes in
+/// units, and where and how large a face shows its picture.
+struct CardFace {
+  const char* picture;
+  float size;
+};
+constexpr std::array<CardFace, 3> CardFaces{
+    {{"feeding/food-red-apple", 1.8f}, {"feeding/food-pear", 1.8f}, {"pairs/thing-fish", 3}}};
+constexpr float CardPictureAt = 1.0f;
+constexpr float CardPictureSize = 2.6f;
+
 void BuildFlashCardsIntro(engine::Scene& scene) {
   Stage stage(scene);
   Basics(stage, "toyroom", "flashcards");
@@ -292,9 +304,15 @@ void BuildFlashCardsIntro(engine::Scene& scene) {
             .Picture("cards/back",
                      {.at = {x, -1}, .order = kit::Order::Item + 1, .rotation = (static_cast<float>(i) - 1) * -8})
             .transform());
-    c.cardsInvisible.emplace_back(
-        stage.Picture("cards/front-" + std::string(colours[i]), {.at = {x, 1.5f}, .order = kit::Order::Item})
-            .transform());
+    engine::Object& front =
+        stage.Picture("cards/front-" + std::string(colours[i]), {.at = {x, 1.5f}, .order = kit::Order::Item});
+    // Each face shows its picture above the backs, so that the cards read as cards of things.
+    const CardFace& face = CardFaces[static_cast<size_t>(i)];
+    stage.Picture(face.picture, {.at = {0, CardPictureAt},
+                                 .order = kit::Order::Item,
+                                 .scale = CardPictureSize / face.size,
+                                 .parent = &front.transform()});
+    c.cardsInvisible.emplace_back(front.transform());
   }
   c.particle = kit::RightAnswerEffect(stage).object();
   // The routine drops the mascot's holder from above to y = 2; the bear hangs from it so that it
@@ -307,17 +325,36 @@ void BuildFlashCardsIntro(engine::Scene& scene) {
   c.audioClips = {Clip("voice/category-flashcards"), Clip("effects/whoosh")};
 }
 
+/// The animal-houses intro's houses and the animal in each doorway: where its feet stand on the
+/// house's picture (the foot of the doorway, in the house's units), the animal's drawn size and
+/// how tall it shows there.
+struct Home {
+  const char* house;
+  const char* animal;
+  Vec2 door;
+  float size;
+  float height;
+};
+constexpr std::array<Home, 3> Homes{{{"houses/kennel", "houses/animal-dog", {0, 0.1f}, 2.6f, 1.55f},
+                                     {"houses/hutch", "pairs/friend-rabbit", {1.07f, 1.17f}, 3, 1.35f},
+                                     {"houses/coop", "houses/animal-chicken", {0, 1.02f}, 2.6f, 1.2f}}};
+
 void BuildAnimalHousesIntro(engine::Scene& scene) {
   Stage stage(scene);
   engine::AudioSource& voice = Basics(stage, "farm", "animalhouses");
   engine::Object& o = stage.Empty("SplashAnimalHome");
   auto& c = o.Add<kivro::SplashAnimalHome>();
-  const char* const houses[] = {"houses/kennel", "houses/hutch", "houses/coop"};
-  // The houses and, beside them, the bear and the fox stand whole inside a 4:3 screen.
+  // The houses and, beside them, the bear and the fox stand whole inside a 4:3 screen. Each house
+  // comes with its animal in the doorway, so that no house stands empty.
   for (int i = 0; i < 3; ++i) {
     const float x = (static_cast<float>(i) - 1) * 6;
-    c.animals.emplace_back(
-        stage.Picture(houses[i], {.at = {x, 14}, .order = kit::Order::Item, .scale = 1.1f}).transform());
+    const Home& home = Homes[static_cast<size_t>(i)];
+    engine::Object& house = stage.Picture(home.house, {.at = {x, 14}, .order = kit::Order::Item, .scale = 1.1f});
+    stage.Picture(home.animal, {.at = home.door,
+                                .order = kit::Order::Item + 1,
+                                .scale = home.height / home.size,
+                                .parent = &house.transform()});
+    c.animals.emplace_back(house.transform());
     c.animalsPlaces.emplace_back(Point(stage, {x, -5.5f}));
   }
   Transform& logo = Word(stage, "Animal Houses", engine::Color::Hex(0xf0483e), {0, 12});
