@@ -60,8 +60,8 @@ constexpr float RockDegrees = 4;
 /// The trees that stand in front of the strip at the screen's sides, over the meadow's own: on a
 /// screen wider than 16:9 the rings two places from the middle (at twice `Spacing`) pass behind
 /// them, so that every ring that shows is whole. Their feet, and their sway in degrees and seconds.
-constexpr engine::Vec2 EdgeTreeAt{16.3f, -4.6f};
-constexpr int EdgeTreeOrder = 7;  // over the rings and their captions, under a tap's reaction
+constexpr engine::Vec2 EdgeTreeAt{15.8f, -4.6f};  // over the meadow's own trees
+constexpr int EdgeTreeOrder = 7;                  // over the rings and their captions, under a tap's reaction
 constexpr float EdgeTreeSway = 1.2f;
 constexpr float EdgeTreeSeconds = 3.4f;
 const engine::Color Cream{1.0f, 0.973f, 0.906f, 1};
