@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,9 @@ namespace {
 
 constexpr int kSamples = 4;
 constexpr int kFloatsPerVertex = 9;  // position 3, uv 2, colour 4
+// How far beside a mask's quad its stencil may reach: a merged mask's pixel counts as far as a
+// pixel's width past its copies (a diagonal one), with room to spare.
+constexpr float kMaskReachPixels = 3;
 
 const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
@@ -175,6 +179,67 @@ float Cross(engine::Vec2 a, engine::Vec2 b) { return a.x * b.y - a.y * b.x; }
 
 bool Near(engine::Vec3 a, engine::Vec3 b, float tolerance) {
   return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance && std::abs(a.z - b.z) <= tolerance;
+}
+
+// An axis-aligned rectangle in world x-y; empty until something is added.
+struct Area {
+  engine::Vec2 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
+  void Add(engine::Vec2 p) {
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+  }
+  bool Empty() const { return !(low.x < high.x && low.y < high.y); }
+  Area Meet(const Area& other) const { return {glm::max(low, other.low), glm::min(high, other.high)}; }
+};
+
+enum class Reach : uint8_t { Whole, Part, Nothing };
+
+// A sprite that shows only inside masks draws only where a mask may have written the stencil:
+// `masks` are the areas of every mask of the frame. The part of the item's quad that meets them
+// goes to `part`, the same quad cut down along its own edges, its texture coordinates and colour
+// running on as before, so that every pixel that can show is shaded as the whole quad would shade
+// it. Whole: the quad is kept as it is (it lies within the masks' reach, or is no plain quad).
+Reach InsideMasks(const engine::DrawList& list, const engine::DrawList::Item& item, const std::vector<Area>& masks,
+                  engine::DrawVertex (&part)[4]) {
+  std::array<const engine::DrawVertex*, 4> c{};
+  if (!Corners(list, item, c)) return Reach::Whole;
+  const engine::Vec3 across = c[1]->position - c[0]->position, up = c[3]->position - c[0]->position;
+  const engine::Vec2 uvAcross = c[1]->uv - c[0]->uv, uvUp = c[3]->uv - c[0]->uv;
+  const float area = Cross(engine::Vec2(across), engine::Vec2(up));
+  const float tolerance = 1e-4f * std::max({1.0f, glm::length(across), glm::length(up)});
+  // Only a parallelogram of one colour keeps its look when cut along its edges.
+  if (std::abs(area) < 1e-8f || !Near(c[2]->position, c[1]->position + up, tolerance) ||
+      glm::any(glm::greaterThan(glm::abs(c[2]->uv - (c[1]->uv + uvUp)), engine::Vec2(1e-5f))) ||
+      c[1]->color != c[0]->color || c[2]->color != c[0]->color || c[3]->color != c[0]->color)
+    return Reach::Whole;
+  Area own;
+  for (const engine::DrawVertex* v : c) own.Add(engine::Vec2(v->position));
+  Area reach;
+  for (const Area& mask : masks)
+    if (const Area met = own.Meet(mask); !met.Empty()) {
+      reach.Add(met.low);
+      reach.Add(met.high);
+    }
+  if (reach.Empty()) return Reach::Nothing;
+  // The reach in steps of the two edges, within the quad.
+  engine::Vec2 low{1, 1}, high{0, 0};
+  for (const engine::Vec2 corner :
+       {reach.low, reach.high, engine::Vec2(reach.low.x, reach.high.y), engine::Vec2(reach.high.x, reach.low.y)}) {
+    const engine::Vec2 from = corner - engine::Vec2(c[0]->position);
+    const engine::Vec2 step{Cross(from, engine::Vec2(up)) / area, Cross(engine::Vec2(across), from) / area};
+    low = glm::min(low, step);
+    high = glm::max(high, step);
+  }
+  low = glm::clamp(low, 0.0f, 1.0f);
+  high = glm::clamp(high, 0.0f, 1.0f);
+  if (low == engine::Vec2(0, 0) && high == engine::Vec2(1, 1)) return Reach::Whole;
+  const engine::Vec2 spans[4] = {{low.x, low.y}, {high.x, low.y}, {high.x, high.y}, {low.x, high.y}};
+  for (int k = 0; k < 4; ++k) {
+    part[k].position = c[0]->position + spans[k].x * across + spans[k].y * up;
+    part[k].uv = c[0]->uv + spans[k].x * uvAcross + spans[k].y * uvUp;
+    part[k].color = c[0]->color;
+  }
+  return Reach::Part;
 }
 
 }  // namespace
@@ -383,6 +448,22 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
   copies_.clear();
   const auto& vertices = list.vertices();
   const auto& items = list.items();
+  // Where the frame's world masks may write the stencil: their quads, and a few pixels round them
+  // for a merged mask's reach beside its copies. Only an upright camera maps them to pixels so.
+  std::vector<Area> masks;
+  const bool upright =
+      viewProjection[0][1] == 0 && viewProjection[1][0] == 0 && viewProjection[0][0] != 0 && viewProjection[1][1] != 0;
+  if (upright) {
+    const engine::Vec2 pixel{2 / (static_cast<float>(width) * std::abs(viewProjection[0][0])),
+                             2 / (static_cast<float>(height) * std::abs(viewProjection[1][1]))};
+    for (const auto& item : items) {
+      if (!item.key.writesMask || item.key.screenSpace) continue;
+      Area& a = masks.emplace_back();
+      for (uint32_t i = item.first; i < item.first + item.count; ++i) a.Add(engine::Vec2(vertices[i].position));
+      a.low -= kMaskReachPixels * pixel;
+      a.high += kMaskReachPixels * pixel;
+    }
+  }
   for (size_t at = 0; at < items.size(); ++at) {
     const auto& item = items[at];
     const engine::DrawKey& k = item.key;
@@ -414,7 +495,16 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
       at += taken - 1;
       continue;
     }
-    for (uint32_t i = item.first; i < item.first + item.count; ++i) stage(vertices[i]);
+    engine::DrawVertex part[4];
+    const Reach reach =
+        upright && !k.writesMask && !k.screenSpace && k.mask == engine::MaskInteraction::VisibleInsideMask
+            ? InsideMasks(list, item, masks, part)
+            : Reach::Whole;
+    if (reach == Reach::Nothing) continue;
+    if (reach == Reach::Part)
+      for (int i : {0, 1, 2, 0, 2, 3}) stage(part[i]);
+    else
+      for (uint32_t i = item.first; i < item.first + item.count; ++i) stage(vertices[i]);
     if (!batches.empty() && batches.back().state == s && batches.back().copies < 0)
       batches.back().count += static_cast<GLsizei>(item.count);
     else

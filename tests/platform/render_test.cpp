@@ -286,6 +286,74 @@ TEST_F(RenderTest, ShiftedCopiesOfAMaskDrawInOnePassAndShowWhatEachWould) {
   }
 }
 
+// A picture of many colours and alphas, as the outline's glow is, so that a sprite drawn with
+// its texture shifted or stretched shows it.
+SpritePtr Gradient() {
+  constexpr int px = 32;
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < px; ++y)
+    for (int x = 0; x < px; ++x)
+      rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 8),
+                               static_cast<uint8_t>(255 - x * 4), static_cast<uint8_t>(96 + (x + y) * 2)});
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = std::make_shared<Texture>(px, px, std::move(rgba), true);
+  return sprite;
+}
+
+TEST_F(RenderTest, SpritesInsideMasksShowWhatTheWholeSpriteShowsThere) {
+  // Two outlines close together, one tilted, each with a square much larger than its masks, and
+  // a square far from every mask. Inside masks they must show exactly what the whole squares show
+  // where a cover hides everything outside the masks.
+  for (const bool antialias : {false, true}) {
+    SCOPED_TRACE(antialias);
+    std::vector<uint8_t> frames[2];
+    for (int covered = 0; covered < 2; ++covered) {
+      Fresh();
+      camera->antialiasing = antialias;
+      const SpritePtr blob = Blob(), glow = Gradient();
+      struct Piece {
+        Vec3 at;
+        float degrees, square;
+      };
+      int order = 0;
+      for (const Piece p : {Piece{{-1.2f, 0.4f, 0}, 0, 5}, Piece{{1.1f, -0.9f, 0}, 25, 4.5f}}) {
+        Object& piece = world->CreateObject("piece");
+        piece.transform().localPosition = p.at;
+        piece.transform().SetEulerAngles({0, 0, p.degrees});
+        for (const Vec2 shift : {Vec2{0, 0}, Vec2{0.25f, 0}, Vec2{-0.25f, 0}, Vec2{0, 0.25f}, Vec2{0, -0.25f}}) {
+          Object& m = world->CreateObject("mask");
+          m.transform().SetParent(&piece.transform(), false);
+          m.transform().localPosition = {shift, 0};
+          m.Add<SpriteMask>().sprite = blob;
+        }
+        Object& square = world->CreateObject("outline");
+        square.transform().SetParent(&piece.transform(), false);
+        square.transform().localScale = Vec3(p.square);
+        auto& r = square.Add<SpriteRenderer>();
+        r.sprite = glow;
+        r.sortingOrder = order++;
+        r.maskInteraction = covered == 1 ? MaskInteraction::None : MaskInteraction::VisibleInsideMask;
+      }
+      Square(glow, {3.2f, 3.2f, 0}, 1.4f).maskInteraction =
+          covered == 1 ? MaskInteraction::None : MaskInteraction::VisibleInsideMask;
+      if (covered == 1) {
+        auto& cover = Square(Solid(0, 0, 0), {0, 0, 0}, 20);
+        cover.sortingOrder = 10;
+        cover.maskInteraction = MaskInteraction::VisibleOutsideMask;
+      }
+      At(0, 0);
+      frames[covered] = pixels;
+    }
+    size_t shown = 0, differ = 0;
+    for (size_t i = 0; i < frames[0].size(); i += 4) {
+      shown += frames[0][i + 1] > 0;
+      for (int c = 0; c < 4; ++c) differ += frames[0][i + c] != frames[1][i + c];
+    }
+    EXPECT_GT(shown, 400u) << "the squares show round both outlined blobs";
+    EXPECT_EQ(differ, 0u);
+  }
+}
+
 TEST_F(RenderTest, AntialiasingSmoothsEdges) {
   Object& o = world->CreateObject("tilted");
   o.transform().SetEulerAngles({0, 0, 30});
