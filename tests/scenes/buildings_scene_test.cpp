@@ -1,5 +1,6 @@
 // The buildings scene, played by pointer events alone: each part onto its slot, a wrong slot, the
-// sites one after another, the fox leaving at the last and the celebration.
+// sites one after another, the fox leaving at the last and the celebration; the crane whole on
+// every screen.
 #include <gtest/gtest.h>
 
 #include "framework/celebration.h"
@@ -37,6 +38,13 @@ class BuildingsTest : public SceneTest {
   }
   Game15::SceneController* game = nullptr;
 };
+
+TEST_F(BuildingsTest, TheCraneStandsWholeInsideEveryScreen) {
+  const engine::Object* crane = world().Find("buildings/crane");
+  ASSERT_NE(crane, nullptr);
+  const DrawnBox box = DrawnBox::Of(*crane);
+  EXPECT_TRUE(box.Inside({12, 7.2f})) << box;
+}
 
 TEST_F(BuildingsTest, APlacedPartTakesItsSlotsSize) {
   playtest::Finger finger(world().input, false, 0);

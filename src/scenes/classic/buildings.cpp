@@ -34,9 +34,9 @@ const std::array<Site, 4> Sites{{
 constexpr engine::Vec2 FootAt{-2.6f, -5.9f};
 constexpr float BuildingScale = 1.65f;
 constexpr float Z = 1;
-/// The site's scenery: the crane's foot far left, inside 4:3 (its jib ends clear of every building), the sand
-/// and fence under the buildings.
-constexpr engine::Vec2 CraneAt{-11.2f, -4.2f};
+/// The site's scenery: the crane's foot far left, where its counterweight, 0.95 units further left,
+/// stays inside a 4:3 screen and its jib ends clear of every building; the sand and fence under the buildings.
+constexpr engine::Vec2 CraneAt{-10.8f, -4.2f};
 constexpr float CraneScale = 0.9f;
 constexpr engine::Vec2 FoxAt{-9.6f, -6.5f};
 constexpr float FoxHeight = 4.4f;
