@@ -45,8 +45,9 @@ constexpr std::array<float, 2> DeskScale{0.42f, 0.56f};
 /// Where the things appear. Thing 1 grows to 1.25 times its spawn scale, so that on screen it is
 /// 1.44 times thing 0; every thing is drawn in a 2.6 x 1.4 box, the flat ones as wide as that. Either
 /// place may get the bigger thing: both leave it room beside its pupil, the room between the pupils
-/// lying a little left of the middle as the little bear is narrower than the tall rabbit.
-constexpr std::array<engine::Vec2, 2> ThingAt{{{-3.3f, 0.3f}, {1.9f, 0.3f}}};
+/// lying a little left of the middle as the little bear is narrower than the tall rabbit. They lie
+/// below the board, on the plain green of the wall.
+constexpr std::array<engine::Vec2, 2> ThingAt{{{-3.3f, -1.1f}, {1.9f, -1.1f}}};
 constexpr std::array<float, 2> ThingScale{1.3f, 1.5f};
 /// A thing speaks its size: thing 0 is small, thing 1 big.
 constexpr std::array<const char*, 2> SizeWords{"Cloud_0", "Cloud_1"};
