@@ -17,10 +17,11 @@ struct BoxLevel {
 const std::vector<BoxLevel> Levels = {{{1, 2, 3}, 1}, {{3, 2, 4}, 4}, {{4, 6, 5}, 5},
                                       {{8, 6, 7}, 8}, {{7, 9, 8}, 9}, {{10, 8, 9}, 10}};
 constexpr float Gap = 6.2f;
-constexpr float CrateY = 3.5f;
-/// The crates are 4.8 units across, so that up to ten gems in one are large enough to count.
+constexpr float CrateY = 2.4f;
+/// The crates are 4.8 units across, so that up to ten gems in one are large enough to count, and
+/// stand low enough that the turtle above the play swims clear of them.
 constexpr float CrateScale = 1.5f;
-constexpr float PlaceY = -1.3f;
+constexpr float PlaceY = -1.9f;
 constexpr engine::Vec2 SlotAt{-10, -4.6f};
 constexpr engine::Vec2 FoxAt{12.5f, -6.9f};
 constexpr float FoxHeight = 3.4f;
