@@ -26,6 +26,19 @@ int MaskSlot(const DrawKey& k) {
   return k.erasesMask ? 1 : -1;
 }
 
+// Calls `visit` on the textures of `list`, once where one repeats side by side, until it returns
+// true; whether it did.
+template <class Visit>
+bool AnyTexture(const DrawList& list, Visit visit) {
+  const Texture* last = nullptr;
+  for (const auto& item : list.items()) {
+    if (item.key.texture == nullptr || item.key.texture == last) continue;
+    last = item.key.texture;
+    if (visit(*item.key.texture)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba, bool mipmaps)
@@ -330,12 +343,10 @@ void RenderSystem::Draw(World& world) {
         if (r->isActiveAndEnabled()) World::Guard(r, [&] { r->Collect(list_); });
   // Overlay callbacks run before the list is drawn and may drop the last owner of a texture.
   inFlight_.clear();
-  const Texture* last = nullptr;
-  for (const auto& item : list_.items()) {
-    if (item.key.texture == nullptr || item.key.texture == last) continue;
-    last = item.key.texture;
-    if (auto owned = item.key.texture->weak_from_this().lock()) inFlight_.push_back(std::move(owned));
-  }
+  AnyTexture(list_, [this](Texture& t) {
+    if (auto owned = t.weak_from_this().lock()) inFlight_.push_back(std::move(owned));
+    return false;
+  });
 }
 
 void RenderSystem::DrawTexture(Vec2 min, Vec2 max, Texture* texture, Color color, int order) {
@@ -351,26 +362,18 @@ void RenderSystem::DrawTexture(Vec2 min, Vec2 max, Texture* texture, Color color
 }
 
 bool RenderSystem::Arriving() const {
-  const Texture* last = nullptr;
-  for (const auto& item : list_.items()) {
-    if (item.key.texture == nullptr || item.key.texture == last) continue;
-    last = item.key.texture;
-    if (Resources::OnItsWay(*last)) return true;
-  }
-  return false;
+  return AnyTexture(list_, [](const Texture& t) { return Resources::OnItsWay(t); });
 }
 
 void RenderSystem::DecodeWaiting() {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point end =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeldDecodeSeconds));
-  const Texture* last = nullptr;
-  for (const auto& item : list_.items()) {
-    if (Clock::now() >= end) return;
-    if (item.key.texture == nullptr || item.key.texture == last) continue;
-    last = item.key.texture;
-    if (Resources::OnItsWay(*last)) Resources::TryFinish(*item.key.texture);
-  }
+  AnyTexture(list_, [end](Texture& t) {
+    if (Clock::now() >= end) return true;
+    if (Resources::OnItsWay(t)) Resources::TryFinish(t);
+    return false;
+  });
 }
 
 void RenderSystem::Present(World& world) {

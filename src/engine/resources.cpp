@@ -160,7 +160,7 @@ class Loader {
 
   /// The result for `path`: taken from the finished ones, or decoded here if still queued. One that
   /// a loading thread has in work is awaited when `wait`, else nullopt with `inWork` set.
-  std::optional<Result> Take(const std::string& path, ImageDecoder* decoder, bool wait = true, bool* inWork = nullptr) {
+  std::optional<Result> Take(const std::string& path, ImageDecoder* decoder, bool wait, bool* inWork = nullptr) {
     std::unique_lock lock(mutex_);
     for (;;) {
       if (auto it = std::find_if(results_.begin(), results_.end(), [&](const Result& r) { return r.path == path; });
@@ -569,34 +569,32 @@ bool Resources::OnItsWay(const Texture& texture) {
   return texture.deviceId == 0 && FindByTexture(texture) != nullptr;
 }
 
-void Resources::FinishNow(Texture& texture) {
-  Picture* p = FindByTexture(texture);
-  if (!p || p->arrived) return;
-  State& s = S();
-  // Results decoded before the picture was wanted larger are passed over.
-  while (auto r = s.loader.Take(texture.path, s.loader.decoder().get())) {
-    Arrive(texture.path, *p, *r);
-    if (p->arrived) return;
-  }
-  // Neither queued nor in work nor finished: decode it again.
-  s.loader.Queue(JobFor(texture.path, *p));
-  if (auto again = s.loader.Take(texture.path, s.loader.decoder().get())) Arrive(texture.path, *p, *again);
-}
+namespace {
 
-bool Resources::TryFinish(Texture& texture) {
+/// Gives a loaded picture's texture its pixels: a finished decode, a queued one done here, or, when
+/// `wait`, one that a loading thread has in work. False while that one is in work and not awaited.
+bool Finish(Texture& texture, bool wait) {
   Picture* p = FindByTexture(texture);
   if (!p || p->arrived) return true;
   State& s = S();
   bool inWork = false;
-  while (auto r = s.loader.Take(texture.path, s.loader.decoder().get(), false, &inWork)) {
+  // Results decoded before the picture was wanted larger are passed over.
+  while (auto r = s.loader.Take(texture.path, s.loader.decoder().get(), wait, &inWork)) {
     Arrive(texture.path, *p, *r);
     if (p->arrived) return true;
   }
   if (inWork) return false;
+  // Neither queued nor in work nor finished: decode it again.
   s.loader.Queue(JobFor(texture.path, *p));
-  if (auto again = s.loader.Take(texture.path, s.loader.decoder().get(), false)) Arrive(texture.path, *p, *again);
+  if (auto again = s.loader.Take(texture.path, s.loader.decoder().get(), wait)) Arrive(texture.path, *p, *again);
   return p->arrived;
 }
+
+}  // namespace
+
+void Resources::FinishNow(Texture& texture) { Finish(texture, true); }
+
+bool Resources::TryFinish(Texture& texture) { return Finish(texture, false); }
 
 void Resources::Reload(Texture& texture) {
   Picture* p = FindByTexture(texture);

@@ -119,6 +119,15 @@ class ResourcesTest : public ::testing::Test {
       s.Create(name).Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/" + name);
     });
   }
+  // Holds every decode on a loading thread and switches to scene `index`, once a loading thread
+  // waits in one; counts the draws and the test thread's decodes from there.
+  void SwitchWithDecodesHeld(int index) {
+    decoder->hold = true;
+    world.LoadScene(index);
+    ASSERT_TRUE(decoder->Waiting(1));
+    device.drawn = 0;
+    decoder->decodedHere = 0;
+  }
   void Frame() { world.Frame(1.0 / 30); }
   // Runs frames until `done`, for at most a few seconds of real time.
   template <class F>
@@ -265,10 +274,7 @@ TEST_F(ResourcesTest, AfterASwitchTheLastPictureStaysUpUntilTheNewSceneHasArrive
   EXPECT_FALSE(render.showsEarlierScene());
 
   // The new scene's picture is still decoding: nothing is drawn, no frame waits for it.
-  decoder->hold = true;
-  world.LoadScene(2);
-  ASSERT_TRUE(decoder->Waiting(1));
-  device.drawn = 0;
+  ASSERT_NO_FATAL_FAILURE(SwitchWithDecodesHeld(2));
   for (int i = 0; i < 3; ++i) Frame();
   EXPECT_EQ(world.activeScene().buildIndex(), 2);
   EXPECT_EQ(device.drawn, 0u);
@@ -296,10 +302,7 @@ TEST_F(ResourcesTest, ALastPictureStaysUpOnlyForAFewFrames) {
   OnePictureScene(2, "slow");
   world.LoadScene(1);
   Frame();
-  decoder->hold = true;
-  world.LoadScene(2);
-  ASSERT_TRUE(decoder->Waiting(1));
-  device.drawn = 0;
+  ASSERT_NO_FATAL_FAILURE(SwitchWithDecodesHeld(2));
   for (int i = 0; i < RenderSystem::kHoldFramesAtMost; ++i) Frame();
   EXPECT_EQ(device.drawn, 0u);
   // The next frame draws whatever it takes: it finishes the picture itself, once the decoder
@@ -328,10 +331,7 @@ TEST_F(ResourcesTest, FramesHeldAfterASwitchDecodeWhatTheLoadingThreadsHaveNotBe
   Frame();
   auto& render = *world.GetSystem<RenderSystem>();
   // Every loading thread waits in a decode; the held frames decode the rest themselves.
-  decoder->decodedHere = 0;
-  decoder->hold = true;
-  world.LoadScene(2);
-  ASSERT_TRUE(decoder->Waiting(1));
+  ASSERT_NO_FATAL_FAILURE(SwitchWithDecodesHeld(2));
   const auto accounted = [&] { return decoder->decodedHere + decoder->waiting; };
   for (int i = 0; i + 1 < RenderSystem::kHoldFramesAtMost && accounted() < kMany; ++i) Frame();
   // A loading thread may have taken a job and not yet reached the decoder.
