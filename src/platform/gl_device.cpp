@@ -181,6 +181,37 @@ bool Near(engine::Vec3 a, engine::Vec3 b, float tolerance) {
   return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance && std::abs(a.z - b.z) <= tolerance;
 }
 
+// A quad's corner and its two edges from there, in the world and in the texture: for cutting or
+// growing the quad along its own edges with its texture coordinates and colour running on.
+struct Edges {
+  explicit Edges(const std::array<const engine::DrawVertex*, 4>& c)
+      : origin(c[0]),
+        across(c[1]->position - c[0]->position),
+        up(c[3]->position - c[0]->position),
+        uvAcross(c[1]->uv - c[0]->uv),
+        uvUp(c[3]->uv - c[0]->uv),
+        area(Cross(engine::Vec2(across), engine::Vec2(up))),
+        tolerance(1e-4f * std::max({1.0f, glm::length(across), glm::length(up)})) {}
+  bool Flat() const { return std::abs(area) < 1e-8f; }
+  // A move in world x-y in steps of the two edges.
+  engine::Vec2 Steps(engine::Vec2 move) const {
+    return {Cross(move, engine::Vec2(up)) / area, Cross(engine::Vec2(across), move) / area};
+  }
+  // The quad from `low` to `high` in steps of the edges.
+  void Span(engine::Vec2 low, engine::Vec2 high, engine::DrawVertex (&out)[4]) const {
+    const engine::Vec2 spans[4] = {{low.x, low.y}, {high.x, low.y}, {high.x, high.y}, {low.x, high.y}};
+    for (int k = 0; k < 4; ++k) {
+      out[k].position = origin->position + spans[k].x * across + spans[k].y * up;
+      out[k].uv = origin->uv + spans[k].x * uvAcross + spans[k].y * uvUp;
+      out[k].color = origin->color;
+    }
+  }
+  const engine::DrawVertex* origin;
+  engine::Vec3 across, up;
+  engine::Vec2 uvAcross, uvUp;
+  float area, tolerance;
+};
+
 // An axis-aligned rectangle in world x-y; empty until something is added.
 struct Area {
   engine::Vec2 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
@@ -203,13 +234,10 @@ Reach InsideMasks(const engine::DrawList& list, const engine::DrawList::Item& it
                   engine::DrawVertex (&part)[4]) {
   std::array<const engine::DrawVertex*, 4> c{};
   if (!Corners(list, item, c)) return Reach::Whole;
-  const engine::Vec3 across = c[1]->position - c[0]->position, up = c[3]->position - c[0]->position;
-  const engine::Vec2 uvAcross = c[1]->uv - c[0]->uv, uvUp = c[3]->uv - c[0]->uv;
-  const float area = Cross(engine::Vec2(across), engine::Vec2(up));
-  const float tolerance = 1e-4f * std::max({1.0f, glm::length(across), glm::length(up)});
+  const Edges e(c);
   // Only a parallelogram of one colour keeps its look when cut along its edges.
-  if (std::abs(area) < 1e-8f || !Near(c[2]->position, c[1]->position + up, tolerance) ||
-      glm::any(glm::greaterThan(glm::abs(c[2]->uv - (c[1]->uv + uvUp)), engine::Vec2(1e-5f))) ||
+  if (e.Flat() || !Near(c[2]->position, c[1]->position + e.up, e.tolerance) ||
+      glm::any(glm::greaterThan(glm::abs(c[2]->uv - (c[1]->uv + e.uvUp)), engine::Vec2(1e-5f))) ||
       c[1]->color != c[0]->color || c[2]->color != c[0]->color || c[3]->color != c[0]->color)
     return Reach::Whole;
   Area own;
@@ -225,20 +253,14 @@ Reach InsideMasks(const engine::DrawList& list, const engine::DrawList::Item& it
   engine::Vec2 low{1, 1}, high{0, 0};
   for (const engine::Vec2 corner :
        {reach.low, reach.high, engine::Vec2(reach.low.x, reach.high.y), engine::Vec2(reach.high.x, reach.low.y)}) {
-    const engine::Vec2 from = corner - engine::Vec2(c[0]->position);
-    const engine::Vec2 step{Cross(from, engine::Vec2(up)) / area, Cross(engine::Vec2(across), from) / area};
+    const engine::Vec2 step = e.Steps(corner - engine::Vec2(c[0]->position));
     low = glm::min(low, step);
     high = glm::max(high, step);
   }
   low = glm::clamp(low, 0.0f, 1.0f);
   high = glm::clamp(high, 0.0f, 1.0f);
   if (low == engine::Vec2(0, 0) && high == engine::Vec2(1, 1)) return Reach::Whole;
-  const engine::Vec2 spans[4] = {{low.x, low.y}, {high.x, low.y}, {high.x, high.y}, {low.x, high.y}};
-  for (int k = 0; k < 4; ++k) {
-    part[k].position = c[0]->position + spans[k].x * across + spans[k].y * up;
-    part[k].uv = c[0]->uv + spans[k].x * uvAcross + spans[k].y * uvUp;
-    part[k].color = c[0]->color;
-  }
+  e.Span(low, high, part);
   return Reach::Part;
 }
 
@@ -253,11 +275,8 @@ bool GlDevice::MergeMasks(const engine::DrawList& list, size_t at, MaskCopies& c
   if (!key.writesMask || key.erasesMask || !key.lastsTheFrame || key.screenSpace || !Corners(list, items[at], c))
     return false;
   // The sprite spans the quad along two edges; its texture rectangle must follow them.
-  const engine::Vec3 across = c[1]->position - c[0]->position, up = c[3]->position - c[0]->position;
-  const engine::Vec2 uvAcross = c[1]->uv - c[0]->uv, uvUp = c[3]->uv - c[0]->uv;
-  const float area = Cross(engine::Vec2(across), engine::Vec2(up));
-  if (uvAcross.y != 0 || uvUp.x != 0 || std::abs(area) < 1e-8f) return false;
-  const float tolerance = 1e-4f * std::max({1.0f, glm::length(across), glm::length(up)});
+  const Edges e(c);
+  if (e.uvAcross.y != 0 || e.uvUp.x != 0 || e.Flat()) return false;
   engine::Vec2 low{0, 0}, high{0, 0};
   copies.count = 1;
   copies.shift[0] = {0, 0};
@@ -271,14 +290,12 @@ bool GlDevice::MergeMasks(const engine::DrawList& list, size_t at, MaskCopies& c
     const engine::Vec3 shift = d[0]->position - c[0]->position;
     bool moved = true;
     for (int k = 0; k < 4; ++k)
-      moved = moved && d[k]->uv == c[k]->uv && Near(d[k]->position - c[k]->position, shift, tolerance);
+      moved = moved && d[k]->uv == c[k]->uv && Near(d[k]->position - c[k]->position, shift, e.tolerance);
     if (!moved) break;
-    // The shift in steps of the two edges.
-    const float s = Cross(engine::Vec2(shift), engine::Vec2(up)) / area;
-    const float t = Cross(engine::Vec2(across), engine::Vec2(shift)) / area;
-    copies.shift[copies.count++] = s * uvAcross + t * uvUp;
-    low = glm::min(low, engine::Vec2(s, t));
-    high = glm::max(high, engine::Vec2(s, t));
+    const engine::Vec2 step = e.Steps(engine::Vec2(shift));
+    copies.shift[copies.count++] = step.x * e.uvAcross + step.y * e.uvUp;
+    low = glm::min(low, step);
+    high = glm::max(high, step);
     ++taken;
   }
   if (copies.count < 2) return false;
@@ -286,12 +303,7 @@ bool GlDevice::MergeMasks(const engine::DrawList& list, size_t at, MaskCopies& c
   const engine::Vec2 uvHigh = glm::max(glm::max(c[0]->uv, c[1]->uv), glm::max(c[2]->uv, c[3]->uv));
   copies.rect = {uvLow, uvHigh};
   // One quad over all the copies, its texture coordinates running on as the first copy's do.
-  const engine::Vec2 spans[4] = {{low.x, low.y}, {1 + high.x, low.y}, {1 + high.x, 1 + high.y}, {low.x, 1 + high.y}};
-  for (int k = 0; k < 4; ++k) {
-    merged[k].position = c[0]->position + spans[k].x * across + spans[k].y * up;
-    merged[k].uv = c[0]->uv + spans[k].x * uvAcross + spans[k].y * uvUp;
-    merged[k].color = c[0]->color;
-  }
+  e.Span(low, engine::Vec2(1) + high, merged);
   return true;
 }
 
