@@ -178,7 +178,7 @@ std::vector<Box> FurnitureOf(const std::string& backdrop) {
   if (backdrop == "bedroom")
     return {Drawn(320, 124, 1220, 844),    // the window with its curtains
             Drawn(350, 874, 690, 1420),    // the lamp on its table
-            Drawn(2630, 330, 3270, 596),   // the shelf with the teddy
+            Drawn(2630, 330, 3270, 596),   // the shelf with its toys
             Drawn(2440, 630, 3540, 1430),  // the bed
             Drawn(1650, 170, 1750, 340)};  // the moon hanging from the ceiling
   if (backdrop == "reef")
