@@ -3,7 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "app/runtime.h"
@@ -25,6 +27,8 @@ class RuntimeTestOf : public Base {
     engine::log::ResetErrorCount();
     options.headless = true;
     options.silent = true;
+    // A folder of the test's own: tests run side by side, and never in the user's data.
+    if (options.dataDir.empty()) options.dataDir = ownData;
     runtime = std::make_unique<app::Runtime>(options);
     runtime->Start();
     Frames(2);
@@ -32,6 +36,8 @@ class RuntimeTestOf : public Base {
   void TearDown() override {
     EXPECT_EQ(engine::log::ErrorCount(), 0u) << "an error was logged";
     runtime.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(ownData, ignored);
   }
   engine::World& world() { return runtime->world(); }
   void Frames(int n) {
@@ -72,4 +78,6 @@ class RuntimeTestOf : public Base {
     Frames(2);
   }
   std::unique_ptr<app::Runtime> runtime;
+  std::filesystem::path ownData =
+      std::filesystem::temp_directory_path() / ("kivro-test-data-" + std::to_string(::getpid()));
 };
