@@ -80,8 +80,11 @@ Runtime::Runtime(const Options& options) : options_(options) {
   engine::Resources::SetDecoder(std::make_shared<platform::SdlImageDecoder>());
   platform::InstallMediaDecoders();  // sounds (Vorbis) and the intro video (Theora)
 
-  kivro::ProductSettings::Use(
-      kivro::ProductSettings::Load(options.config.empty() ? std::nullopt : std::optional<fs::path>(options.config)));
+  try {
+    kivro::ProductSettings::Use(kivro::ProductSettings::Load(kivro::ProductSettings::ChosenFile(options.config)));
+  } catch (const kivro::ProductSettings::Error& e) {
+    throw StartError(e.what());
+  }
   engine::Application::identifier = "org.kivro." + options.edition;
   engine::Application::productName = "Kivro";
   engine::Application::platform = options.touch ? engine::Platform::Android : engine::Platform::Desktop;
@@ -92,7 +95,11 @@ Runtime::Runtime(const Options& options) : options_(options) {
     engine::HttpPoster::Install(std::make_unique<platform::CurlHttpPoster>());
   platform::InstallFonts();
   engine::MailSender::Install(std::make_unique<platform::CurlMailSender>());
-  engine::Prefs::Open(fs::path(engine::Application::persistentDataPath) / "settings.json");
+  try {
+    engine::Prefs::Open(fs::path(engine::Application::persistentDataPath) / "settings.json");
+  } catch (const engine::PrefsInUse& e) {
+    throw StartError(e.what());
+  }
 
   world_ = std::make_unique<engine::World>();
   world_->random.Seed(options.seed);

@@ -1,13 +1,16 @@
 #include "engine/storage.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <variant>
@@ -19,13 +22,19 @@ namespace engine {
 namespace {
 
 using Value = std::variant<int, float, std::string>;
+using Clock = std::chrono::steady_clock;
+
+/// A settings file larger than this was not written by us.
+constexpr off_t kLargestFile = off_t{4} << 20;
 
 struct Store {
   bool opened = false;
   std::filesystem::path file;
   std::map<std::string, Value> values;
   bool dirty = false;
-  bool warned = false;  // one warning for an unwritable folder, then quiet
+  bool warned = false;         // one warning for a failing write until a write succeeds again
+  Clock::time_point failedAt;  // the last failed write; the frame-end save waits RetryDelay() after it
+  int folderLock = -1;         // the folder's descriptor, locked while this process keeps it
 };
 
 Store& S() {
@@ -33,29 +42,78 @@ Store& S() {
   return store;
 }
 
+Clock::duration& RetryDelay() {
+  static Clock::duration delay = std::chrono::seconds(2);
+  return delay;
+}
+
 Store& Opened() {
   Store& s = S();
-  if (!s.opened) Prefs::Open(Prefs::DefaultFile());
+  if (!s.opened) {
+    try {
+      Prefs::Open(Prefs::DefaultFile());
+    } catch (const PrefsInUse& e) {
+      log::Warn("{}; settings are kept in memory only", e.what());
+    }
+  }
   return s;
 }
 
-/// The first name beside `file` that no file has yet: "x.json.damaged", "x.json.damaged-2", ...
-std::filesystem::path SetAsideName(const std::filesystem::path& file) {
-  std::filesystem::path candidate = file;
-  candidate += ".damaged";
-  for (int n = 2; n < 100 && std::filesystem::exists(candidate); ++n) {
-    candidate = file;
-    candidate += ".damaged-" + std::to_string(n);
+/// Gives the folder back to other processes.
+void ReleaseFolder(Store& s) {
+  if (s.folderLock >= 0) ::close(s.folderLock);
+  s.folderLock = -1;
+}
+
+/// Locks `folder` for this process, creating it when missing. A folder that cannot be made or
+/// opened is not locked: nothing can be written there anyway. Throws PrefsInUse when another
+/// process holds the lock. The kernel lets go of it when the process ends, also on a kill.
+void ClaimFolder(Store& s, const std::filesystem::path& folder) {
+  std::error_code ec;
+  const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+  std::filesystem::create_directories(where, ec);
+  const int fd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int why = errno;
+    ::close(fd);
+    if (why == EWOULDBLOCK)
+      throw PrefsInUse("Kivro is running already: another copy keeps the data folder " + where.string());
+    return;
   }
-  return candidate;
+  s.folderLock = fd;
+}
+
+/// Moves `file` to the first free name beside it: "x.json.damaged", "x.json.damaged-2", ...
+/// No copy kept before is ever replaced. Returns the new name, or empty with `error` set.
+std::filesystem::path MoveToFreeName(const std::filesystem::path& file, std::string& error) {
+  for (int n = 1; n < 1000000; ++n) {
+    std::filesystem::path candidate = file;
+    candidate += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) return candidate;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL) {
+      error = std::strerror(errno);
+      return {};
+    }
+    // A file system that cannot rename without replacing: look first (one process keeps the folder).
+    std::error_code ec;
+    if (std::filesystem::symlink_status(candidate, ec).type() != std::filesystem::file_type::not_found) continue;
+    std::filesystem::rename(file, candidate, ec);
+    if (!ec) return candidate;
+    error = ec.message();
+    return {};
+  }
+  error = "every name for a copy is taken";
+  return {};
 }
 
 void SetAside(const std::filesystem::path& file, const std::string& why) {
-  const auto target = SetAsideName(file);
-  std::error_code ec;
-  std::filesystem::rename(file, target, ec);
-  if (ec) {
-    log::Warn("settings file {} is damaged ({}) and could not be set aside: {}", file.string(), why, ec.message());
+  std::string error;
+  const auto target = MoveToFreeName(file, error);
+  if (target.empty()) {
+    log::Warn("settings file {} is damaged ({}) and could not be set aside: {}; defaults used", file.string(), why,
+              error);
   } else {
     log::Warn("settings file {} is damaged ({}); kept as {}, defaults used", file.string(), why, target.string());
   }
@@ -133,7 +191,9 @@ bool ReplaceAtomically(const std::filesystem::path& file, const std::string& tex
   }
   std::filesystem::path temp = file;
   temp += ".tmp";
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  // A fresh file each time: whatever a killed save left under this name, even a pipe, is gone.
+  std::filesystem::remove(temp, ec);
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (fd.get() < 0) {
     why = "cannot write " + temp.string() + ": " + std::strerror(errno);
     return false;
@@ -196,19 +256,50 @@ const std::filesystem::path& Prefs::File() { return Opened().file; }
 
 void Prefs::Open(const std::filesystem::path& file) {
   Store& s = S();
+  ReleaseFolder(s);
   s = Store{};
   s.opened = true;
   s.file = file;
   if (file.empty()) return;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return;
-  std::ifstream in(file, std::ios::binary);
-  if (!std::filesystem::is_regular_file(file, ec) || !in) {
-    log::Warn("cannot read settings file {}; defaults used", file.string());
+  try {
+    ClaimFolder(s, file.parent_path());
+  } catch (const PrefsInUse&) {
+    s.file.clear();  // what this process changes stays in memory
+    throw;
+  }
+  // Without blocking: a pipe in the file's place must not hold the start.
+  Fd in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (in.get() < 0) {
+    // A missing file, or a missing folder on its way, is a first start.
+    if (errno != ENOENT && errno != ENOTDIR)
+      log::Warn("cannot read settings file {}: {}; defaults used", file.string(), std::strerror(errno));
     return;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
+  struct stat info{};
+  if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    in.Close();
+    SetAside(file, "not a plain file");
+    return;
+  }
+  if (info.st_size > kLargestFile) {
+    in.Close();
+    SetAside(file, "too large");
+    return;
+  }
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      log::Warn("cannot read settings file {}: {}; defaults used", file.string(), std::strerror(errno));
+      return;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    if (static_cast<off_t>(text.size()) > kLargestFile) break;
+  }
+  in.Close();
   std::string why;
   s.values = Parse(text, why);
   if (!why.empty()) SetAside(file, why);
@@ -223,6 +314,13 @@ std::string Prefs::GetString(const std::string& key, const std::string& fallback
 void Prefs::SetInt(const std::string& key, int value) { Put(key, value); }
 void Prefs::SetFloat(const std::string& key, float value) { Put(key, value); }
 void Prefs::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+int Prefs::CountUp(const std::string& key) {
+  const int now = GetInt(key, 0);
+  const int next = now == std::numeric_limits<int>::max() ? now : now + 1;
+  SetInt(key, next);
+  return next;
+}
+
 bool Prefs::HasKey(const std::string& key) { return Opened().values.contains(key); }
 
 void Prefs::DeleteKey(const std::string& key) {
@@ -239,20 +337,37 @@ void Prefs::DeleteAll() {
 
 bool Prefs::dirty() { return S().opened && S().dirty; }
 
-void Prefs::Save() {
+void Prefs::SetRetryDelay(double seconds) {
+  RetryDelay() = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+bool Prefs::Save() {
   Store& s = S();
-  if (!s.opened || !s.dirty) return;
-  s.dirty = false;
-  if (s.file.empty()) return;
+  if (!s.opened || !s.dirty) return true;
+  if (s.file.empty()) {
+    s.dirty = false;
+    return true;
+  }
   std::string why;
-  if (ReplaceAtomically(s.file, Serialise(s.values), why)) return;
-  // The values stay in memory; the next change tries again, quietly.
-  if (!s.warned) log::Warn("settings are not saved: {}", why);
+  if (ReplaceAtomically(s.file, Serialise(s.values), why)) {
+    s.dirty = false;
+    if (s.warned) log::Debug("settings are saved again in {}", s.file.string());
+    s.warned = false;
+    return true;
+  }
+  // The changes stay pending: the next save, at the latest the one at exit, tries again.
+  s.failedAt = Clock::now();
+  if (!s.warned) log::Warn("settings are not saved yet: {}", why);
   s.warned = true;
+  return false;
 }
 
 PrefsSystem::~PrefsSystem() { Prefs::Save(); }
 
-void PrefsSystem::AfterFrame(World&) { Prefs::Save(); }
+void PrefsSystem::AfterFrame(World&) {
+  if (!Prefs::dirty()) return;
+  const Store& s = S();
+  if (!s.warned || Clock::now() >= s.failedAt + RetryDelay()) Prefs::Save();
+}
 
 }  // namespace engine

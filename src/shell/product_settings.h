@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace kivro {
@@ -38,11 +39,19 @@ struct ProductSettings {
   std::string androidStoreUrl;
   std::string iosStoreUrl;
 
-  /// Reads `file` (when given and present) and then the environment. A damaged file is an
-  /// error: it names the file and the fault.
+  /// A settings file that cannot be used; the message names the file and the fault in one line.
+  class Error : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
+  /// Reads `file` (when given) and then the environment, and puts Describe() in the debug log.
+  /// Throws Error when the file is missing, not a plain file or damaged, or a value is wrong.
   static ProductSettings Load(const std::optional<std::filesystem::path>& file);
-  /// The settings of this run: loaded once from $KIVRO_CONFIG (if set) and the environment
-  /// unless Use() was called first.
+  /// The file to read: `asked` when given, else $KIVRO_CONFIG when set, else none.
+  static std::optional<std::filesystem::path> ChosenFile(const std::filesystem::path& asked);
+  /// The settings of this run: loaded once from ChosenFile and the environment unless Use() was
+  /// called first.
   static ProductSettings& Current();
   static void Use(ProductSettings settings);
 

@@ -45,7 +45,7 @@ std::shared_ptr<engine::AsyncLoad> HeldPreload(int scene, int priority) {
 
 void TitlescreenController::RateCalculation() {
   if (engine::Prefs::HasKey(kRatedKey)) {
-    engine::Prefs::SetInt(kOpenCountKey, engine::Prefs::GetInt(kOpenCountKey, 0) + 1);
+    engine::Prefs::CountUp(kOpenCountKey);
   } else {
     engine::Prefs::SetInt(kRatedKey, 0);
     engine::Prefs::SetInt(kOpenCountKey, 0);

@@ -235,8 +235,7 @@ void SecondaryAnalyticsIntegration() {
 }
 
 void PrimaryAnalyticsBase() {
-  const int count = engine::Prefs::GetInt(kStartCountKey, 0) + 1;
-  engine::Prefs::SetInt(kStartCountKey, count);
+  const int count = engine::Prefs::CountUp(kStartCountKey);
   auto& client = EventAnalyticsClient::Instance();
   client.SetUserProperty("app_opened_count", count);
   client.SetOnceUserProperty("first_app_opened", LocalDateTime());

@@ -1,8 +1,13 @@
 #include "shell/statistics_clients.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 
 #include "engine/app.h"
 #include "engine/http.h"
@@ -30,22 +35,99 @@ std::string UtcNow() {
 
 }  // namespace
 
-LocalEventLog::LocalEventLog(std::filesystem::path file, size_t capBytes) : file_(std::move(file)), cap_(capBytes) {}
+LocalEventLog::LocalEventLog(std::filesystem::path file, size_t capBytes)
+    : file_(std::move(file)), cap_(capBytes), writer_([this] { Run(); }) {}
+
+LocalEventLog::~LocalEventLog() {
+  {
+    std::lock_guard lock(mutex_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+  writer_.join();
+}
 
 void LocalEventLog::Append(const nlohmann::json& line) {
-  const std::string text = line.dump() + "\n";
-  std::lock_guard lock(mutex_);
+  std::string text = line.dump() + "\n";
+  {
+    std::lock_guard lock(mutex_);
+    if (waiting_.size() >= MostWaiting) waiting_.pop_front();
+    waiting_.push_back(std::move(text));
+  }
+  wake_.notify_all();
+}
+
+void LocalEventLog::Flush() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return waiting_.empty() && !writing_; });
+}
+
+void LocalEventLog::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return quit_ || !waiting_.empty(); });
+    if (waiting_.empty()) return;  // quitting, and everything is written
+    std::string text = std::move(waiting_.front());
+    waiting_.pop_front();
+    writing_ = true;
+    lock.unlock();
+    Write(text);
+    lock.lock();
+    writing_ = false;
+    if (waiting_.empty()) idle_.notify_all();
+  }
+}
+
+void LocalEventLog::Write(const std::string& text) {
+  const auto fail = [this](const std::string& why) {
+    if (!failing_) engine::log::Debug("statistics file {}: {}; events are not kept", file_.string(), why);
+    failing_ = true;
+  };
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-  const auto size = std::filesystem::file_size(file_, ec);
-  if (!ec && size + text.size() > cap_) {
+  // Without blocking: a pipe in the file's place, with or without a reader, must not hold us.
+  int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat info{};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return fail("not a plain file");
+  }
+  if (static_cast<size_t>(info.st_size) + text.size() > cap_ && info.st_size > 0) {
+    ::close(fd);
     std::filesystem::path older = file_;
     older += ".1";
     std::filesystem::rename(file_, older, ec);
+    fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(std::strerror(errno));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return fail("not a plain file");
+    }
   }
-  std::ofstream out(file_, std::ios::app | std::ios::binary);
-  out << text;
-  if (!out) engine::log::Debug("statistics file {} is not writable", file_.string());
+  const off_t before = info.st_size;
+  // A line cut short by an earlier fault is ended first, so that this one stays a line of its own.
+  std::string out;
+  char last = '\n';
+  if (before > 0 && ::pread(fd, &last, 1, before - 1) == 1 && last != '\n') out = "\n";
+  out += text;
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::string why = n < 0 ? std::strerror(errno) : "nothing written";
+      // Half a line would be glued to the next one: take back what went in.
+      if (done > 0 && ::ftruncate(fd, before) != 0)
+        engine::log::Debug("statistics file {} keeps a cut line", file_.string());
+      ::close(fd);
+      return fail(why);
+    }
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (failing_) engine::log::Debug("statistics file {} is written again", file_.string());
+  failing_ = false;
 }
 
 LocalEventLog& LocalEventLog::Current() {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,13 +23,25 @@ namespace kivro {
 /// Event properties in the order they were given.
 using Properties = std::vector<std::pair<std::string, nlohmann::json>>;
 
-/// Appends JSON lines to a file; when the file would pass `capBytes` it becomes `<file>.1`
-/// (replacing an older one) and a new file starts, so at most twice the cap is kept.
+/// Appends JSON lines to a file, on a thread of its own, so that a slow or full disk never holds
+/// a frame; when the file would pass `capBytes` it becomes `<file>.1` (replacing an older one)
+/// and a new file starts, so at most twice the cap is kept. A line is written whole or not at
+/// all: a write that runs out of room is taken back. Something other than a plain file in the
+/// file's place is left alone and nothing is kept.
 class LocalEventLog {
  public:
   static constexpr size_t DefaultCap = size_t{256} * 1024;
+  /// Lines that may wait for the disk; past that the oldest waiting one is dropped.
+  static constexpr size_t MostWaiting = 256;
   explicit LocalEventLog(std::filesystem::path file, size_t capBytes = DefaultCap);
+  /// Writes what still waits, then stops the thread.
+  ~LocalEventLog();
+  LocalEventLog(const LocalEventLog&) = delete;
+  LocalEventLog& operator=(const LocalEventLog&) = delete;
+  /// Queues one line; never waits for the disk.
   void Append(const nlohmann::json& line);
+  /// Waits until every line appended so far has been written or given up.
+  void Flush();
   const std::filesystem::path& file() const { return file_; }
 
   /// The log of this run: ProductSettings' file, else statistics.jsonl in the data folder.
@@ -35,9 +49,17 @@ class LocalEventLog {
   static void Use(std::unique_ptr<LocalEventLog> log);
 
  private:
+  void Run();
+  void Write(const std::string& text);
   std::filesystem::path file_;
   size_t cap_;
   std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<std::string> waiting_;
+  bool writing_ = false;
+  bool quit_ = false;
+  bool failing_ = false;  // the last write failed: said once, until one succeeds (writer thread only)
+  std::thread writer_;
 };
 
 /// The event-analytics client: user properties, sessions and events with properties.

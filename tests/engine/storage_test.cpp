@@ -1,19 +1,25 @@
-// Stored settings: kinds of values, atomic replacement, damaged files and unwritable folders.
+// Stored settings: kinds of values, atomic replacement, damaged files, pipes, full disks, unwritable
+// folders and a second process.
 #include "engine/storage.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/log.h"
+#include "support/small_disk.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -123,6 +129,7 @@ TEST_F(PrefsTest, AKillDuringSavingLosesAtMostTheLastWrite) {
   // A child saves an ever larger count as fast as it can and is killed at a random moment; the
   // file must then hold a whole, earlier or current, state.
   for (int round = 0; round < 12; ++round) {
+    Prefs::Open({});  // the child keeps the folder while it runs
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -172,12 +179,11 @@ TEST_F(PrefsTest, ADamagedFileIsSetAsideAndDefaultsAreUsed) {
   }
   EXPECT_EQ(Warnings(), 3u);
 
-  // Something that is not a file is left where it is.
+  // A folder in the file's place is set aside too, so that the settings can be saved.
   fs::create_directories(file / "inside");
   Prefs::Open(file);
-  EXPECT_TRUE(fs::is_directory(file / "inside"));
+  EXPECT_TRUE(fs::is_directory(folder / "prefs.json.damaged-4" / "inside"));
   EXPECT_EQ(Warnings(), 4u);
-  fs::remove_all(file);
 
   Prefs::SetInt("Count", 1);
   Prefs::Save();
@@ -204,7 +210,137 @@ TEST_F(PrefsTest, AnUnwritableFolderWarnsOnceAndKeepsTheValues) {
   }
   EXPECT_EQ(Warnings(), 1u);
   EXPECT_EQ(Prefs::GetInt("Count"), 4);
-  EXPECT_FALSE(Prefs::dirty()) << "a failed save is not retried every frame";
+  EXPECT_TRUE(Prefs::dirty()) << "the changes wait for a write that succeeds";
+}
+
+TEST_F(PrefsTest, EveryDamagedFileKeepsItsOwnCopy) {
+  // Ninety-nine copies kept before: the hundredth damaged file must not replace any of them.
+  for (int n = 1; n < 100; ++n)
+    Write(folder / (n == 1 ? std::string("prefs.json.damaged") : "prefs.json.damaged-" + std::to_string(n)),
+          "copy " + std::to_string(n));
+  Write(file, "{\"Count\": 100, \"Kivro");
+  Prefs::Open(file);
+  for (int n = 1; n < 100; ++n)
+    ASSERT_EQ(Read(folder / (n == 1 ? std::string("prefs.json.damaged") : "prefs.json.damaged-" + std::to_string(n))),
+              "copy " + std::to_string(n));
+  EXPECT_EQ(Read(folder / "prefs.json.damaged-100"), "{\"Count\": 100, \"Kivro");
+  ASSERT_EQ(Warnings(), 1u);
+  EXPECT_NE(sink->last_formatted().back().find("prefs.json.damaged-100"), std::string::npos)
+      << "the log names the copy that holds it";
+}
+
+TEST_F(PrefsTest, APipeInTheFilesPlaceNeitherHoldsTheStartNorStopsTheSaving) {
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  auto opened = std::async(std::launch::async, [this] { Prefs::Open(file); });
+  if (opened.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+    // Let the stuck reader go, so that the test can end.
+    const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    FAIL() << "reading the settings waited on a pipe";
+  }
+  opened.get();
+  EXPECT_EQ(fs::status(folder / "prefs.json.damaged").type(), fs::file_type::fifo) << "the pipe is set aside";
+  Prefs::SetInt("Count", 1);
+  EXPECT_TRUE(Prefs::Save());
+  Prefs::Open(file);
+  EXPECT_EQ(Prefs::GetInt("Count"), 1);
+
+  // A pipe where the temporary file goes is replaced, not written into.
+  ASSERT_EQ(::mkfifo((folder / "prefs.json.tmp").c_str(), 0644), 0);
+  Prefs::SetInt("Count", 2);
+  auto saved = std::async(std::launch::async, [] { return Prefs::Save(); });
+  if (saved.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+    const int reader = ::open((folder / "prefs.json.tmp").c_str(), O_RDONLY | O_NONBLOCK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (reader >= 0) ::close(reader);
+    FAIL() << "saving waited on a pipe";
+  }
+  EXPECT_TRUE(saved.get());
+  Prefs::Open(file);
+  EXPECT_EQ(Prefs::GetInt("Count"), 2);
+}
+
+TEST_F(PrefsTest, AFailedWriteIsTriedAgainUntilItSucceeds) {
+  SmallDisk disk(folder / "disk");
+  if (!disk.ok()) GTEST_SKIP() << "mounting a small file system needs root";
+  const fs::path onDisk = disk.path() / "prefs.json";
+  Prefs::Open(onDisk);
+  Prefs::SetInt("Count", 1);
+  ASSERT_TRUE(Prefs::Save());
+  disk.Fill();
+  Prefs::SetInt("Count", 2);
+  Prefs::SetString("KivroLanguage", std::string(2000, 'x'));  // more than the disk has left
+  EXPECT_FALSE(Prefs::Save());
+  EXPECT_TRUE(Prefs::dirty());
+  EXPECT_EQ(nlohmann::json::parse(Read(onDisk))["Count"], 1) << "the old file stays whole";
+  EXPECT_FALSE(fs::exists(disk.path() / "prefs.json.tmp"));
+  EXPECT_EQ(Warnings(), 1u);
+
+  // Room again: the end of a frame writes the pending change without a further one.
+  disk.Free();
+  Prefs::SetRetryDelay(0);
+  {
+    World world;
+    world.AddSystem<PrefsSystem>();
+    world.Frame(1.0 / 30);
+    EXPECT_FALSE(Prefs::dirty());
+    EXPECT_EQ(nlohmann::json::parse(Read(onDisk))["Count"], 2);
+
+    // Full again, for the rest of the run: the save when the world goes tries once more.
+    disk.Fill();
+    Prefs::SetInt("Count", 3);
+    world.Frame(1.0 / 30);
+    EXPECT_TRUE(Prefs::dirty());
+    disk.Free();
+    Prefs::SetRetryDelay(3600);
+    world.Frame(1.0 / 30);
+    EXPECT_TRUE(Prefs::dirty()) << "the frame-end save waits after a failure";
+  }
+  Prefs::SetRetryDelay(2);
+  EXPECT_FALSE(Prefs::dirty());
+  EXPECT_EQ(nlohmann::json::parse(Read(onDisk))["Count"], 3);
+  Prefs::Open({});
+}
+
+TEST_F(PrefsTest, OneProcessAtATimeKeepsTheFolder) {
+  Prefs::Open(file);
+  Prefs::SetInt("Count", 1);
+  Prefs::Save();
+  // Another process is turned away, with what it would change kept in its memory only.
+  const auto other = [this] {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      try {
+        Prefs::Open(file);
+      } catch (const PrefsInUse& e) {
+        Prefs::SetInt("Count", 99);
+        Prefs::Save();
+        _exit(std::string(e.what()).find(folder.string()) != std::string::npos ? 3 : 4);
+      }
+      Prefs::SetInt("Count", Prefs::GetInt("Count") + 1);
+      _exit(Prefs::Save() ? 0 : 5);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(other(), 3) << "turned away, with the folder named";
+  Prefs::Open(file);
+  EXPECT_EQ(Prefs::GetInt("Count"), 1);
+  Prefs::Open({});  // let go: now the other one may
+  EXPECT_EQ(other(), 0);
+  Prefs::Open(file);
+  EXPECT_EQ(Prefs::GetInt("Count"), 2);
+}
+
+TEST_F(PrefsTest, ACounterStopsAtTheLargestInt) {
+  Prefs::Open({});
+  EXPECT_EQ(Prefs::CountUp("Count"), 1);
+  Prefs::SetInt("Count", std::numeric_limits<int>::max() - 1);
+  EXPECT_EQ(Prefs::CountUp("Count"), std::numeric_limits<int>::max());
+  EXPECT_EQ(Prefs::CountUp("Count"), std::numeric_limits<int>::max());
+  Prefs::SetString("Count", "three");
+  EXPECT_EQ(Prefs::CountUp("Count"), 1);
 }
 
 TEST_F(PrefsTest, InMemorySettingsWriteNothingAndTheSystemSavesAtFrameEnd) {

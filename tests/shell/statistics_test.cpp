@@ -78,6 +78,7 @@ class StatisticsTest : public ShellTest {
   /// The recorded events of one service, in order.
   std::vector<json> Events(const std::string& service = "primary") {
     std::vector<json> out;
+    LocalEventLog::Current().Flush();
     std::ifstream in(dir / "stats.jsonl");
     for (std::string line; std::getline(in, line);) {
       auto j = json::parse(line);
@@ -168,6 +169,7 @@ TEST_F(StatisticsTest, TheTitleCountsStartsAndSetsTheFirstOpeningOnce) {
   EventAnalyticsClient::Instance().Stop();
   TitleStatistics::PrimaryAnalyticsBase();
   EXPECT_EQ(engine::Prefs::GetInt("Count"), 2);
+  LocalEventLog::Current().Flush();
   std::ifstream in(dir / "stats.jsonl");
   int once = 0, counts = 0;
   for (std::string line; std::getline(in, line);) {
@@ -193,6 +195,7 @@ TEST_F(StatisticsTest, AnEndpointAlsoGetsEachEventWithTheKeyOnlyInAHeader) {
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(json::parse(sent.back().body)["event"], "game_start");
   EXPECT_EQ(sent.back().headers, std::vector<std::string>{"Authorization: Bearer 0123456789abcdef0123456789abcdef"});
+  LocalEventLog::Current().Flush();
   std::ifstream in(dir / "stats.jsonl");
   const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(file.find("0123456789abcdef"), std::string::npos) << "the key is not stored";
@@ -204,6 +207,7 @@ TEST(LocalEventLogTest, TheFileStaysWithinItsCap) {
   fs::remove(fs::path(file.string() + ".1"));
   LocalEventLog log(file, 300);
   for (int i = 0; i < 50; ++i) log.Append({{"event", "tap"}, {"n", i}});
+  log.Flush();
   EXPECT_LE(fs::file_size(file), 300u);
   EXPECT_LE(fs::file_size(file.string() + ".1"), 300u);
   std::ifstream in(file);
