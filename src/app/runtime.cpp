@@ -162,6 +162,9 @@ Runtime::Runtime(const Options& options) : options_(options) {
 
 Runtime::~Runtime() {
   engine::HttpPoster::Install(nullptr);
+  // A contact mail still under way is given up, not waited for: the window is gone and a silent
+  // server could hold the exit for its whole time-out.
+  if (auto sender = engine::MailSender::Current()) sender->Abandon();
   engine::MailSender::Install(nullptr);
   engine::Prefs::Save();
   world_.reset();

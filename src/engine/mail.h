@@ -2,6 +2,7 @@
 // The platform implements it over its mail library; without one installed nothing is sent.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -12,8 +13,8 @@ struct MailAccount {
   int port = 587;
   std::string user;
   std::string password;
-  std::string caFile;       // certificates to trust instead of the system's; empty: the system's
-  int timeoutSeconds = 10;  // for connecting and for the whole exchange
+  std::string caFile;                         // certificates to trust instead of the system's; empty: the system's
+  std::chrono::milliseconds timeout{10'000};  // for connecting and for the whole exchange
 };
 
 struct MailMessage {
@@ -27,17 +28,21 @@ class MailSender {
  public:
   virtual ~MailSender() = default;
   /// Sends one message: STARTTLS is required, the server's certificate and name are checked and
-  /// the account logs in. Blocks until the server has taken the message or refused it, or the
-  /// time-out has passed. Returns an empty string on success, else what failed (never the password).
+  /// the account logs in. Blocks until the server has taken the message or refused it, the
+  /// time-out has passed or Abandon() was called. Returns an empty string on success, else what
+  /// failed (never the password). Any thread; several sends may run at once.
   virtual std::string Send(const MailAccount& account, const MailMessage& message) = 0;
+  /// Ends every send under way within a moment, unsent, and fails every later one: the program
+  /// is ending and waits for no server.
+  virtual void Abandon() = 0;
 
-  /// The installed sender, or nullptr.
-  static MailSender* Current() { return Slot().get(); }
-  static void Install(std::unique_ptr<MailSender> sender) { Slot() = std::move(sender); }
+  /// The installed sender, or none. A send holds it, so that it outlives a new Install.
+  static std::shared_ptr<MailSender> Current() { return Slot(); }
+  static void Install(std::shared_ptr<MailSender> sender) { Slot() = std::move(sender); }
 
  private:
-  static std::unique_ptr<MailSender>& Slot() {
-    static std::unique_ptr<MailSender> sender;
+  static std::shared_ptr<MailSender>& Slot() {
+    static std::shared_ptr<MailSender> sender;
     return sender;
   }
 };

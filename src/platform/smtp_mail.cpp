@@ -1,6 +1,7 @@
 #include "platform/smtp_mail.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <ctime>
@@ -9,8 +10,14 @@
 namespace platform {
 namespace {
 
+/// How long one step of a send may wait for the network before it looks whether to give up.
+constexpr int kStepMilliseconds = 50;
+
 struct CurlDeleter {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct MultiDeleter {
+  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
 };
 struct ListDeleter {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
@@ -28,6 +35,12 @@ size_t Read(char* buffer, size_t size, size_t count, void* user) {
   std::copy_n(reader->data.data() + reader->at, n, buffer);
   reader->at += n;
   return n;
+}
+
+/// Remembers the connection's socket, so that an abandoned send can close it.
+int KeepSocket(void* user, curl_socket_t socket, curlsocktype) {
+  *static_cast<curl_socket_t*>(user) = socket;
+  return CURL_SOCKOPT_OK;
 }
 
 /// Lines end in CRLF, whatever they ended in before.
@@ -72,15 +85,18 @@ std::string MailPayload(const engine::MailMessage& message, const std::string& d
 }
 
 std::string CurlMailSender::Send(const engine::MailAccount& account, const engine::MailMessage& message) {
+  if (abandoned_) return "the program is ending";
   if (account.host.empty()) return "no mail server is configured";
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  if (!curl) return "the mail client could not start";
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!curl || !multi) return "the mail client could not start";
   CURL* c = curl.get();
   const std::string url = "smtp://" + account.host + ":" + std::to_string(account.port);
   const std::string from = "<" + message.from + ">";
   std::unique_ptr<curl_slist, ListDeleter> recipients(curl_slist_append(nullptr, ("<" + message.to + ">").c_str()));
   Reader reader{MailPayload(message, Now())};
   char error[CURL_ERROR_SIZE] = {};
+  const long timeout = static_cast<long>(account.timeout.count());
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
   curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));  // STARTTLS or nothing
@@ -94,11 +110,32 @@ std::string CurlMailSender::Send(const engine::MailAccount& account, const engin
   curl_easy_setopt(c, CURLOPT_READFUNCTION, Read);
   curl_easy_setopt(c, CURLOPT_READDATA, &reader);
   curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(account.timeoutSeconds));
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(account.timeoutSeconds));
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeout);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-  const CURLcode result = curl_easy_perform(c);
+  curl_socket_t socket = -1;
+  curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, KeepSocket);
+  curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &socket);
+  // Driven step by step, so that Abandon() ends the exchange within one step.
+  curl_multi_add_handle(multi.get(), c);
+  int running = 1;
+  while (running > 0) {
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
+    if (running == 0) break;
+    if (abandoned_) {
+      // Curl would say goodbye to the server and wait for its answer: a closed line answers at once.
+      if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
+      curl_multi_remove_handle(multi.get(), c);
+      return "the program is ending";
+    }
+    curl_multi_poll(multi.get(), nullptr, 0, kStepMilliseconds, nullptr);
+  }
+  CURLcode result = CURLE_FAILED_INIT;
+  int left = 0;
+  while (const CURLMsg* done = curl_multi_info_read(multi.get(), &left))
+    if (done->msg == CURLMSG_DONE && done->easy_handle == c) result = done->data.result;
+  curl_multi_remove_handle(multi.get(), c);
   if (result == CURLE_OK) return {};
   return error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(result));
 }

@@ -2,6 +2,8 @@
 // and host name checked, and a login.
 #pragma once
 
+#include <atomic>
+
 #include "engine/mail.h"
 
 namespace platform {
@@ -9,6 +11,10 @@ namespace platform {
 class CurlMailSender : public engine::MailSender {
  public:
   std::string Send(const engine::MailAccount& account, const engine::MailMessage& message) override;
+  void Abandon() override { abandoned_ = true; }
+
+ private:
+  std::atomic<bool> abandoned_{false};
 };
 
 /// The message as it goes over the wire: headers and the body, lines ending in CRLF.

@@ -1,6 +1,7 @@
 // The contact form: which reply addresses pass, and the form played by taps and typing against a
 // mail server on loopback: a good message goes and the main menu follows; a refused login or a
-// bad address leaves the form with the message still in it; a slow server holds up no frame.
+// bad address leaves the form with the message still in it; a slow server holds up no frame, and
+// quitting while it takes its time holds up no exit.
 #include "menus/contact_form.h"
 
 #include <arpa/inet.h>
@@ -8,6 +9,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -200,6 +202,57 @@ TEST_F(ContactFormTest, TheFormStaysLiveWhileTheServerTakesItsTimeAndAPressMeanw
   Frames(2);
   EXPECT_EQ(world().activeScene().buildIndex(), FormIndex());
   EXPECT_EQ(Field("Message").text, message);
+}
+
+TEST(ContactFormExit, QuittingDuringASendWaitsForNoServer) {
+  // The whole program runs in a child process, for its end is what is measured: the threads that
+  // ran aside are joined when the program ends, after the runtime, and with it the mail sender, is gone.
+  SilentServer silent;
+  ASSERT_NE(silent.port(), 0);
+  const auto folder = std::filesystem::temp_directory_path() / ("kivro-form-exit-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "product.json") << R"({"mail": {"host": "127.0.0.1", "port": )" << silent.port()
+                                         << R"(, "user": "kivro@example.org", "password": "correct-horse"}})";
+  int gone[2];
+  ASSERT_EQ(::pipe(gone), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(gone[0]);
+    {
+      app::Options options;
+      options.scene = Number(SceneId::ContactForm);
+      options.headless = true;
+      options.drawing = false;
+      options.silent = true;
+      options.dataDir = folder / "data";
+      options.config = folder / "product.json";
+      app::Runtime runtime(options);
+      runtime.Start();
+      for (int i = 0; i < 5; ++i) runtime.Frame(1.0 / 30);
+      auto* form = runtime.world().FindObjectOfType<kivro::EmailController>();
+      if (form == nullptr || !form->SandingMail("parent@example.org", "Please add more trains.")) std::_Exit(3);
+      for (int i = 0; i < 10; ++i) {
+        runtime.Frame(1.0 / 30);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      if (!form->sending()) std::_Exit(4);
+    }  // the window closes
+    if (::write(gone[1], "x", 1) != 1) std::_Exit(5);
+    std::exit(0);  // the end of the program, as after the last frame
+  }
+  ::close(gone[1]);
+  EXPECT_TRUE(silent.Connected(5000)) << "the send reached the server";
+  pollfd closed{.fd = gone[0], .events = POLLIN, .revents = 0};
+  EXPECT_EQ(::poll(&closed, 1, 15000), 1) << "the runtime went";
+  const auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ::close(gone[0]);
+  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_LT(took, std::chrono::seconds(1)) << "the end of the program waited for the mail server";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -74,6 +75,61 @@ std::vector<std::string> SmtpServer::Messages() const {
   std::ifstream in(folder_ / "mbox");
   for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
+}
+
+namespace {
+
+/// A self-signed certificate for `name` (an address or a host name), with its key after it in one file.
+bool MakeCertificate(const std::filesystem::path& folder, const std::string& stem, const std::string& name,
+                     bool address) {
+  const std::string key = (folder / (stem + ".key")).string();
+  const std::string cert = (folder / (stem + ".pem")).string();
+  if (!Run({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+            "-days", "1", "-subj", "/CN=" + name, "-addext",
+            std::string("subjectAltName=") + (address ? "IP:" : "DNS:") + name, "-keyout", key, "-out", cert}))
+    return false;
+  std::ifstream in(key);
+  std::ofstream(cert, std::ios::app) << in.rdbuf();
+  return true;
+}
+
+}  // namespace
+
+HostileServers::HostileServers(const std::filesystem::path& folder) : folder_(folder) {
+  std::filesystem::remove_all(folder_);
+  std::filesystem::create_directories(folder_);
+  if (!MakeCertificate(folder_, "good", "127.0.0.1", true) ||
+      !MakeCertificate(folder_, "other", "other.example", false))
+    return;
+  pid_ = Spawn({"/usr/bin/python3", KIVRO_HOSTILE_SMTP, "--folder", folder_.string(), "--cert", cert().string(),
+                "--other-cert", otherCert().string()});
+  if (pid_ < 0) return;
+  for (int i = 0; i < 200 && !started_; ++i) {
+    std::ifstream in(folder_ / "ports");
+    std::getline(in, ports_);
+    started_ = !ports_.empty();
+    if (!started_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+HostileServers::~HostileServers() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+int HostileServers::port(const std::string& name) const {
+  // The ports file is one flat JSON object: {"refuse": 40001, ...}.
+  const size_t at = ports_.find("\"" + name + "\":");
+  return at == std::string::npos ? 0 : std::atoi(ports_.c_str() + at + name.size() + 3);
+}
+
+std::string HostileServers::Heard(const std::string& name) const {
+  std::ifstream in(folder_ / (name + ".log"));
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace mailtest

@@ -2,13 +2,20 @@
 // on the network port; the product settings they read.
 #include "shell/statistics.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app.h"
@@ -16,6 +23,7 @@
 #include "engine/storage.h"
 #include "shell/product_settings.h"
 #include "shell_fixture.h"
+#include "support/small_disk.h"
 
 namespace kivro::testing {
 namespace {
@@ -218,6 +226,99 @@ TEST(LocalEventLogTest, TheFileStaysWithinItsCap) {
   fs::remove(fs::path(file.string() + ".1"));
 }
 
+TEST(LocalEventLogTest, AFullDiskLeavesNoHalfLine) {
+  const fs::path where = fs::temp_directory_path() / ("kivro-full-" + std::to_string(::getpid()));
+  {
+    SmallDisk disk(where);
+    if (!disk.ok()) GTEST_SKIP() << "mounting a small file system needs root";
+    const fs::path file = disk.path() / "stats.jsonl";
+    LocalEventLog log(file);
+    log.Append({{"event", "first"}});
+    log.Flush();
+    disk.Fill();
+    // Most of this fits into the room left in the file's last block, the rest does not.
+    log.Append({{"event", "cut"}, {"padding", std::string(6000, 'x')}});
+    log.Flush();
+    disk.Free();
+    log.Append({{"event", "after"}});
+    log.Flush();
+    std::ifstream in(file);
+    std::vector<std::string> events;
+    for (std::string line; std::getline(in, line);) {
+      const json j = json::parse(line, nullptr, false);
+      ASSERT_FALSE(j.is_discarded()) << "a damaged line: " << line.substr(0, 80);
+      events.push_back(j["event"]);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"first", "after"}));
+  }
+  fs::remove_all(where);
+}
+
+TEST(LocalEventLogTest, APipeInTheFilesPlaceHoldsNothingAndGetsNothing) {
+  const fs::path dir = fs::temp_directory_path() / ("kivro-pipe-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path file = dir / "stats.jsonl";
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  for (const bool reader : {false, true}) {
+    // With a reader a write would go through; without one an open for writing would wait.
+    const int end = reader ? ::open(file.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    auto log = std::make_shared<LocalEventLog>(file);
+    auto written = std::async(std::launch::async, [log] {
+      log->Append({{"event", "tap"}});
+      log->Flush();
+    });
+    if (written.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+      const int release = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);  // let the stuck writer go
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ::close(release);
+      FAIL() << "appending waited on a pipe";
+    }
+    if (end >= 0) {
+      char got[64];
+      EXPECT_LE(::read(end, got, sizeof got), 0) << "nothing goes into a pipe";
+      ::close(end);
+    }
+    EXPECT_EQ(fs::status(file).type(), fs::file_type::fifo);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(ProductSettingsTest, ADamagedFileNamesItselfAndItsFault) {
+  const fs::path dir = fs::temp_directory_path() / ("kivro-config-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder.json");
+  std::ofstream(dir / "array.json") << "[1, 2]";
+  std::ofstream(dir / "cut.json") << R"({"mail": {"host": "smtp.exa)";
+  std::ofstream(dir / "port.json") << R"({"mail": {"port": 70000}})";
+  ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0644), 0);
+  struct Case {
+    fs::path file;
+    const char* says;
+  };
+  const Case cases[] = {{dir / "array.json", "one JSON object"}, {dir / "cut.json", "parse error"},
+                        {dir / "port.json", "port number"},      {dir / "folder.json", "is a folder"},
+                        {dir / "pipe.json", "not a plain file"}, {"/dev/zero", "not a plain file"},
+                        {dir / "missing.json", "no such file"}};
+  for (const Case& c : cases) {
+    auto loaded = std::async(std::launch::async, [&c] { return ProductSettings::Load(c.file); });
+    ASSERT_EQ(loaded.wait_for(std::chrono::seconds(3)), std::future_status::ready) << c.file << " holds the start";
+    try {
+      loaded.get();
+      ADD_FAILURE() << c.file << " was taken";
+    } catch (const ProductSettings::Error& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(c.file.string()), std::string::npos) << message;
+      EXPECT_NE(message.find(c.says), std::string::npos) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
+  ::setenv("KIVRO_MAIL_PORT", "smtp", 1);
+  EXPECT_THROW(ProductSettings::Load(std::nullopt), ProductSettings::Error);
+  ::unsetenv("KIVRO_MAIL_PORT");
+  fs::remove_all(dir);
+}
+
 TEST(ProductSettingsTest, FileThenEnvironmentAndSecretsAreMasked) {
   const fs::path file = fs::temp_directory_path() / ("kivro-settings-" + std::to_string(::getpid()) + ".json");
   std::ofstream(file) << R"({"identifier": "org.kivro.colors", "analyticsKey": "0123456789abcdef0123456789abcdef",
@@ -232,6 +333,19 @@ TEST(ProductSettingsTest, FileThenEnvironmentAndSecretsAreMasked) {
   const std::string line = s.Describe();
   EXPECT_EQ(line.find("from-environment"), std::string::npos);
   EXPECT_EQ(line.find("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(line.find("password=(set)"), std::string::npos) << line;
+
+  // The debug log shows them so, and only so.
+  const auto previous = spdlog::default_logger();
+  const auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink));
+  spdlog::set_level(spdlog::level::debug);
+  ProductSettings::Load(file);
+  spdlog::set_default_logger(previous);
+  const auto logged = sink->last_formatted();
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("product settings: " + line), std::string::npos) << logged[0];
+  EXPECT_EQ(logged[0].find("hunter2"), std::string::npos);
 
   std::ofstream(file) << R"({"mail": {"port": "many"}})";
   EXPECT_THROW(ProductSettings::Load(file), std::runtime_error);
