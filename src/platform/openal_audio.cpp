@@ -4,12 +4,14 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/log.h"
 
@@ -82,29 +84,46 @@ bool MakeContext(ALCdevice* device, int loopbackRate, ALCcontext*& context) {
   return true;
 }
 
-/// Keeps what the sound libraries print while they look for a card off the terminal, unless
-/// debug lines are wanted: a machine without sound is normal and a normal run prints nothing.
-class QuietStderr {
+/// Takes what the sound libraries print while they look for a card off the terminal and passes
+/// it on as debug lines: a machine without sound is normal, and a normal run prints nothing.
+class LibraryChatter {
  public:
-  QuietStderr() {
-    if (spdlog::should_log(spdlog::level::debug)) return;
-    setenv("ALSOFT_LOGLEVEL", "0", 0);  // a value the user set stays
+  LibraryChatter() {
+    // Without debug lines the library need not even say it; a value the user set stays.
+    if (!spdlog::should_log(spdlog::level::debug)) setenv("ALSOFT_LOGLEVEL", "0", 0);
     std::fflush(stderr);
+    kept_ = ::memfd_create("sound-library-chatter", MFD_CLOEXEC);
     saved_ = ::dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
+    if (kept_ < 0 || saved_ < 0 || ::dup2(kept_, STDERR_FILENO) < 0) Restore();
   }
-  ~QuietStderr() {
+  ~LibraryChatter() {
+    Restore();
+    if (kept_ < 0) return;
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    for (off_t at = 0; (n = ::pread(kept_, buffer, sizeof buffer, at)) > 0 && text.size() < kMostKept; at += n)
+      text.append(buffer, static_cast<size_t>(n));
+    ::close(kept_);
+    for (size_t start = 0; start < text.size();) {
+      const size_t end = std::min(text.find('\n', start), text.size());
+      if (end > start) engine::log::Debug("sound library: {}", text.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  LibraryChatter(const LibraryChatter&) = delete;
+  LibraryChatter& operator=(const LibraryChatter&) = delete;
+
+ private:
+  static constexpr size_t kMostKept = 16384;
+  void Restore() {
     if (saved_ < 0) return;
     std::fflush(stderr);
     ::dup2(saved_, STDERR_FILENO);
     ::close(saved_);
+    saved_ = -1;
   }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
+  int kept_ = -1;
   int saved_ = -1;
 };
 
@@ -113,7 +132,7 @@ class QuietStderr {
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open() {
   auto handles = std::make_unique<Handles>();
   {
-    QuietStderr quiet;
+    LibraryChatter chatter;
     handles->device = alcOpenDevice(nullptr);
   }
   if (handles->device == nullptr) {

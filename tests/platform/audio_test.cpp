@@ -1,5 +1,7 @@
 // Vorbis clips and the OpenAL mix, heard through the loopback device.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
@@ -306,6 +308,35 @@ TEST_F(LoopbackTest, SourcesOnTheDevicePlayThroughTheWorld) {
     EXPECT_NEAR(source.time(), 0.3f, 0.02f);
   }
   AudioDevice::Install(nullptr);
+}
+
+TEST(SoundCard, WithoutOneTheTerminalHearsNothingAndTheLogSaysSoOnce) {
+  if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "this machine has a sound card";
+  const auto previous = spdlog::default_logger();
+  const auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink));
+  spdlog::set_level(spdlog::level::debug);  // even with debug lines wanted, the terminal stays quiet
+  // What reaches the terminal is what reaches this process's standard error.
+  std::fflush(stderr);
+  FILE* heard = std::tmpfile();
+  ASSERT_NE(heard, nullptr);
+  const int terminal = ::dup(STDERR_FILENO);
+  ::dup2(::fileno(heard), STDERR_FILENO);
+  const auto device = OpenAlAudioDevice::Open();
+  std::fflush(stderr);
+  ::dup2(terminal, STDERR_FILENO);
+  ::close(terminal);
+  spdlog::set_default_logger(previous);
+  std::string printed(static_cast<size_t>(std::ftell(heard)), '\0');
+  std::rewind(heard);
+  printed.resize(std::fread(printed.data(), 1, printed.size(), heard));
+  std::fclose(heard);
+  if (device != nullptr) GTEST_SKIP() << "a sound server answered";
+  EXPECT_EQ(printed, "");
+  const auto lines = sink->last_formatted();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("playing silently") != std::string::npos; }),
+            1);
 }
 
 }  // namespace
