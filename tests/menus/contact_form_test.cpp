@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -47,14 +48,17 @@ class ContactFormTest : public menutest::MenuTest {
     server = std::make_unique<mailtest::SmtpServer>(std::filesystem::temp_directory_path() /
                                                     ("kivro-form-smtp-" + std::to_string(::getpid())));
   }
-  static void TearDownTestSuite() { server.reset(); }
-  /// The product settings for a run against the test's server.
-  void Settings(const std::string& password, int port = 0) {
+  static void TearDownTestSuite() {
+    server.reset();
+    hostile.reset();
+  }
+  /// The product settings for a run against the test's server, or another one on loopback.
+  void Settings(const std::string& password, int port = 0, const std::filesystem::path& caFile = {}) {
     config = dataDir / "settings-product.json";
     std::filesystem::create_directories(dataDir);
     std::ofstream(config) << R"({"mail": {"host": "127.0.0.1", "port": )" << (port != 0 ? port : server->port())
                           << R"(, "user": ")" << mailtest::SmtpServer::User << R"(", "password": ")" << password
-                          << R"(", "caFile": ")" << server->cert().string() << R"("}})";
+                          << R"(", "caFile": ")" << (caFile.empty() ? server->cert() : caFile).string() << R"("}})";
   }
   engine::InputField& Field(const std::string& name) {
     for (engine::InputField* f : world().FindObjectsOfType<engine::InputField>())
@@ -95,6 +99,7 @@ class ContactFormTest : public menutest::MenuTest {
   }
   int FormIndex() { return kivro::SceneManagerExtra::MapScene(Number(SceneId::ContactForm)); }
   static inline std::unique_ptr<mailtest::SmtpServer> server;
+  static inline std::unique_ptr<mailtest::HostileServers> hostile;
 };
 
 TEST_F(ContactFormTest, AGoodMessageIsMailedAndTheMainMenuFollows) {
@@ -114,20 +119,34 @@ TEST_F(ContactFormTest, AGoodMessageIsMailedAndTheMainMenuFollows) {
 }
 
 TEST_F(ContactFormTest, ARefusedSendOrABadAddressLeavesTheFormWithTheMessageKept) {
-  ASSERT_TRUE(server->ok());
-  Settings("wrong password");
+  hostile = std::make_unique<mailtest::HostileServers>(std::filesystem::temp_directory_path() /
+                                                       ("kivro-form-hostile-" + std::to_string(::getpid())));
+  ASSERT_TRUE(hostile->ok());
+  const std::string password = "not-the-password";
+  Settings(password, hostile->port("refuse"), hostile->cert());
   Start(Number(SceneId::ContactForm));
   Frames(5);
-  const size_t before = server->Messages().size();
+  // Everything logged, at every level, is looked at for the password.
+  const auto previous = spdlog::default_logger();
+  const auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256);
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink));
+  spdlog::set_level(spdlog::level::debug);
   const std::string message = "Please add more dinosaurs.";
   Type("Email", "parent@example.org");
   Type("Message", message);
   ASSERT_TRUE(TapButton("Send"));
-  ASSERT_TRUE(FramesUntilReally([&] { return !Sending(); }, 15));
+  ASSERT_TRUE(FramesUntilReally([&] { return !Sending(); }, 3)) << "the refusal is an answer, not a time-out";
   Frames(10);
+  spdlog::set_default_logger(previous);
   EXPECT_EQ(world().activeScene().buildIndex(), FormIndex()) << "the form stays";
   EXPECT_EQ(Field("Message").text, message);
-  EXPECT_EQ(server->Messages().size(), before);
+  EXPECT_NE(hostile->Heard("refuse").find("AUTH"), std::string::npos) << "the login was tried and refused";
+  int refusals = 0;
+  for (const std::string& line : sink->last_formatted()) {
+    EXPECT_EQ(line.find(password), std::string::npos) << line;
+    refusals += static_cast<int>(line.find("contact mail not sent") != std::string::npos);
+  }
+  EXPECT_EQ(refusals, 1);
   // A bad address is shaken off; the good message stays in its field.
   Field("Email").text = "parent-at-example";
   ASSERT_TRUE(TapButton("Send"));
