@@ -112,8 +112,7 @@ void SetAside(const std::filesystem::path& file, const std::string& why) {
   std::string error;
   const auto target = MoveToFreeName(file, error);
   if (target.empty()) {
-    log::Warn("settings file {} cannot be used ({}) nor set aside: {}; defaults used", file.string(), why,
-              error);
+    log::Warn("settings file {} cannot be used ({}) nor set aside: {}; defaults used", file.string(), why, error);
   } else {
     log::Warn("settings file {} cannot be used ({}); kept as {}, defaults used", file.string(), why, target.string());
   }

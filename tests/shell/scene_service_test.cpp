@@ -1,6 +1,7 @@
 // Edition tables, the mapping of scene numbers, the catalogue and the title's counters.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/app.h"
@@ -150,6 +151,9 @@ TEST_F(SceneServiceTest, TheOpenCounterStartsAtZeroThenCountsStarts) {
   EXPECT_EQ(engine::Prefs::GetInt(kOpenCountKey, -1), 0);
   TitlescreenController::RateCalculation();
   EXPECT_EQ(engine::Prefs::GetInt(kOpenCountKey, -1), 1);
+  engine::Prefs::SetInt(kOpenCountKey, std::numeric_limits<int>::max());
+  TitlescreenController::RateCalculation();
+  EXPECT_EQ(engine::Prefs::GetInt(kOpenCountKey, -1), std::numeric_limits<int>::max()) << "no wrap to negative";
 }
 
 TEST(BackButtonTest, PlacementFollowsTheScreensProportions) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -187,6 +188,11 @@ TEST_F(StatisticsTest, TheTitleCountsStartsAndSetsTheFirstOpeningOnce) {
   }
   EXPECT_EQ(once, 1);
   EXPECT_EQ(counts, 2);
+
+  engine::Prefs::SetInt("Count", std::numeric_limits<int>::max());
+  EventAnalyticsClient::Instance().Stop();
+  TitleStatistics::PrimaryAnalyticsBase();
+  EXPECT_EQ(engine::Prefs::GetInt("Count"), std::numeric_limits<int>::max()) << "no wrap to negative";
 }
 
 TEST_F(StatisticsTest, AnEndpointAlsoGetsEachEventWithTheKeyOnlyInAHeader) {
