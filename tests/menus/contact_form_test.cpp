@@ -5,6 +5,7 @@
 #include "menus/contact_form.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -223,9 +225,39 @@ TEST_F(ContactFormTest, TheFormStaysLiveWhileTheServerTakesItsTimeAndAPressMeanw
   EXPECT_EQ(Field("Message").text, message);
 }
 
+/// The program's part of the test below, in a process of its own: the form sends to the server
+/// named in the folder's product settings, and the program ends while the send is under way.
+/// It tells the test through the descriptor in KIVRO_EXIT_TEST_FD when the runtime is gone.
+TEST(ContactFormExit, TheProgramsPart) {
+  const char* folder = std::getenv("KIVRO_EXIT_TEST_FOLDER");
+  const char* fd = std::getenv("KIVRO_EXIT_TEST_FD");
+  if (folder == nullptr || fd == nullptr) GTEST_SKIP() << "run by QuittingDuringASendWaitsForNoServer";
+  {
+    app::Options options;
+    options.scene = Number(SceneId::ContactForm);
+    options.headless = true;
+    options.drawing = false;
+    options.silent = true;
+    options.dataDir = std::filesystem::path(folder) / "data";
+    options.config = std::filesystem::path(folder) / "product.json";
+    app::Runtime runtime(options);
+    runtime.Start();
+    for (int i = 0; i < 5; ++i) runtime.Frame(1.0 / 30);
+    auto* form = runtime.world().FindObjectOfType<kivro::EmailController>();
+    if (form == nullptr || !form->SandingMail("parent@example.org", "Please add more trains.")) std::_Exit(3);
+    for (int i = 0; i < 10; ++i) {
+      runtime.Frame(1.0 / 30);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!form->sending()) std::_Exit(4);
+  }  // the window closes
+  if (::write(std::atoi(fd), "x", 1) != 1) std::_Exit(5);
+  std::exit(0);  // the end of the program, as after the last frame
+}
+
 TEST(ContactFormExit, QuittingDuringASendWaitsForNoServer) {
-  // The whole program runs in a child process, for its end is what is measured: the threads that
-  // ran aside are joined when the program ends, after the runtime, and with it the mail sender, is gone.
+  // The program runs in a process of its own, for its end is what is measured: the threads that
+  // ran aside are joined when a program ends, after the runtime, and with it the mail sender, is gone.
   SilentServer silent;
   ASSERT_NE(silent.port(), 0);
   const auto folder = std::filesystem::temp_directory_path() / ("kivro-form-exit-" + std::to_string(::getpid()));
@@ -238,30 +270,15 @@ TEST(ContactFormExit, QuittingDuringASendWaitsForNoServer) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::close(gone[0]);
-    {
-      app::Options options;
-      options.scene = Number(SceneId::ContactForm);
-      options.headless = true;
-      options.drawing = false;
-      options.silent = true;
-      options.dataDir = folder / "data";
-      options.config = folder / "product.json";
-      app::Runtime runtime(options);
-      runtime.Start();
-      for (int i = 0; i < 5; ++i) runtime.Frame(1.0 / 30);
-      auto* form = runtime.world().FindObjectOfType<kivro::EmailController>();
-      if (form == nullptr || !form->SandingMail("parent@example.org", "Please add more trains.")) std::_Exit(3);
-      for (int i = 0; i < 10; ++i) {
-        runtime.Frame(1.0 / 30);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-      if (!form->sending()) std::_Exit(4);
-    }  // the window closes
-    if (::write(gone[1], "x", 1) != 1) std::_Exit(5);
-    std::exit(0);  // the end of the program, as after the last frame
+    ::setenv("KIVRO_EXIT_TEST_FOLDER", folder.c_str(), 1);
+    ::setenv("KIVRO_EXIT_TEST_FD", std::to_string(gone[1]).c_str(), 1);
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, STDOUT_FILENO);
+    ::execl("/proc/self/exe", "menu_tests", "--gtest_filter=ContactFormExit.TheProgramsPart", nullptr);
+    std::_Exit(127);
   }
   ::close(gone[1]);
-  EXPECT_TRUE(silent.Connected(5000)) << "the send reached the server";
+  EXPECT_TRUE(silent.Connected(15000)) << "the send reached the server";
   pollfd closed{.fd = gone[0], .events = POLLIN, .revents = 0};
   EXPECT_EQ(::poll(&closed, 1, 15000), 1) << "the runtime went";
   const auto start = std::chrono::steady_clock::now();
