@@ -134,9 +134,9 @@ LocalEventLog& LocalEventLog::Current() {
   auto& log = InstalledLog();
   if (!log) {
     const auto& configured = ProductSettings::Current().statisticsFile;
-    std::filesystem::path file =
-        configured.empty() ? std::filesystem::path(engine::Application::persistentDataPath) / "statistics.jsonl"
-                           : std::filesystem::path(configured);
+    // Beside the settings, never in whatever folder the program was started from.
+    std::filesystem::path file = configured.empty() ? engine::Prefs::DefaultFile().parent_path() / "statistics.jsonl"
+                                                    : std::filesystem::path(configured);
     log = std::make_unique<LocalEventLog>(std::move(file));
   }
   return *log;
