@@ -20,11 +20,6 @@ struct CurlFree {
 template <class T>
 using CurlPtr = std::unique_ptr<T, CurlFree>;
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 int Abort(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -40,8 +35,13 @@ std::string Part(CURLU* url, CURLUPart part) {
 
 }  // namespace
 
+void StartCurl() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 CurlHttpPoster::CurlHttpPoster() {
-  GlobalInit();
+  StartCurl();
   worker_ = std::thread([this] { Run(); });
 }
 

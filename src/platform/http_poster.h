@@ -14,6 +14,10 @@
 
 namespace platform {
 
+/// Starts the network library once a process, on the calling thread: before any thread that
+/// uses it (the poster's worker, a mail send) runs, as the library asks.
+void StartCurl();
+
 class CurlHttpPoster final : public engine::HttpPoster {
  public:
   /// At most this many bodies wait; more are dropped.

@@ -7,6 +7,8 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/http_poster.h"
+
 namespace platform {
 namespace {
 
@@ -83,6 +85,8 @@ std::string MailPayload(const engine::MailMessage& message, const std::string& d
   if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
   return out;
 }
+
+CurlMailSender::CurlMailSender() { StartCurl(); }
 
 std::string CurlMailSender::Send(const engine::MailAccount& account, const engine::MailMessage& message) {
   if (abandoned_) return "the program is ending";

@@ -10,6 +10,7 @@ namespace platform {
 
 class CurlMailSender : public engine::MailSender {
  public:
+  CurlMailSender();
   std::string Send(const engine::MailAccount& account, const engine::MailMessage& message) override;
   void Abandon() override { abandoned_ = true; }
 
