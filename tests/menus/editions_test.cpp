@@ -1,16 +1,24 @@
 // Every edition from its first scene: its intro (or title, or splash) lets in its main menu, a
-// tap there opens a game, and the back button comes back to the menu. By pointer events only.
+// tap there opens a game, the back button comes back to the menu, and taps through its menus
+// reach every game that its table lists. By pointer events only.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <set>
 #include <string>
 
 #include "engine/widgets.h"
 #include "menu_fixture.h"
 #include "menus/older_menus.h"
 #include "menus/screen_scroll.h"
+#include "scenes/all_scenes.h"
 #include "shell/scene_manager.h"
 
 namespace {
+
+using scenes::Number;
+using scenes::SceneId;
 
 class EditionTest : public menutest::MenuTest {
  protected:
@@ -43,6 +51,178 @@ class EditionTest : public menutest::MenuTest {
     if (world().FindObjectOfType<kivro::MenuController>() != nullptr) return true;
     kivro::ScreenScroll* menu = Menu();
     return menu != nullptr && menu->started() && kivro::ScreenScroll::menuActive;
+  }
+  /// From the first scene to the edition's main menu, tapping the splash's button if it shows one.
+  bool OpenMainMenu(bool touch) {
+    const int menuIndex = kivro::SceneManagerExtra::MapScene(kivro::kMainMenuScene);
+    for (int second = 0; second < 40; ++second) {
+      if (FramesUntil([&] { return world().activeScene().buildIndex() == menuIndex && MenuReady(); }, 1)) return true;
+      TapButton("Play", touch);
+    }
+    return false;
+  }
+
+  /// The games of the running edition's table: every enabled row but the menus and the scenes
+  /// around them (title, splash, intros, contact form).
+  static std::set<int> TableGames() {
+    static const std::set<int> others{Number(SceneId::Title),           Number(SceneId::OlderTapMenu),
+                                      Number(SceneId::MainMenu),        Number(SceneId::ShapesMenu),
+                                      Number(SceneId::ColorsMenu),      Number(SceneId::BigSmallMenu),
+                                      Number(SceneId::NumbersMenu),     Number(SceneId::PuzzleMenu),
+                                      Number(SceneId::FlashCardsMenu),  Number(SceneId::AnimalHousesMenu),
+                                      Number(SceneId::ContactForm),     Number(SceneId::ShapesIntro),
+                                      Number(SceneId::ColorsIntro),     Number(SceneId::BigSmallIntro),
+                                      Number(SceneId::NumbersIntro),    Number(SceneId::PuzzleIntro),
+                                      Number(SceneId::FlashCardsIntro), Number(SceneId::AnimalHousesIntro),
+                                      Number(SceneId::Splash)};
+    std::set<int> games;
+    const auto& table = kivro::SceneManagerExtra::buildGroup;
+    if (!table) return games;
+    for (const auto& row : table->paths) {
+      int number = -1;
+      const auto [end, error] = std::from_chars(row.oldIndex.data(), row.oldIndex.data() + row.oldIndex.size(), number);
+      if (row.Enabled && error == std::errc() && !others.contains(number)) games.insert(number);
+    }
+    return games;
+  }
+
+  /// Taps everything that the menu up now offers, and what each tap opens, collecting the games
+  /// reached; each game is left again by its back button. `where` names the menu in failures.
+  void Walk(std::set<int>& reached, const std::string& where, int depth = 0) {
+    ASSERT_LT(depth, 3) << where << ": menus within menus";
+    ASSERT_TRUE(FramesUntil([&] { return MenuReady(); }, 10)) << where;
+    if (world().FindObjectOfType<kivro::MenuController>() != nullptr) {
+      WalkOlder(reached, where, depth);
+    } else if (Menu()->MiddleIcon() != nullptr) {
+      WalkStrip(reached, where, depth);
+    } else {
+      WalkTrain(reached, where, depth);
+    }
+  }
+
+ private:
+  /// After a tap that launched: a game is recorded and left by Back, a menu is walked in turn.
+  void Opened(std::set<int>& reached, int menuIndex, const std::string& what, int depth) {
+    ASSERT_TRUE(FramesUntil([&] { return world().activeScene().buildIndex() != menuIndex; }, 10))
+        << what << " opens nothing";
+    ASSERT_TRUE(FramesUntil([&] { return InGame() || MenuReady(); }, 10)) << what;
+    if (InGame()) {
+      reached.insert(Active());
+      Frames(15);
+      TapBack(true);
+    } else {
+      Walk(reached, what, depth + 1);
+      if (::testing::Test::HasFatalFailure()) return;
+      TapBack(false);
+    }
+    ASSERT_TRUE(FramesUntil([&] { return world().activeScene().buildIndex() == menuIndex && MenuReady(); }, 20))
+        << "Back from " << what;
+  }
+
+  void WalkOlder(std::set<int>& reached, const std::string& where, int depth) {
+    const int here = world().activeScene().buildIndex();
+    const size_t icons = world().FindObjectOfType<kivro::MenuController>()->gameTransform.size();
+    for (size_t i = 0; i < icons; ++i) {
+      Frames(20);
+      auto* menu = world().FindObjectOfType<kivro::MenuController>();
+      ASSERT_NE(menu, nullptr) << where;
+      engine::Transform* icon = menu->gameTransform[i].Get();
+      ASSERT_NE(icon, nullptr) << where << ": icon " << i;
+      Tap(icon->position(), i % 2 == 1);
+      Opened(reached, here, where + ", icon " + std::to_string(i), depth);
+      if (HasFatalFailure()) return;
+    }
+  }
+
+  /// Brings the strip's icon `name` to the middle by taps on its neighbours.
+  bool BringToMiddle(const std::string& name) {
+    for (int step = 0; step < 10; ++step) {
+      engine::Transform* middle = Menu()->MiddleIcon();
+      if (middle->name() == name) return true;
+      engine::Transform& strip = *middle->parent();
+      engine::Transform* target = strip.Find(name);
+      if (target == nullptr) return false;
+      const int toward = target->position().x > middle->position().x ? 1 : -1;
+      engine::Transform* neighbour = nullptr;
+      for (int i = 0; i < strip.childCount(); ++i) {
+        engine::Transform& icon = strip.GetChild(i);
+        const float dx = icon.position().x - middle->position().x;
+        if (&icon != middle && dx * static_cast<float>(toward) > 0 &&
+            (neighbour == nullptr || std::abs(dx) < std::abs(neighbour->position().x - middle->position().x)))
+          neighbour = &icon;
+      }
+      if (neighbour == nullptr) return false;
+      Tap(neighbour->position());
+      Frames(90);
+    }
+    return Menu()->MiddleIcon()->name() == name;
+  }
+
+  void WalkStrip(std::set<int>& reached, const std::string& where, int depth) {
+    const int here = world().activeScene().buildIndex();
+    std::vector<std::string> icons;
+    const engine::Transform& strip = *Menu()->MiddleIcon()->parent();
+    for (int i = 0; i < strip.childCount(); ++i) icons.push_back(strip.GetChild(i).name());
+    for (const std::string& name : icons) {
+      Frames(30);
+      ASSERT_TRUE(BringToMiddle(name)) << where << ": icon " << name;
+      Tap(Menu()->MiddleIcon()->position());
+      Opened(reached, here, where + ", icon " + name, depth);
+      if (HasFatalFailure()) return;
+    }
+  }
+
+  /// Turns the wheel by a swipe; `way` 1 brings the cars further from the engine into view.
+  void Turn(float way) {
+    playtest::Finger finger(world().input, true, 2);
+    const engine::Vec2 size = world().input.screenSize;
+    const engine::Vec2 from{size.x * 0.6f, size.y * 0.55f};
+    finger.Press(from);
+    Frames(2);
+    for (int i = 1; i <= 10; ++i) {
+      finger.Move(from - engine::Vec2(way * size.x * 0.02f * static_cast<float>(i), 0));
+      Frames(1);
+    }
+    finger.Release();
+    Frames(40);
+  }
+
+  void WalkTrain(std::set<int>& reached, const std::string& where, int depth) {
+    const int here = world().activeScene().buildIndex();
+    std::set<std::string> cars, tapped;
+    for (const auto& car : Menu()->Cars())
+      if (car->name() != "00") cars.insert(car->name());
+    // The wheel turns one way until a run of turns finds nothing new, then the other way.
+    float way = 1;
+    int idle = 0;
+    for (int turn = 0; turn < 120 && tapped.size() < cars.size(); ++turn) {
+      ASSERT_TRUE(FramesUntil([&] { return MenuReady(); }, 5)) << where;
+      Frames(10);
+      engine::Transform* next = nullptr;
+      for (const auto& car : Menu()->Cars()) {
+        const float left = Screen(Window(*car) - engine::Vec3(2, 0, 0)).x;
+        const float right = Screen(Window(*car) + engine::Vec3(2, 0, 0)).x;
+        if (car->name() != "00" && !tapped.contains(car->name()) && left > 0 && right < world().input.screenSize.x) {
+          next = car.Get();
+          break;
+        }
+      }
+      if (next == nullptr) {
+        if (++idle == 12) {
+          way = -way;
+          idle = 0;
+        }
+        Turn(way);
+        continue;
+      }
+      idle = 0;
+      const std::string car = next->name();
+      tapped.insert(car);
+      Tap(Window(*next), true);
+      Opened(reached, here, where + ", car " + car, depth);
+      if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(tapped, cars) << where << ": every car came into view and was tapped";
   }
 };
 
@@ -84,12 +264,25 @@ TEST_P(EachEdition, OpensItsMenuThenAGameAndBackLeadsToTheMenu) {
   }
 }
 
+TEST_P(EachEdition, TapsThroughItsMenusReachEveryGameThatItsTableLists) {
+  const EditionCase c = GetParam();
+  edition = c.name;
+  Start(std::nullopt);
+  ASSERT_TRUE(OpenMainMenu(true)) << c.name << ": the first scene lets in the main menu";
+  const std::set<int> games = TableGames();
+  ASSERT_FALSE(games.empty()) << c.name;
+  std::set<int> reached;
+  Walk(reached, c.name);
+  EXPECT_EQ(reached, games) << c.name << ": the games reached by taps, and those that the table lists";
+  EXPECT_EQ(engine::log::ErrorCount(), 0u) << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, EachEdition,
-                         ::testing::Values(EditionCase{"rezirarur", true}, EditionCase{"shapes", false},
-                                           EditionCase{"colors", false}, EditionCase{"bigsmall", false},
-                                           EditionCase{"numbers", false}, EditionCase{"puzzles", false},
-                                           EditionCase{"flashcards", false}, EditionCase{"animalhouses", false},
-                                           EditionCase{"classic", false}),
+                         ::testing::Values(EditionCase{"rezirarur", true}, EditionCase{"Wendor", true},
+                                           EditionCase{"shapes", false}, EditionCase{"colors", false},
+                                           EditionCase{"bigsmall", false}, EditionCase{"numbers", false},
+                                           EditionCase{"puzzles", false}, EditionCase{"flashcards", false},
+                                           EditionCase{"animalhouses", false}, EditionCase{"classic", false}),
                          [](const ::testing::TestParamInfo<EditionCase>& info) {
                            return std::string(info.param.name);
                          });

@@ -13,7 +13,6 @@
 #include "engine/render.h"
 #include "engine/storage.h"
 #include "menu_fixture.h"
-#include "menus/older_menus.h"
 #include "menus/screen_scroll.h"
 #include "playtest/fingers.h"
 #include "scenes/all_scenes.h"
@@ -60,7 +59,6 @@ TEST_F(TrainTest, TheCarNextToTheEngineComesFirstAndATapLaunchesItsGameAfterTheW
   ASSERT_NE(Menu(), nullptr);
   ASSERT_TRUE(FramesUntil([&] { return Menu()->started(); }, 3));
   EXPECT_NEAR(Menu()->WheelAngle(), -25, 3) << "rolled in to the lowest angle";
-  EXPECT_EQ(Menu()->Cars().size(), 8u) << "seven cars and the engine";
   engine::Transform* top = TopCar();
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(top->name(), std::to_string(Number(SceneId::Silhouettes)));
@@ -144,22 +142,21 @@ TEST_F(TrainTest, TheEntryRollsInFromHalfATurnAwayStraightToTheStoredCar) {
   EXPECT_LT(travelled, 180) << "from -180 to the stored angle, not once more round";
 }
 
-/// A train, its number of cars and its first and last games.
+/// A train and its first and last games.
 struct TrainCase {
   SceneId menu;
-  size_t cars;
   SceneId first;
   SceneId last;
 };
 
 const TrainCase kTrains[] = {
-    {SceneId::ShapesMenu, 7, SceneId::Silhouettes, SceneId::Buildings},
-    {SceneId::ColorsMenu, 9, SceneId::Aeroplane, SceneId::SummerWinter},
-    {SceneId::BigSmallMenu, 6, SceneId::GoodNight, SceneId::School},
-    {SceneId::NumbersMenu, 12, SceneId::UnderwaterGame1, SceneId::Clock},
-    {SceneId::PuzzleMenu, 10, SceneId::PuzzleAnimals, SceneId::PuzzleTen},
-    {SceneId::FlashCardsMenu, 10, SceneId::FlashFruits, SceneId::FlashSpace},
-    {SceneId::AnimalHousesMenu, 8, SceneId::AnimalHouses1, SceneId::AnimalHouses8},
+    {SceneId::ShapesMenu, SceneId::Silhouettes, SceneId::Buildings},
+    {SceneId::ColorsMenu, SceneId::Aeroplane, SceneId::SummerWinter},
+    {SceneId::BigSmallMenu, SceneId::GoodNight, SceneId::School},
+    {SceneId::NumbersMenu, SceneId::UnderwaterGame1, SceneId::Clock},
+    {SceneId::PuzzleMenu, SceneId::PuzzleAnimals, SceneId::PuzzleTen},
+    {SceneId::FlashCardsMenu, SceneId::FlashFruits, SceneId::FlashSpace},
+    {SceneId::AnimalHousesMenu, SceneId::AnimalHouses1, SceneId::Heads},
 };
 
 TEST_F(TrainTest, EveryCarOfEveryTrainCanBeTurnedIntoViewAndTappedAtEveryScreenShape) {
@@ -175,7 +172,7 @@ TEST_F(TrainTest, EveryCarOfEveryTrainCanBeTurnedIntoViewAndTappedAtEveryScreenS
         Frames(2);
         ASSERT_NE(Menu(), nullptr) << where;
         ASSERT_TRUE(FramesUntil([&] { return Menu()->started(); }, 3)) << where;
-        EXPECT_EQ(Menu()->Cars().size(), train.cars + 1) << where << ": the cars and the engine";
+        const size_t cars = Menu()->Cars().size() - 1;  // and the engine
         EXPECT_EQ(TopCar()->name(), std::to_string(Number(train.first))) << where << ": the first car on top";
         // Drag the wheel step by step to its other end, checking that each car passes the middle.
         std::set<std::string> seen{TopCar()->name()};
@@ -183,7 +180,7 @@ TEST_F(TrainTest, EveryCarOfEveryTrainCanBeTurnedIntoViewAndTappedAtEveryScreenS
         // A longer train is drawn smaller, so the same swipe turns it less; stop a little after the end.
         int afterAll = 3;
         for (int drag = 0; drag < 80 && afterAll > 0; ++drag) {
-          if (seen.size() == train.cars) --afterAll;
+          if (seen.size() == cars) --afterAll;
           const engine::Vec2 from{size.x * 0.6f, size.y * 0.55f};
           finger.Press(from);
           Frames(2);
@@ -199,8 +196,8 @@ TEST_F(TrainTest, EveryCarOfEveryTrainCanBeTurnedIntoViewAndTappedAtEveryScreenS
             if (car->name() != "00" && left > 0 && right < size.x) seen.insert(car->name());
           }
         }
-        EXPECT_EQ(seen.size(), train.cars)
-            << "every car came fully into view, " << where << ": " << testing::PrintToString(seen);
+        EXPECT_EQ(seen.size(), cars) << "every car came fully into view, " << where << ": "
+                                     << testing::PrintToString(seen);
         // At the far end the last car stands off the middle, and a tap on it still answers.
         engine::Transform* last = Menu()->Cars().front().Get();
         EXPECT_EQ(last->name(), std::to_string(Number(train.last))) << where;
@@ -213,8 +210,7 @@ TEST_F(TrainTest, EveryCarOfEveryTrainCanBeTurnedIntoViewAndTappedAtEveryScreenS
   }
 }
 
-/// Tours the whole product from the main menu: each category's icon brought to the middle and
-/// tapped, each car of its train tapped into its game, Back to the train, Back to the main menu.
+/// From the main menu to a train and the contact form, and back.
 class TourTest : public menutest::MenuTest {
  protected:
   bool Reach(SceneId id, double seconds = 20) {
@@ -246,68 +242,6 @@ class TourTest : public menutest::MenuTest {
   }
 };
 
-TEST_F(TourTest, FromTheMainMenuEveryGameOfEveryTrainIsReachedByTapsAndBackLeadsToItsTrain) {
-  Start(Number(SceneId::MainMenu));
-  for (const TrainCase& train : kTrains) {
-    const std::string category = std::to_string(Number(train.menu));
-    ASSERT_TRUE(Reach(SceneId::MainMenu)) << "back in the main menu before " << category;
-    ASSERT_NE(Menu(), nullptr);
-    Frames(30);
-    ASSERT_TRUE(BringToMiddle(category)) << category;
-    Tap(Menu()->MiddleIcon()->position());
-    ASSERT_TRUE(Reach(train.menu, 30)) << "the train " << category;
-    std::set<std::string> reached;
-    // The wheel turns one way until a run of turns finds nothing new, then the other way.
-    float way = 1;
-    int idle = 0;
-    for (int turn = 0; turn < 80 && reached.size() < train.cars; ++turn) {
-      ASSERT_TRUE(FramesUntil([&] { return Menu() != nullptr && Menu()->started(); }, 5)) << category;
-      Frames(10);
-      // A car fully in view that has not been visited yet, else a turn of the wheel.
-      engine::Transform* next = nullptr;
-      for (const auto& car : Menu()->Cars()) {
-        const float left = Screen(Window(*car) - engine::Vec3(2, 0, 0)).x;
-        const float right = Screen(Window(*car) + engine::Vec3(2, 0, 0)).x;
-        if (car->name() != "00" && !reached.contains(car->name()) && left > 0 && right < world().input.screenSize.x) {
-          next = car.Get();
-          break;
-        }
-      }
-      if (next == nullptr) {
-        if (++idle == 12) {
-          way = -way;
-          idle = 0;
-        }
-        playtest::Finger finger(world().input, true, 2);
-        const engine::Vec2 size = world().input.screenSize;
-        const engine::Vec2 from{size.x * 0.6f, size.y * 0.55f};
-        finger.Press(from);
-        Frames(2);
-        for (int i = 1; i <= 10; ++i) {
-          finger.Move(from - engine::Vec2(way * size.x * 0.02f * static_cast<float>(i), 0));
-          Frames(1);
-        }
-        finger.Release();
-        Frames(40);
-        continue;
-      }
-      const std::string game = next->name();
-      idle = 0;
-      reached.insert(game);
-      if (scenes::FindScene(std::stoi(game)) == nullptr) continue;  // not built: nothing to reach
-      Tap(Window(*next), true);
-      ASSERT_TRUE(FramesUntil([&] { return Active() == std::stoi(game); }, 20)) << "game " << game;
-      Frames(15);
-      TapBack(true);
-      ASSERT_TRUE(Reach(train.menu)) << "Back from game " << game << " leads to its train";
-    }
-    EXPECT_EQ(reached.size(), train.cars) << "every car of train " << category << " was tapped";
-    ASSERT_TRUE(FramesUntil([&] { return Menu() != nullptr && Menu()->started(); }, 5));
-    TapBack(true);
-  }
-  EXPECT_TRUE(Reach(SceneId::MainMenu));
-}
-
 TEST_F(TourTest, BeforeAnyGameATrainAndTheContactFormReachedFromTheMainMenuOfferBackToIt) {
   for (const bool touch : {false, true}) {
     Start(Number(SceneId::MainMenu));
@@ -332,33 +266,6 @@ TEST_F(TourTest, BeforeAnyGameATrainAndTheContactFormReachedFromTheMainMenuOffer
     EXPECT_EQ(engine::log::ErrorCount(), 0u);
     runtime.reset();
   }
-}
-
-TEST_F(TourTest, TheClassicEditionsTapMenuOpensEachOfItsGamesByATapAndBackLeadsToIt) {
-  edition = "classic";
-  Start(std::nullopt);
-  ASSERT_TRUE(Reach(SceneId::OlderTapMenu, 30)) << "the splash lets in the tap menu";
-  const std::set<int> games{Number(SceneId::Silhouettes), Number(SceneId::Aeroplane),   Number(SceneId::GoodNight),
-                            Number(SceneId::Pizza),       Number(SceneId::FruitBasket), Number(SceneId::FoodMenu)};
-  std::set<int> reached;
-  for (size_t item = 0; item < games.size(); ++item) {
-    Frames(30);
-    const auto menus = world().FindObjectsOfType<kivro::MenuController>();
-    ASSERT_EQ(menus.size(), 1u) << "before item " << item;
-    ASSERT_EQ(menus.front()->gameTransform.size(), games.size());
-    engine::Transform* icon = menus.front()->gameTransform[item].Get();
-    ASSERT_NE(icon, nullptr) << "item " << item;
-    Tap(icon->position(), item % 2 == 1);
-    ASSERT_TRUE(FramesUntil([&] { return Active() != Number(SceneId::OlderTapMenu); }, 10))
-        << "item " << item << " opens its game";
-    const int game = Active();
-    EXPECT_TRUE(games.contains(game)) << "item " << item << " opened scene " << game;
-    reached.insert(game);
-    Frames(15);
-    TapBack(item % 2 == 0);
-    ASSERT_TRUE(Reach(SceneId::OlderTapMenu)) << "Back from game " << game << " leads to the tap menu";
-  }
-  EXPECT_EQ(reached, games) << "each item opens a game of its own";
 }
 
 TEST_F(TrainTest, ATapOnAGameNotBuiltYetLeavesTheTrainRunning) {

@@ -103,7 +103,9 @@ void BuildAnimalHousesMenu(engine::Scene& scene) {
                               {AnimalHouses(4), "houses/cage", "blue"},
                               {AnimalHouses(5), "houses/igloo", "purple"},
                               {AnimalHouses(6), "houses/web", "pink"},
-                              {AnimalHouses(7), "houses/tree-autumn", "red"}}});
+                              {AnimalHouses(7), "houses/tree-autumn", "red"},
+                              {SceneId::Feeding, "menu/game-feeding", "orange"},
+                              {SceneId::Heads, "heads/body-bear-purple", "yellow", "heads/head-bear-purple"}}});
 }
 
 }  // namespace scenes

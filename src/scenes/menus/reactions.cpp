@@ -9,6 +9,7 @@
 #include "menus/animators.h"
 #include "menus/bone_swings.h"
 #include "menus/choreographies.h"
+#include "menus/older_menus.h"
 #include "scenes/kit/kit.h"
 
 namespace scenes {
@@ -178,8 +179,10 @@ void DriftingClouds(Stage& stage, float y, float size) {
   sky.maxSpeed = 0.35f;
   for (const Vec2 at : {Vec2{5, y + 0.6f * size}, Vec2{-6, y}, Vec2{13, y - 0.8f * size}}) {
     kivro::Cloud cloud;
-    cloud.cloud =
-        stage.Picture("title/cloud", {.at = at, .order = kit::Order::Scenery, .scale = 0.7f * size}).transform();
+    engine::Object& picture =
+        stage.Picture("title/cloud", {.at = at, .order = kit::Order::Scenery, .scale = 0.7f * size});
+    picture.Add<kivro::Invisible>();
+    cloud.cloud = picture.transform();
     sky.clouds.push_back(cloud);
   }
 }
@@ -208,6 +211,11 @@ void DressLocomotive(Stage& stage, engine::Transform& body) {
                                 .order = order + 2,
                                 .scale = 0.55f,
                                 .parent = &lights.transform()});
+  // The engine starts with a big puff of smoke that thins away as the train rolls in.
+  stage
+      .Picture("title/cloud",
+               {.at = {-1.7f, 3.9f}, .order = order - 1, .scale = 0.55f, .parent = &body, .name = "Puff"})
+      .Add<kivro::Invisible2>();
   // Two puffs of smoke over the chimney swell and shrink, and sway.
   for (int i = 0; i < 2; ++i) {
     const float step = static_cast<float>(i);

@@ -31,7 +31,8 @@ engine::Object& TapReaction(Stage& stage, MenuCategory category, engine::Transfo
 /// Twinkling stars over the sky of a menu, between the heights `low` and `high`.
 void SkyTwinkles(Stage& stage, float low, float high, float size);
 
-/// Clouds that drift slowly leftward across a menu's sky and come back from the right.
+/// Clouds that fade in as the menu opens, then drift slowly leftward across its sky and come back
+/// from the right.
 void DriftingClouds(Stage& stage, float y, float size);
 
 /// Dresses the train's locomotive (its sprite under `body`, scaled like it): Kivro waves from the cab,

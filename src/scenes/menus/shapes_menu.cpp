@@ -14,6 +14,7 @@ void BuildShapesMenu(engine::Scene& scene) {
                               {SceneId::ShapeSorting, "wooden/sorter", "purple"},
                               {SceneId::ShapeVehicles, "vehicles/car-yellow", "yellow"},
                               {SceneId::WoodenForms, "wooden/block.1-red", "pink"},
+                              {SceneId::Pairs, "menu/game-pairs", "green"},
                               {SceneId::Buildings, "buildings/castle-tower", "red"}}});
 }
 

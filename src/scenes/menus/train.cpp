@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "engine/resources.h"
+#include "menus/older_menus.h"
 #include "menus/screen_scroll.h"
 #include "scenes/kit/kit.h"
 #include "scenes/menus/menus.h"
@@ -53,6 +54,38 @@ engine::Object& Fitted(Stage& stage, const std::string& path, engine::Vec2 box, 
     o.transform().localPosition += engine::Vec3(pivotOffset, 0);
   }
   return o;
+}
+
+/// The gap between a picture and the part lifted above it, in units of the pictures as baked.
+constexpr float LiftGap = 0.2f;
+
+/// Where a sprite's drawing lies around its pivot, in units: its lower left and upper right.
+void Extent(const engine::Object& o, engine::Vec2& low, engine::Vec2& high) {
+  low = high = engine::Vec2(0);
+  if (const auto* r = o.Get<engine::SpriteRenderer>(); r != nullptr && r->sprite) {
+    low = -r->sprite->pivot * r->sprite->size;
+    high = low + r->sprite->size;
+  }
+}
+
+/// `lower` with `upper` lifted above it, the pair scaled to fit `box` and centred on `place.at`.
+void FittedPair(Stage& stage, const std::string& lower, const std::string& upper, engine::Vec2 box,
+                const Place& place) {
+  engine::Object& pair = stage.Empty("Picture", {.at = place.at, .parent = place.parent});
+  engine::Object& bottom = stage.Picture(lower, {.order = place.order, .parent = &pair.transform()});
+  engine::Object& top = stage.Picture(upper, {.order = place.order, .parent = &pair.transform()});
+  engine::Vec2 bottomLow, bottomHigh, topLow, topHigh;
+  Extent(bottom, bottomLow, bottomHigh);
+  Extent(top, topLow, topHigh);
+  const float topAt = bottomHigh.y + LiftGap - topLow.y;
+  top.transform().localPosition.y = topAt;
+  const engine::Vec2 low{std::min(bottomLow.x, topLow.x), bottomLow.y};
+  const engine::Vec2 high{std::max(bottomHigh.x, topHigh.x), topAt + topHigh.y};
+  const engine::Vec2 size = high - low;
+  if (size.x <= 0 || size.y <= 0) return;
+  const float scale = std::min(box.x / size.x, box.y / size.y);
+  pair.transform().localScale = engine::Vec3(scale);
+  pair.transform().localPosition -= engine::Vec3((low + high) * 0.5f * scale, 0);
 }
 
 /// The loose wheels: direct children of the car, so that they turn as the train runs.
@@ -108,7 +141,12 @@ void BuildTrain(engine::Scene& scene, const TrainMenu& train) {
     engine::Object& car = stage.Template("Car");
     Wheels(stage, car, entry.colour, -WheelsAt, WheelsAt, carScale);
     engine::Object& body = Body(stage, car, "menu/wagon-" + entry.colour, carScale);
-    Fitted(stage, entry.picture, WindowSize, {.at = {0, WindowHeight}, .order = 5, .parent = &body.transform()});
+    const Place window{.at = {0, WindowHeight}, .order = 5, .parent = &body.transform()};
+    if (entry.lifted.empty()) {
+      Fitted(stage, entry.picture, WindowSize, window);
+    } else {
+      FittedPair(stage, entry.picture, entry.lifted, WindowSize, window);
+    }
     kivro::SceneSprite record;
     record.objectSprite = car;
     record.partPrefab = TapReaction(stage, train.category, level, frame);
@@ -119,6 +157,8 @@ void BuildTrain(engine::Scene& scene, const TrainMenu& train) {
   Wheels(stage, locomotive, "red", -1.6f, 1.3f, carScale);
   DressLocomotive(stage, Body(stage, locomotive, "menu/engine", carScale).transform());
   scroll.locomotive = locomotive;
+  // A launching tap whitens the screen while the game loads.
+  stage.Empty("Veil").Add<kivro::Invisible1>();
   // Where the train is the edition's main menu, it also has the parents' area.
   const auto& edition = kivro::SceneManagerExtra::buildGroup;
   if (edition && edition->mainMenuId == Number(train.menu)) ParentsArea(stage);

@@ -15,6 +15,9 @@ struct TrainCar {
   SceneId game;
   std::string picture;  // a baked picture, fitted into the car's window
   std::string colour;   // a variant of menu/wagon and menu/wheel
+  /// Optional: a second picture shown a little above the first, as the part that the game puts
+  /// onto it (a head above its body); the two are fitted into the window together.
+  std::string lifted{};
 };
 
 struct TrainMenu {
