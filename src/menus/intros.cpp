@@ -487,10 +487,4 @@ void splashFalshcardsController::WordStep(int step) {
 
 // The plain splash.
 
-void PlainSplash::Start() {
-  SceneManagerExtra::StartService();
-  CommonStart(SceneManagerExtra::MapScene(kMainMenuScene));  // the plain splash maps, as a title does
-  ReleaseAfter(*this, seconds);
-}
-
 }  // namespace kivro

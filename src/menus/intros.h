@@ -131,11 +131,4 @@ class splashFalshcardsController : public engine::Behaviour<splashFalshcardsCont
   void WordStep(int step);
 };
 
-/// The plain splash of the classic edition: its picture for a moment, then the main menu.
-class PlainSplash : public engine::Behaviour<PlainSplash>, public IntroBase {
- public:
-  float seconds = 2;
-  void Start() override;
-};
-
 }  // namespace kivro

@@ -104,6 +104,7 @@ TEST_F(CaptionsTest, EveryMenuAndIntroCaptionFitsItsPlaceInEveryLanguageWithNoGl
       for (int frame = 0; frame < 20 / kFrame && world().activeScene().buildIndex() == first; ++frame) {
         last = Captions();
         if (sheets != nullptr && frame == 200) Photograph(sheet);
+        if (frame == 250) TapButton("Play");  // the plain splash waits for its button
         Frames(1);
       }
       EXPECT_NE(world().activeScene().buildIndex(), first) << where << ": the intro ends";

@@ -239,8 +239,7 @@ TEST_P(EachEdition, OpensItsMenuThenAGameAndBackLeadsToTheMenu) {
     edition = c.name;
     Start(std::nullopt, true);
     const int menuIndex = kivro::SceneManagerExtra::MapScene(kivro::kMainMenuScene);
-    ASSERT_TRUE(FramesUntil([&] { return world().activeScene().buildIndex() == menuIndex && MenuReady(); }, 40))
-        << c.name << ": the first scene lets in the main menu";
+    ASSERT_TRUE(OpenMainMenu(false)) << c.name << ": the first scene lets in the main menu";
     Frames(20);
     if (c.viaMainMenu) {
       TapOffered();
@@ -262,6 +261,19 @@ TEST_P(EachEdition, OpensItsMenuThenAGameAndBackLeadsToTheMenu) {
     }
     EXPECT_EQ(engine::log::ErrorCount(), 0u) << c.name;
   }
+}
+
+TEST_F(EditionTest, TheClassicSplashWaitsForItsPlayButton) {
+  edition = "classic";
+  Start(std::nullopt, true);
+  Frames(static_cast<int>(10 / kFrame));
+  EXPECT_EQ(world().activeScene().buildIndex(), 0) << "the splash stays until play is pressed";
+  Tap({6, -5, 0}, true);  // beside the button
+  Frames(static_cast<int>(3 / kFrame));
+  EXPECT_EQ(world().activeScene().buildIndex(), 0) << "a tap beside the button opens nothing";
+  ASSERT_TRUE(TapButton("Play", true));
+  EXPECT_TRUE(FramesUntil([&] { return Active() == Number(SceneId::OlderTapMenu) && MenuReady(); }, 5))
+      << "play lets in the tap menu";
 }
 
 TEST_P(EachEdition, TapsThroughItsMenusReachEveryGameThatItsTableLists) {

@@ -12,6 +12,7 @@
 #include "engine/audio.h"
 #include "engine/resources.h"
 #include "engine/text.h"
+#include "engine/widgets.h"
 #include "menus/ambient_movers.h"
 #include "menus/caption_fit.h"
 #include "scenes/families.h"
@@ -19,6 +20,7 @@
 #include "scenes/menus/menus.h"
 #include "shell/animation_controller.h"
 #include "shell/localization.h"
+#include "shell/scene_loaders.h"
 
 namespace scenes {
 namespace {
@@ -366,14 +368,36 @@ void BuildAnimalHousesIntro(engine::Scene& scene) {
   c.audioSource = voice;
 }
 
+/// The splash's play button: its canvas's reference pixels, and the button's size and place in them.
+constexpr Vec2 SplashCanvas{560, 315};
+constexpr float PlaySide = 86;
+constexpr float PlayAbove = 62;  // from the bottom edge to the button's middle
+
 void BuildSplash(engine::Scene& scene) {
   Stage stage(scene);
   kit::Services(stage.world());
   kit::SceneType(stage, "Title", Number(SceneId::MainMenu));
   kit::Camera(stage);
   stage.Picture("title/sky", {.z = 5, .order = kit::Order::Backdrop, .scale = 1.2f});
-  stage.Picture("title/logo", {.at = {0, 0.5f}, .order = kit::Order::Effect});
-  stage.Empty("Splash").Add<kivro::PlainSplash>();
+  stage.Picture("title/logo", {.at = {0, 1.4f}, .order = kit::Order::Effect});
+  auto& splash = stage.Empty("Splash").Add<kivro::SplashScreenController>();
+  // The menu comes in when the child presses play.
+  engine::World& world = stage.world();
+  engine::Object& canvasObject = stage.Empty("SplashCanvas");
+  auto& canvas = canvasObject.Add<engine::Canvas>();
+  canvas.referenceResolution = SplashCanvas;
+  canvas.sortingOrder = kit::Order::Celebration;
+  engine::Object& play = world.CreateObject("Play", &canvasObject.transform());
+  auto& rect = play.Add<engine::RectTransform>();
+  rect.anchorMin = rect.anchorMax = {0.5f, 0};
+  rect.anchoredPosition = {0, PlayAbove};
+  rect.sizeDelta = {PlaySide, PlaySide};
+  auto& face = play.Add<engine::Image>();
+  face.sprite = Stage::Sprite("kit/play");
+  face.preserveAspect = true;
+  play.Add<engine::Button>().AddListener([owner = engine::Ref<kivro::SplashScreenController>(&splash)] {
+    if (auto* s = owner.Get()) s->OpenMenu();
+  });
 }
 
 }  // namespace
