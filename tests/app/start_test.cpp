@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "app/runtime.h"
+#include "shell/scene_manager.h"
 
 namespace {
 
@@ -43,17 +46,26 @@ TEST(StartTest, BadInputGivesOneClearLine) {
   }
 }
 
-TEST(StartTest, EveryEditionHasATableThatStarts) {
+TEST(StartTest, EveryEditionStartsFromItsOwnTableInTheSceneThatItsTableNamesFirst) {
   for (const std::string& name : app::EditionNames()) {
     app::Options o = Base();
     o.edition = name;
+    std::unique_ptr<app::Runtime> runtime;
     try {
-      app::Runtime runtime(o);
-      SUCCEED();
+      runtime = std::make_unique<app::Runtime>(o);
     } catch (const app::StartError& e) {
-      // Editions whose tables are not written yet say so clearly.
-      EXPECT_NE(std::string(e.what()).find(name == "Wendor" ? "rezirarur" : name), std::string::npos) << e.what();
+      ADD_FAILURE() << name << ": " << e.what();
+      continue;
     }
+    runtime->Start();
+    runtime->Frame(1.0 / 30);
+    const auto& table = kivro::SceneManagerExtra::buildGroup;
+    ASSERT_TRUE(table) << name << ": the first scene brings up the scene service with the table";
+    EXPECT_EQ(table->bundle, "org.kivro." + std::string(name == "Wendor" ? "rezirarur" : name)) << name;
+    const engine::Scene& first = runtime->world().activeScene();
+    EXPECT_EQ(first.buildIndex(), 0) << name;
+    EXPECT_EQ(first.name(), std::filesystem::path(table->splashScenePath).filename().string()) << name;
+    runtime.reset();
   }
 }
 

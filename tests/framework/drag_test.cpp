@@ -130,7 +130,6 @@ TEST_F(DragTest, RefusedDropShakesThenReturnsAndAGrabInTheReturnStopsIt) {
 
 TEST_F(DragTest, DefaultFlagsSnapOntoTheRememberedTargetWhileDragged) {
   Transform& item = Picture("item", {-6, 0, 0});
-  std::string spoken;
   auto d = Draggable(item, [](Transform& t, Transform&) { return t.name() == "mine"; });
   Target("other", {-3, 2, 0});
   Target("mine", {2, 0, 0});

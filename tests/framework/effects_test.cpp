@@ -60,13 +60,19 @@ TEST_F(ReactionTest, ATapBouncesTheDecorationThenCoolsDown) {
   EXPECT_NEAR(smallest, 2 / 1.05f, 0.015f) << "then down towards 1/1.05 of it";
   EXPECT_TRUE(Near(decoration->localScale, {2, 2, 1})) << "and exactly back";
 
+  // A second tap in the middle of the bounce, within the half second: the cool-down runs on, and
+  // the bounce still ends exactly where the decoration stood.
+  FramesUntil([&] { return reaction->lastclickTime <= 0; }, 1);
   Tap({0, 0, 0});
   const float cool = reaction->lastclickTime;
-  Frames(1);
-  Tap({0, 0, 0});  // within half a second of the reaction
-  Frames(4);
-  EXPECT_TRUE(Near(decoration->localScale, {2, 2, 1}, 0.11f));
-  EXPECT_LE(reaction->lastclickTime, cool) << "no new reaction while cooling down";
+  ASSERT_GT(cool, 0.4f) << "the tap after the cool-down reacts";
+  const double tapped = world.time.time;
+  Frames(2);
+  Tap({0, 0, 0});
+  EXPECT_NEAR(reaction->lastclickTime, cool - (world.time.time - tapped), 0.025f)
+      << "the second tap starts no reaction of its own";
+  Frames(15);
+  EXPECT_TRUE(Near(decoration->localScale, {2, 2, 1})) << "no second bounce from the middle of the first";
 }
 
 TEST_F(ReactionTest, NothingReactsWhileAnItemIsDragged) {

@@ -61,18 +61,22 @@ TEST_P(FindNumberTest, SixRowsOfBubblesToTheCelebration) {
     }
     engine::Transform* right = Bubble(*game, true);
     ASSERT_NE(right, nullptr) << "level " << level;
-    engine::Transform* fish = &right->GetChild(1);
-    const engine::Vec3 at = right->position();
-    Tap(finger, at);
+    const engine::Ref<engine::Transform> bubble(right);
+    const engine::Ref<engine::Transform> fish(&right->GetChild(1));
+    const engine::Transform* row = right->parent();
+    Tap(finger, right->position());
     ++found;
-    EXPECT_NE(fish->parent(), nullptr);
-    EXPECT_NE(fish->parent()->object().name, "Bubble") << "the fish is set free";
+    EXPECT_FALSE(bubble) << "the bubble bursts";
+    ASSERT_TRUE(fish) << "its fish stays";
+    EXPECT_EQ(fish->parent(), row) << "the fish is set free into its row";
     if (game->Ending()) {
-      // Taps while the row swims off change nothing; the next level comes once.
-      Tap(finger, at);
-      Tap(finger, {0, 0, 0});
+      // The next level comes once, and stays, while the row swims off and after.
       ASSERT_TRUE(FramesUntil([&] { return game->level != level || game->Ended(); }, 6));
-      EXPECT_TRUE(game->Ended() || game->level == level + 1);
+      Frames(static_cast<int>(3 / kFrame));
+      EXPECT_TRUE(game->Ended() || game->level == level + 1) << "after level " << level;
+      int shown = 0;
+      for (int k = 0; k < game->levels->childCount(); ++k) shown += game->levels->GetChild(k).object().activeSelf();
+      EXPECT_EQ(shown, 1) << "one row at a time, after level " << level;
     }
     ASSERT_LE(found, 30);
   }

@@ -1,8 +1,11 @@
 // The animal jigsaws, built by the runtime and played by pointer events alone.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/runtime.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/render.h"
 #include "framework/celebration.h"
 #include "games/numbers_puzzles_cards/jigsaw/jigsaw_game.h"
@@ -39,11 +42,34 @@ TEST_F(JigsawSceneTest, FourPicturesArePutTogetherByPointerToTheCelebration) {
 
   // Until its flight ends a piece stays where it is, even when dragged.
   ASSERT_EQ(game.dragebleObjects.size(), 4u);
-  const auto early = game.dragebleObjects[0];
-  EXPECT_FALSE(early->active);
+  Frames(static_cast<int>(1 / kFrame));  // grown in, not yet flown
+  // The pieces overlap where they grow: the finger goes to one that is in front at its middle.
+  std::shared_ptr<Puzzle::Game1::DragObject> early;
+  for (const auto& piece : game.dragebleObjects) {
+    const engine::Vec3 at = piece->transform->position();
+    const engine::Collider2D* hit = engine::physics::OverlapPoint({at.x, at.y});
+    if (hit != nullptr && &hit->transform() == piece->transform.Get()) early = piece;
+  }
+  ASSERT_NE(early, nullptr);
+  ASSERT_FALSE(early->active);
+  const engine::Vec3 before = early->transform->position();
+  finger.Press(Screen(before));
+  Frames(2);
+  bool dragged = early->isDraging;
+  for (int i = 1; i <= 12; ++i) {
+    finger.Move(Screen(before + engine::Vec3(0, -0.4f * static_cast<float>(i), 0)));
+    Frames(1);
+    dragged = dragged || early->isDraging;
+  }
+  finger.Release();
+  Frames(1);
+  EXPECT_FALSE(dragged) << "a piece still to fly is not taken by the finger";
+  EXPECT_LT(glm::distance(early->transform->position(), before), 0.05f) << "it stayed where it was";
+  ASSERT_FALSE(early->active) << "the drag came before the flight";
 
   // A piece dropped on another piece's place goes back to its resting place.
   ASSERT_TRUE(FramesUntil([&] { return AllActive(game); }, 6));
+  EXPECT_LT(glm::distance(early->transform->position(), early->startPosition), 0.05f) << "it flew to its place";
   const auto first = game.dragebleObjects[0];
   engine::Transform* wrong = SlotNamed(game, "2");
   ASSERT_NE(wrong, nullptr);

@@ -2,7 +2,10 @@
 // fitting, fades, the tween wrappers, the message panel, the title, the loaders and the back
 // button.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/app.h"
@@ -16,6 +19,7 @@
 #include "shell/scene_manager.h"
 #include "shell/small_components.h"
 #include "shell/statistics.h"
+#include "shell/statistics_clients.h"
 #include "shell_fixture.h"
 
 namespace kivro::testing {
@@ -179,6 +183,9 @@ class TitleTest : public ComponentsTest {
  protected:
   void SetUp() override {
     ComponentsTest::SetUp();
+    // The title starts the statistics, whose local log goes into a folder of the test's own.
+    std::filesystem::create_directories(statistics);
+    LocalEventLog::Use(std::make_unique<LocalEventLog>(statistics / "statistics.jsonl"));
     engine::Application::identifier = "org.kivro.rezirarur";
     SceneManagerExtra::buildGroup = std::make_shared<BuildGroup>(
         BuildGroup::Parse("bundle,0,org.kivro.rezirarur,main,0,31,Scenes/Menu,31,31", "t", true));
@@ -187,7 +194,12 @@ class TitleTest : public ComponentsTest {
   void TearDown() override {
     SceneManagerExtra::buildGroup.reset();
     ComponentsTest::TearDown();
+    LocalEventLog::Use(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(statistics, ignored);
   }
+  const std::filesystem::path statistics =
+      std::filesystem::temp_directory_path() / ("kivro-title-" + std::to_string(::getpid()));
 };
 
 TEST_F(TitleTest, WithoutAVideoTheTitleLetsTheMenuInAfterItsStall) {
