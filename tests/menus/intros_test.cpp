@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/render.h"
 #include "engine/resources.h"
+#include "framework/bubbles.h"
 #include "menu_fixture.h"
 #include "support/drawn_box.h"
 
@@ -133,6 +135,23 @@ TEST_F(IntroTest, EachAnimalHouseLandsWithItsAnimalInTheDoorway) {
     EXPECT_TRUE(animal.min.x >= low.x && animal.max.x <= high.x && animal.min.y >= low.y && animal.max.y <= high.y)
         << house->name() << ": its animal " << animal << " stands within it";
   }
+}
+
+TEST_F(IntroTest, OnTheReefBubblesRiseAndATappedBubbleLetsItsStarfishSinkAway) {
+  Start(Number(SceneId::NumbersIntro));
+  auto* boom = world().FindObjectOfType<kivro::BubbleBoom>();
+  ASSERT_NE(boom, nullptr);
+  engine::Transform& starfish = *boom->transform().parent();
+  const engine::Vec3 at = boom->transform().position();
+  Frames(static_cast<int>(4 / kFrame));
+  int rising = 0;
+  for (const kivro::Bubble* b : world().FindObjectsOfType<kivro::Bubble>()) rising += b->object().activeInHierarchy();
+  EXPECT_GT(rising, 0) << "bubbles have risen within the first seconds";
+  Tap(at, true);
+  Frames(static_cast<int>(1 / kFrame));
+  EXPECT_LT(starfish.position().y, at.y - 2) << "the starfish sinks once its bubble bursts";
+  EXPECT_EQ(boom->transform().childCount(), 0) << "the pop has been set free";
+  EXPECT_EQ(engine::log::ErrorCount(), 0u);
 }
 
 }  // namespace

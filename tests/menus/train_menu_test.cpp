@@ -13,6 +13,7 @@
 #include "engine/render.h"
 #include "engine/storage.h"
 #include "menu_fixture.h"
+#include "menus/older_menus.h"
 #include "menus/screen_scroll.h"
 #include "playtest/fingers.h"
 #include "scenes/all_scenes.h"
@@ -71,6 +72,31 @@ TEST_F(TrainTest, TheCarNextToTheEngineComesFirstAndATapLaunchesItsGameAfterTheW
       << "not before 2.5 seconds";
   const int game = kivro::SceneManagerExtra::MapScene(Number(SceneId::Silhouettes));
   EXPECT_TRUE(FramesUntil([&] { return world().activeScene().buildIndex() == game; }, 15));
+}
+
+/// The alpha of a sprite's colour as drawn: its material's, which the fades write.
+float Alpha(const engine::Object& o) {
+  const auto* r = o.Get<engine::SpriteRenderer>();
+  return r != nullptr && r->material ? r->material->color.a : -1;
+}
+
+TEST_F(TrainTest, CloudsFadeInTheEnginePuffsAndALaunchingTapWhitensTheScreen) {
+  Start(Number(SceneId::ShapesMenu), true);
+  const auto clouds = world().FindObjectsOfType<kivro::Invisible>();
+  ASSERT_FALSE(clouds.empty());
+  const engine::Object* puff = world().Find("Puff");
+  ASSERT_NE(puff, nullptr);
+  auto* veil = world().FindObjectOfType<kivro::Invisible1>();
+  ASSERT_NE(veil, nullptr);
+  EXPECT_LT(Alpha(clouds.front()->object()), 0.3f) << "the clouds start clear";
+  ASSERT_TRUE(FramesUntil([&] { return Menu()->started(); }, 3));
+  for (const auto* cloud : clouds) EXPECT_NEAR(Alpha(cloud->object()), 1, 0.01f) << "and are there in a second";
+  EXPECT_NEAR(Alpha(*puff), 0.05f, 0.01f) << "the first puff has thinned away";
+  Frames(30);
+  EXPECT_EQ(veil->color.a, 0) << "no veil before a launch";
+  Tap(Window(*TopCar()));
+  EXPECT_TRUE(FramesUntil([&] { return veil->color.a >= 0.99f; }, 1.5)) << "the tap whitens the screen in a second";
+  EXPECT_EQ(veil->color.r + veil->color.g + veil->color.b, 3) << "with white";
 }
 
 TEST_F(TrainTest, TheFirstMenuBringsUpTheStatisticsWhichSeeTheGameItLaunches) {

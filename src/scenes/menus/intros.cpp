@@ -13,11 +13,14 @@
 #include "engine/resources.h"
 #include "engine/text.h"
 #include "engine/widgets.h"
+#include "framework/bubbles.h"
 #include "menus/ambient_movers.h"
 #include "menus/caption_fit.h"
+#include "menus/older_menus.h"
 #include "scenes/families.h"
 #include "scenes/kit/kit.h"
 #include "scenes/menus/menus.h"
+#include "scenes/underwater/sea.h"
 #include "shell/animation_controller.h"
 #include "shell/localization.h"
 #include "shell/scene_loaders.h"
@@ -185,9 +188,35 @@ void BuildBigSmallIntro(engine::Scene& scene) {
   c.audioSource = voice;
 }
 
+/// The reef's bubbles: bubbles rise soon after the intro begins and in bursts afterwards, and a
+/// bubble holding a starfish drifts at the side; a tap bursts it and the starfish sinks away.
+void ReefBubbles(Stage& stage) {
+  engine::Object& bubble = stage.Template("AmbientBubble", "kit/bubble");
+  bubble.Get<engine::SpriteRenderer>()->sortingOrder = kit::Order::Scenery;
+  auto& ambient = bubble.Add<kivro::Bubble>();
+  engine::Object& pop = stage.Template("BubblePop", "kit/bubble-pop");
+  pop.Get<engine::SpriteRenderer>()->sortingOrder = kit::Order::Scenery;
+  sea::FadingPop(pop);
+  auto& spawner = stage.Empty("Bubbles").Add<kivro::BubbleAnim>();
+  spawner.bubblePrefab = &ambient;
+  spawner.particlePrefab = pop.transform();
+
+  engine::Object& starfish =
+      stage.Picture("underwater/starfish", {.at = {-9, 3.6f}, .order = kit::Order::Item, .rotation = 12});
+  engine::Object& held = stage.Picture(
+      "kit/bubble",
+      {.order = kit::Order::Item + 1, .scale = 1.8f, .parent = &starfish.transform(), .pick = Pick::Circle});
+  engine::Object& burst =
+      stage.Picture("kit/bubble-pop", {.order = kit::Order::Item + 2, .parent = &held.transform(), .active = false});
+  sea::FadingPop(burst);
+  burst.Add<engine::AudioSource>();
+  held.Add<kivro::BubbleBoom>().audio = Clip("effects/pop");
+}
+
 void BuildNumbersIntro(engine::Scene& scene) {
   Stage stage(scene);
   Basics(stage, "reef", "numbers", false);
+  ReefBubbles(stage);
   engine::Object& o = stage.Empty("SplashNumbers");
   auto& c = o.Add<kivro::SplashNumbers>();
   engine::Object& submarine = stage.Picture("menu/submarine", {.at = {25, 0}, .order = kit::Order::Item});

@@ -64,12 +64,18 @@ class PopFade : public engine::Behaviour<PopFade> {
   engine::Vec3 size_{1};
 };
 
+}  // namespace
+
+void FadingPop(engine::Object& pop) { pop.Add<PopFade>(); }
+
+namespace {
+
 void AmbientBubbles(Stage& stage) {
   engine::Object& bubble = stage.Template("AmbientBubble", "kit/bubble");
   bubble.Get<engine::SpriteRenderer>()->sortingOrder = kit::Order::Scenery;
   auto& ambient = bubble.Add<kivro::UnderwaterBubble>();
   engine::Object& pop = stage.Template("BubblePop", "kit/bubble-pop");
-  pop.Add<PopFade>();
+  FadingPop(pop);
   engine::Object& spawner = stage.Empty("Bubbles");
   auto& manager = spawner.Add<kivro::UnderWaterBubbleManager>();
   manager.bubblePrefab = &ambient;

@@ -43,6 +43,9 @@ void SeaBedSides(Stage& stage);
 /// it turned -90 degrees about x, so the burst sits on a child that turns it back to face the camera.
 engine::Transform& BubbleBurst(Stage& stage);
 
+/// Makes `pop`, a picture of a popped bubble, fly apart and fade out once it is shown.
+void FadingPop(engine::Object& pop);
+
 /// Hooks a number drag game up to its scene: the holder of its levels (or of its places), its
 /// start slots, its card template, and the hint hand, celebration and right-answer effect of `basics`.
 void HookDragGame(Underwater::NumberDragFlow& game, const kit::Game& basics, engine::Transform& levels,
