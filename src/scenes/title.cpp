@@ -1,10 +1,12 @@
 // The first scenes: the title with its intro video.
 #include "engine/audio.h"
 #include "engine/video.h"
+#include "engine/widgets.h"
 #include "scenes/families.h"
 #include "scenes/kit/kit.h"
 #include "shell/scene_loaders.h"
 #include "shell/scene_manager.h"
+#include "shell/statistics.h"
 
 namespace scenes {
 namespace {
@@ -42,6 +44,19 @@ void BuildTitle(engine::Scene& scene) {
   auto& controller = title.Add<kivro::TitlescreenController>();
   controller.videoPlayer = video;
   controller.plane = plane.transform();
+  title.Add<kivro::SocialSdkManager>();
+
+  // At the start of the run, a tap anywhere on the intro goes straight on to the menu.
+  engine::Object& canvasObject = stage.Empty("TitleCanvas");
+  canvasObject.Add<engine::Canvas>().sortingOrder = kit::Order::Celebration;
+  engine::Object& skip = stage.world().CreateObject("Skip", &canvasObject.transform());
+  skip.SetActive(false);
+  skip.Add<engine::RectTransform>().Fill();
+  skip.Add<engine::Image>().color = engine::Color{1, 1, 1, 0};  // clear, but it catches the tap
+  skip.Add<engine::Button>().AddListener([owner = engine::Ref<kivro::TitlescreenController>(&controller)] {
+    if (auto* t = owner.Get()) t->LoadSceneMonualy();
+  });
+  title.Add<kivro::MenuLoad>().game = skip;
 }
 
 }  // namespace

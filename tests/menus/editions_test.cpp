@@ -5,6 +5,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "menus/screen_scroll.h"
 #include "scenes/all_scenes.h"
 #include "shell/scene_manager.h"
+#include "shell/statistics_clients.h"
 
 namespace {
 
@@ -261,6 +265,36 @@ TEST_P(EachEdition, OpensItsMenuThenAGameAndBackLeadsToTheMenu) {
     }
     EXPECT_EQ(engine::log::ErrorCount(), 0u) << c.name;
   }
+}
+
+TEST_F(EditionTest, ATapOnTheTitleGoesStraightOnToTheMainMenu) {
+  Start(std::nullopt, true);
+  ASSERT_EQ(world().activeScene().buildIndex(), 0);
+  EXPECT_TRUE(kivro::SocialClient::Instance().IsInitialized()) << "the title starts the social client";
+  Frames(15);
+  ASSERT_TRUE(TapButton("Skip", true));
+  EXPECT_TRUE(FramesUntil([&] { return Active() == Number(SceneId::MainMenu); }, 0.5))
+      << "at once, not when the intro ends";
+}
+
+TEST_F(EditionTest, EachTrainReportsItsCategoryWhenItOpens) {
+  const std::filesystem::path log = dataDir / "events.jsonl";
+  std::filesystem::create_directories(dataDir);
+  kivro::LocalEventLog::Use(std::make_unique<kivro::LocalEventLog>(log));
+  // The title starts the statistics' clients, and the main menu brings up the statistics object.
+  Start(std::nullopt);
+  ASSERT_TRUE(TapButton("Skip"));
+  ASSERT_TRUE(FramesUntil([&] { return Active() == Number(SceneId::MainMenu); }, 2));
+  Frames(5);
+  kivro::SceneManagerExtra::LoadScene(Number(SceneId::ShapesMenu));
+  Frames(5);
+  kivro::LocalEventLog::Use(nullptr);
+  std::ifstream in(log);
+  bool reported = false;
+  for (std::string line; std::getline(in, line);)
+    reported = reported || (line.find("\"game_start\"") != std::string::npos &&
+                            line.find("\"Build index\":\"57\"") != std::string::npos);
+  EXPECT_TRUE(reported) << "the shapes train reports itself by its number";
 }
 
 TEST_F(EditionTest, TheClassicSplashWaitsForItsPlayButton) {

@@ -11,6 +11,7 @@
 #include "scenes/menus/trains.h"
 #include "shell/camera_aspect.h"
 #include "shell/scene_manager.h"
+#include "shell/statistics.h"
 
 namespace scenes {
 namespace {
@@ -159,6 +160,7 @@ void BuildTrain(engine::Scene& scene, const TrainMenu& train) {
   scroll.locomotive = locomotive;
   // A launching tap whitens the screen while the game loads.
   stage.Empty("Veil").Add<kivro::Invisible1>();
+  stage.Empty("Analytics").Add<kivro::AnalyticsDetection>();
   // Where the train is the edition's main menu, it also has the parents' area.
   const auto& edition = kivro::SceneManagerExtra::buildGroup;
   if (edition && edition->mainMenuId == Number(train.menu)) ParentsArea(stage);
