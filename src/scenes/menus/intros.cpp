@@ -24,6 +24,7 @@
 #include "shell/animation_controller.h"
 #include "shell/localization.h"
 #include "shell/scene_loaders.h"
+#include "shell/text_sizing.h"
 
 namespace scenes {
 namespace {
@@ -70,6 +71,7 @@ Transform& Word(Stage& stage, const std::string& key, engine::Color colour, Vec2
   text.shadow.color = {Ink.r, Ink.g, Ink.b, 0.35f};
   text.outline.color = Cream;
   text.sortingOrder = kit::Order::Effect;
+  o.Add<kivro::Text3dSort>().sort = kit::Order::Effect;  // in front of the cast that it passes
   o.Add<kivro::LocalizationElement>();
   return word.transform();
 }
