@@ -138,30 +138,6 @@ class EditionTest : public menutest::MenuTest {
     }
   }
 
-  /// Brings the strip's icon `name` to the middle by taps on its neighbours.
-  bool BringToMiddle(const std::string& name) {
-    for (int step = 0; step < 10; ++step) {
-      engine::Transform* middle = Menu()->MiddleIcon();
-      if (middle->name() == name) return true;
-      engine::Transform& strip = *middle->parent();
-      engine::Transform* target = strip.Find(name);
-      if (target == nullptr) return false;
-      const int toward = target->position().x > middle->position().x ? 1 : -1;
-      engine::Transform* neighbour = nullptr;
-      for (int i = 0; i < strip.childCount(); ++i) {
-        engine::Transform& icon = strip.GetChild(i);
-        const float dx = icon.position().x - middle->position().x;
-        if (&icon != middle && dx * static_cast<float>(toward) > 0 &&
-            (neighbour == nullptr || std::abs(dx) < std::abs(neighbour->position().x - middle->position().x)))
-          neighbour = &icon;
-      }
-      if (neighbour == nullptr) return false;
-      Tap(neighbour->position());
-      Frames(90);
-    }
-    return Menu()->MiddleIcon()->name() == name;
-  }
-
   void WalkStrip(std::set<int>& reached, const std::string& where, int depth) {
     const int here = world().activeScene().buildIndex();
     std::vector<std::string> icons;
@@ -174,21 +150,6 @@ class EditionTest : public menutest::MenuTest {
       Opened(reached, here, where + ", icon " + name, depth);
       if (HasFatalFailure()) return;
     }
-  }
-
-  /// Turns the wheel by a swipe; `way` 1 brings the cars further from the engine into view.
-  void Turn(float way) {
-    playtest::Finger finger(world().input, true, 2);
-    const engine::Vec2 size = world().input.screenSize;
-    const engine::Vec2 from{size.x * 0.6f, size.y * 0.55f};
-    finger.Press(from);
-    Frames(2);
-    for (int i = 1; i <= 10; ++i) {
-      finger.Move(from - engine::Vec2(way * size.x * 0.02f * static_cast<float>(i), 0));
-      Frames(1);
-    }
-    finger.Release();
-    Frames(40);
   }
 
   void WalkTrain(std::set<int>& reached, const std::string& where, int depth) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -70,6 +71,44 @@ class MenuTest : public RuntimeTestOf<> {
     Frames(1);
     finger.Release();
     Frames(1);
+  }
+  /// Turns a train's wheel by a swipe across the screen; `way` 1 brings the cars further from the
+  /// engine into view, -1 the others.
+  void Turn(float way, bool touch = true) {
+    playtest::Finger finger(world().input, touch, 2);
+    const engine::Vec2 size = world().input.screenSize;
+    const engine::Vec2 from{size.x * 0.6f, size.y * 0.55f};
+    finger.Press(from);
+    Frames(2);
+    for (int i = 1; i <= 10; ++i) {
+      finger.Move(from - engine::Vec2(way * size.x * 0.02f * static_cast<float>(i), 0));
+      Frames(1);
+    }
+    finger.Release();
+    Frames(40);
+  }
+  /// Brings the main menu's icon `name` to the middle by taps on its neighbours; whether it is there.
+  bool BringToMiddle(const std::string& name) {
+    for (int step = 0; step < 10; ++step) {
+      engine::Transform* middle = Menu()->MiddleIcon();
+      if (middle->name() == name) return true;
+      engine::Transform& strip = *middle->parent();
+      engine::Transform* target = strip.Find(name);
+      if (target == nullptr) return false;
+      const int toward = target->position().x > middle->position().x ? 1 : -1;
+      engine::Transform* neighbour = nullptr;
+      for (int i = 0; i < strip.childCount(); ++i) {
+        engine::Transform& icon = strip.GetChild(i);
+        const float dx = icon.position().x - middle->position().x;
+        if (&icon != middle && dx * static_cast<float>(toward) > 0 &&
+            (neighbour == nullptr || std::abs(dx) < std::abs(neighbour->position().x - middle->position().x)))
+          neighbour = &icon;
+      }
+      if (neighbour == nullptr) return false;
+      Tap(neighbour->position());
+      Frames(90);
+    }
+    return Menu()->MiddleIcon()->name() == name;
   }
   /// The middle of a car's window, where a child would tap it.
   engine::Vec3 Window(const engine::Transform& car) { return car.position() + car.up() * Menu()->multiplayUp; }

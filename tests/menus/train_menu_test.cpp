@@ -202,20 +202,11 @@ TEST_F(TrainTest, EveryCarOfEveryTrainCanBeTurnedIntoViewAndTappedAtEveryScreenS
         EXPECT_EQ(TopCar()->name(), std::to_string(Number(train.first))) << where << ": the first car on top";
         // Drag the wheel step by step to its other end, checking that each car passes the middle.
         std::set<std::string> seen{TopCar()->name()};
-        playtest::Finger finger(world().input, touch, 2);
         // A longer train is drawn smaller, so the same swipe turns it less; stop a little after the end.
         int afterAll = 3;
         for (int drag = 0; drag < 80 && afterAll > 0; ++drag) {
           if (seen.size() == cars) --afterAll;
-          const engine::Vec2 from{size.x * 0.6f, size.y * 0.55f};
-          finger.Press(from);
-          Frames(2);
-          for (int i = 1; i <= 10; ++i) {
-            finger.Move(from - engine::Vec2(size.x * 0.02f * static_cast<float>(i), 0));
-            Frames(1);
-          }
-          finger.Release();
-          Frames(40);
+          Turn(1, touch);
           for (const auto& car : Menu()->Cars()) {
             const float left = Screen(Window(*car) - engine::Vec3(3, 0, 0)).x;
             const float right = Screen(Window(*car) + engine::Vec3(3, 0, 0)).x;
@@ -241,30 +232,6 @@ class TourTest : public menutest::MenuTest {
  protected:
   bool Reach(SceneId id, double seconds = 20) {
     return FramesUntil([&] { return Active() == Number(id); }, seconds);
-  }
-  /// Taps the icon next to the middle one toward `name` until `name` is in the middle.
-  bool BringToMiddle(const std::string& name) {
-    for (int step = 0; step < 8; ++step) {
-      engine::Transform* middle = Menu()->MiddleIcon();
-      if (middle->name() == name) return true;
-      engine::Transform& strip = *middle->parent();
-      engine::Transform* target = strip.Find(name);
-      if (target == nullptr) return false;
-      const int toward = target->position().x > middle->position().x ? 1 : -1;
-      engine::Transform* neighbour = nullptr;
-      for (int i = 0; i < static_cast<int>(strip.childCount()); ++i) {
-        engine::Transform& icon = strip.GetChild(static_cast<size_t>(i));
-        if (&icon == middle) continue;
-        const float dx = icon.position().x - middle->position().x;
-        if (dx * static_cast<float>(toward) > 0 &&
-            (neighbour == nullptr || std::abs(dx) < std::abs(neighbour->position().x - middle->position().x)))
-          neighbour = &icon;
-      }
-      if (neighbour == nullptr) return false;
-      Tap(neighbour->position());
-      Frames(90);
-    }
-    return Menu()->MiddleIcon()->name() == name;
   }
 };
 
