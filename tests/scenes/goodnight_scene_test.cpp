@@ -103,3 +103,26 @@ TEST_F(GoodNightTest, SixLevelsOnBothSidesChangeTheBearsAndEndInTheCelebration) 
 }
 
 }  // namespace
+
+TEST_F(GoodNightTest, AThingLetGoAnywhereOnItsBearIsTakenAndATapOnItsCloudIsNot) {
+  // Where a child aims: the middle, the head, the belly, the arms and an ear of each bear.
+  constexpr engine::Vec2 Aims[Game5::SceneController::Levels] = {{0.5f, 0.5f},  {0.5f, 0.8f},   {0.5f, 0.25f},
+                                                                 {0.25f, 0.5f}, {0.75f, 0.55f}, {0.3f, 0.9f}};
+  playtest::Finger finger(world().input, false, 0);
+  for (int level = 1; level <= Game5::SceneController::Levels; ++level) {
+    ASSERT_TRUE(FramesUntil([&] { return game->Level() == level && game->Items().size() == 2; }, 3)) << level;
+    Frames(15);
+    const auto items = game->Items();  // the level's last placement replaces the list
+    for (const auto& item : items) {
+      for (const auto& place : *game->Places())
+        EXPECT_GT(glm::distance(place->Transform()->position(), item->startPosition), item->gridSize)
+            << "level " << level << ": a tap on the cloud would place the thing";
+      engine::Vec2 lo, hi;
+      ASSERT_TRUE(Animal(item->big)->object().Get<engine::SpriteRenderer>()->Bounds(lo, hi));
+      const engine::Vec2 aim = lo + (hi - lo) * Aims[level - 1];
+      Drag(finger, item->transform->position(), engine::Vec3(aim, item->transform->position().z));
+      EXPECT_FALSE(item->active) << "level " << level << (item->big ? ": the big bear" : ": the little bear")
+                                 << " refused a drop at " << aim.x << ", " << aim.y;
+    }
+  }
+}

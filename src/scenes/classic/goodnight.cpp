@@ -45,6 +45,10 @@ constexpr float ThingZ = 1;
 /// The things' sizes on a big and on a small cloud.
 constexpr float BigThing = 1.05f;
 constexpr float SmallThing = 0.62f;
+/// Drop radii about the targets, which sit beside and on each animal: they reach over the whole
+/// animal, where a child lets go of a thing for it, and stop short of the clouds.
+constexpr float BigDropRadius = 4.5f;
+constexpr float SmallDropRadius = 3;
 
 /// Sizes a cloud's thing by its cloud: a thing on the big cloud is big.
 class SizeByCloud : public engine::Behaviour<SizeByCloud> {
@@ -122,6 +126,8 @@ void BuildGoodNight(engine::Scene& scene) {
   controller.bigCloudPrefab = big;
   controller.smallCloudPrefab = small;
   controller.cloudCildPrefab = thing;
+  controller.bigDropRadius = BigDropRadius;
+  controller.smallDropRadius = SmallDropRadius;
   controller.HowToPlay = basics.hand;
   controller.partyTransfrom = basics.celebration;
   controller.trueAnswParticle = basics.effect;

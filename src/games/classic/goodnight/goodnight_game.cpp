@@ -142,6 +142,7 @@ void SceneController::SetSprite(const engine::SpritePtr& sprite, engine::Object&
   cloudChildObjects.push_back(std::make_shared<CloudChildObject>(Ref<Transform>(&item.transform()), big,
                                                                  item.transform().position(), number, test,
                                                                  placeObjects, Ref<engine::Component>(this), action));
+  cloudChildObjects.back()->gridSize = big ? bigDropRadius : smallDropRadius;
 }
 
 CloudChildObject* SceneController::Find(Transform& dragged) {

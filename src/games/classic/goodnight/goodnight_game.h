@@ -70,6 +70,11 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   std::vector<engine::Ref<engine::Transform>> bigPlasesTransform;
   std::vector<engine::Ref<engine::Transform>> smallPlasesTransform;
   engine::Ref<engine::Transform> partyTransfrom;  // the celebration; its first child is the camera's background
+  /// Drop radius of the big and of the small thing, in units, about each of its animal's targets:
+  /// large enough that a thing let go anywhere on its animal is taken, smaller than the way from
+  /// its cloud, so that a tap on a cloud places nothing.
+  float bigDropRadius = 3;
+  float smallDropRadius = 3;
 
   /// The running level's clouds, the small one first, and their things (read by tests and players).
   const std::vector<CloudObject>& Clouds() const { return cloudObjects; }
