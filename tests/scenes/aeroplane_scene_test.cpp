@@ -107,3 +107,19 @@ TEST_F(AeroplaneTest, WaitingPassengersStandWholeAndApartBelowThePlaneOnEveryScr
 }
 
 }  // namespace
+
+TEST_F(AeroplaneTest, AFilledWindowShowsItsPassengerInFullColourAndTheEmptyOnesStayFaint) {
+  playtest::Finger finger(world().input, false, 0);
+  ASSERT_TRUE(FramesUntil([&] { return Grown(); }, 10));
+  const auto pieces = game->parentObjects;
+  auto alpha = [](engine::Transform* window) { return window->object().Get<engine::SpriteRenderer>()->color.a; };
+  for (size_t k = 0; k + 1 < pieces.size(); ++k) {
+    engine::Transform* window = WindowOf(*pieces[k]);
+    ASSERT_NE(window, nullptr);
+    EXPECT_LT(alpha(window), 0.75f) << "an empty window shows its colour faintly";
+    Drag(finger, pieces[k]->transform->position(), window->position());
+    ASSERT_TRUE(FramesUntil([&] { return pieces[k]->transform->localScale.x < 0.01f; }, 3));
+    EXPECT_EQ(alpha(window), 1.0f) << "piece " << k << ": the filled window looks filled";
+    EXPECT_LT(alpha(WindowOf(*pieces[k + 1])), 0.75f) << "the next one is still empty";
+  }
+}

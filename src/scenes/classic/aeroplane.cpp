@@ -56,7 +56,9 @@ class Drift : public engine::Behaviour<Drift> {
   }
 };
 
-/// Shows a window's colour: the face of the passenger whose picture its mask was given, faint.
+/// Shows a window's colour: faintly, the face of the passenger whose picture its mask was given;
+/// once that passenger has arrived in the window, the same face in full colour, so that a filled
+/// window never looks like an empty one.
 class WindowLook : public engine::Behaviour<WindowLook> {
  public:
   /// Each waiting passenger's picture and its face alone.
@@ -70,6 +72,29 @@ class WindowLook : public engine::Behaviour<WindowLook> {
       if (whole == mask->sprite) look->sprite = face;
     look->color.a = GhostAlpha;
   }
+  void Update() override {
+    if (filled_ || !Arrived()) return;
+    filled_ = true;
+    if (auto* look = object().Get<engine::SpriteRenderer>()) look->color.a = 1;
+  }
+
+ private:
+  /// Whether a placed passenger of this window's picture sits in it.
+  bool Arrived() const {
+    const auto* mask = object().Get<engine::SpriteMask>();
+    const Game1::SceneController* game = Game1::SceneController::instance.Get();
+    if (mask == nullptr || !mask->sprite || game == nullptr) return false;
+    for (const auto& piece : game->parentObjects) {
+      if (piece->active || !piece->transform) continue;
+      const auto* r = piece->transform->object().Get<engine::SpriteRenderer>();
+      if (r != nullptr && r->sprite == mask->sprite &&
+          glm::distance(piece->transform->position(), transform().position()) < ArrivedDistance)
+        return true;
+    }
+    return false;
+  }
+  static constexpr float ArrivedDistance = 0.1f;
+  bool filled_ = false;
 };
 
 /// Pops its object in from nothing each time it comes on, with a little bounce.
