@@ -41,6 +41,34 @@ bool IsMenu(engine::World& world) {
   return !tagged.empty() && tagged.back()->name.starts_with("Menu_");
 }
 
+/// The dot-separated parts of an application identifier.
+std::vector<std::string> IdentifierParts(const std::string& identifier) {
+  std::vector<std::string> parts;
+  for (size_t start = 0;;) {
+    const size_t dot = identifier.find('.', start);
+    parts.push_back(identifier.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+    if (dot == std::string::npos) return parts;
+    start = dot + 1;
+  }
+}
+
+/// The identifier of the run: the configured one, whose third part names the edition; an edition
+/// asked on the command line takes that part's place.
+std::string RunIdentifier(const std::string& configured, std::string& edition) {
+  std::vector<std::string> parts = IdentifierParts(configured);
+  if (edition.empty()) {
+    if (parts.size() < 3 || parts[2].empty())
+      throw StartError("the identifier '" + configured + "' names no edition: its third dot-separated part");
+    edition = parts[2];
+    return configured;
+  }
+  if (parts.size() < 3) parts = IdentifierParts(kivro::ProductSettings::MainEditionIdentifier);
+  parts[2] = edition;
+  std::string identifier = parts[0];
+  for (size_t k = 1; k < parts.size(); ++k) identifier += "." + parts[k];
+  return identifier;
+}
+
 fs::path FindContent(const fs::path& asked) {
   if (!asked.empty()) return asked;
   if (const char* env = std::getenv("KIVRO_CONTENT"); env != nullptr && *env != 0) return env;
@@ -69,8 +97,16 @@ Runtime::Runtime(const Options& options) : options_(options) {
   // threshold pile them into arenas that never shrink (about 90 MB more at a scene's peak).
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   engine::log::Init(options.verbose);
-  if (std::find(EditionNames().begin(), EditionNames().end(), options.edition) == EditionNames().end())
-    throw StartError("unknown edition '" + options.edition + "'");
+  // The product settings first: the identifier in them names the edition when none is asked.
+  kivro::ProductSettings settings;
+  try {
+    settings = kivro::ProductSettings::Load(kivro::ProductSettings::ChosenFile(options.config));
+  } catch (const kivro::ProductSettings::Error& e) {
+    throw StartError(e.what());
+  }
+  const std::string identifier = RunIdentifier(settings.identifier, options_.edition);
+  if (std::find(EditionNames().begin(), EditionNames().end(), options_.edition) == EditionNames().end())
+    throw StartError("unknown edition '" + options_.edition + "'");
 
   const fs::path content = FindContent(options.contentDir);
   std::error_code ec;
@@ -80,12 +116,10 @@ Runtime::Runtime(const Options& options) : options_(options) {
   engine::Resources::SetDecoder(std::make_shared<platform::SdlImageDecoder>());
   platform::InstallMediaDecoders();  // sounds (Vorbis) and the intro video (Theora)
 
-  try {
-    kivro::ProductSettings::Use(kivro::ProductSettings::Load(kivro::ProductSettings::ChosenFile(options.config)));
-  } catch (const kivro::ProductSettings::Error& e) {
-    throw StartError(e.what());
-  }
-  engine::Application::identifier = "org.kivro." + options.edition;
+  settings.identifier = identifier;
+  kivro::ProductSettings::Use(std::move(settings));
+  engine::Application::identifier = identifier;
+  engine::Application::fullScreen = false;  // until the title asks for it
   engine::Application::productName = "Kivro";
   engine::Application::platform = options.touch ? engine::Platform::Android : engine::Platform::Desktop;
   if (!options.dataDir.empty()) engine::Application::persistentDataPath = options.dataDir.string();
@@ -140,7 +174,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
   // The edition's table decides each scene's build index.
   kivro::BuildGroup table;
   try {
-    table = kivro::BuildGroup::Load(options.edition);
+    table = kivro::BuildGroup::Load(options_.edition);
   } catch (const std::exception& e) {
     throw StartError(e.what());
   }
@@ -157,7 +191,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
   if (options.scene && !scenes::FindScene(*options.scene))
     throw StartError("no scene " + std::to_string(*options.scene));
   if (options.scene && table.GetSceneNumber(*options.scene) < 0)
-    throw StartError("scene " + std::to_string(*options.scene) + " is not in edition " + options.edition);
+    throw StartError("scene " + std::to_string(*options.scene) + " is not in edition " + options_.edition);
 }
 
 Runtime::~Runtime() {
@@ -184,6 +218,7 @@ void Runtime::Start() {
 bool Runtime::Frame(double seconds) {
   if (display_ && !display_->Pump(world_->input)) return false;
   world_->Frame(seconds);
+  if (display_ && !options_.keepWindow) display_->SetFullScreen(engine::Application::fullScreen);
   return true;
 }
 

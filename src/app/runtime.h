@@ -23,12 +23,13 @@ class StartError : public std::runtime_error {
 };
 
 struct Options {
-  std::string edition = "rezirarur";
-  std::optional<int> scene;  // main-edition scene number to start in
+  std::string edition = "rezirarur";  // empty: the edition that the identifier setting names
+  std::optional<int> scene;           // main-edition scene number to start in
   int width = 1280, height = 720;
-  bool touch = false;     // report a phone platform
-  bool headless = false;  // offscreen display at a fixed size
-  bool drawing = true;    // false: no display at all (the playtest without sheets)
+  bool keepWindow = false;  // a window of width x height, even when the title asks for full screen
+  bool touch = false;       // report a phone platform
+  bool headless = false;    // offscreen display at a fixed size
+  bool drawing = true;      // false: no display at all (the playtest without sheets)
   bool silent = false;
   bool verbose = false;
   std::filesystem::path config;      // product settings file

@@ -116,6 +116,17 @@ engine::GraphicsDevice& Display::device() { return *impl_->device; }
 
 engine::Vec2 Display::size() const { return impl_->drawable; }
 
+void Display::SetFullScreen(bool on) {
+  if (headless_ || on == fullScreen_) return;
+  // The desktop's own mode: no mode switch, the drawable simply takes the screen's size.
+  if (SDL_SetWindowFullscreen(impl_->window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    engine::log::Debug("full screen {}: {}", on ? "on" : "off", SDL_GetError());
+    return;
+  }
+  fullScreen_ = on;
+  impl_->Measure();
+}
+
 void Display::SetTextInput(bool on) {
   if (on)
     SDL_StartTextInput();

@@ -39,6 +39,10 @@ class Display {
   /// Drawable size in pixels.
   engine::Vec2 size() const;
   bool headless() const { return headless_; }
+  /// Fills the screen (on) or goes back to the window it opened as (off). A headless display
+  /// keeps its size.
+  void SetFullScreen(bool on);
+  bool fullScreen() const { return fullScreen_; }
 
   /// Feeds pending SDL events to `input` (and keeps its screen size); false once the user asked to
   /// quit by closing the window or pressing Esc.
@@ -54,6 +58,7 @@ class Display {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   bool headless_;
+  bool fullScreen_ = false;
 };
 
 /// Writes straight RGBA8 pixels, bottom row first, as a PNG file. False (and a logged error) on failure.

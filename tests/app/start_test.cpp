@@ -3,10 +3,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/runtime.h"
+#include "engine/app.h"
 #include "shell/scene_manager.h"
 
 namespace {
@@ -67,6 +71,71 @@ TEST(StartTest, EveryEditionStartsFromItsOwnTableInTheSceneThatItsTableNamesFirs
     EXPECT_EQ(first.name(), std::filesystem::path(table->splashScenePath).filename().string()) << name;
     runtime.reset();
   }
+}
+
+}  // namespace
+
+namespace {
+
+app::CommandLine Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "kivro");
+  return app::ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLineTest, EveryStartDrawsItsOwnRandomNumbers) {
+  // Two starts alike would show a child the same gate form and the same buttons every time.
+  const uint64_t first = Parse({}).options.seed, second = Parse({}).options.seed;
+  EXPECT_NE(first, second);
+  EXPECT_NE(first, app::Options{}.seed) << "the tools' fixed seed";
+}
+
+TEST(CommandLineTest, WindowKeepsAWindowOfItsSizeAndTheEditionDefaultsToTheIdentifiers) {
+  const app::CommandLine plain = Parse({});
+  EXPECT_FALSE(plain.exitStatus);
+  EXPECT_FALSE(plain.options.keepWindow) << "full screen once the title asks";
+  EXPECT_EQ(plain.options.edition, "") << "the identifier's";
+  const app::CommandLine windowed = Parse({"--window", "800x600", "--edition", "shapes"});
+  EXPECT_TRUE(windowed.options.keepWindow);
+  EXPECT_EQ(windowed.options.width, 800);
+  EXPECT_EQ(windowed.options.height, 600);
+  EXPECT_EQ(windowed.options.edition, "shapes");
+  EXPECT_EQ(Parse({"--window", "big"}).exitStatus, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartTest, TheIdentifierSettingNamesTheEditionUnlessOneIsAsked) {
+  const std::filesystem::path config =
+      std::filesystem::temp_directory_path() / ("kivro-identifier-" + std::to_string(::getpid()) + ".json");
+  std::ofstream(config) << R"({"identifier": "org.kivro.colors"})";
+  struct Case {
+    const char* what;
+    const char* variable;  // KIVRO_IDENTIFIER, or none
+    const char* edition;   // asked on the command line, or none
+    const char* plays;
+    const char* identifier;
+  };
+  const Case cases[] = {{"the file's", nullptr, "", "colors", "org.kivro.colors"},
+                        {"the variable's over the file's", "com.maker.shapes", "", "shapes", "com.maker.shapes"},
+                        {"the asked edition", "com.maker.shapes", "numbers", "numbers", "com.maker.numbers"}};
+  for (const Case& c : cases) {
+    if (c.variable != nullptr) setenv("KIVRO_IDENTIFIER", c.variable, 1);
+    app::Options o = Base();
+    o.config = config;
+    o.edition = c.edition;
+    app::Runtime runtime(o);
+    EXPECT_EQ(runtime.options().edition, c.plays) << c.what;
+    EXPECT_EQ(engine::Application::identifier, c.identifier) << c.what;
+    unsetenv("KIVRO_IDENTIFIER");
+  }
+  setenv("KIVRO_IDENTIFIER", "kivro", 1);
+  app::Options o = Base();
+  o.edition = "";
+  EXPECT_THROW(app::Runtime{o}, app::StartError) << "an identifier without a third part names no edition";
+  unsetenv("KIVRO_IDENTIFIER");
+  std::filesystem::remove(config);
 }
 
 }  // namespace
