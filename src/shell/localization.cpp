@@ -1,5 +1,6 @@
 #include "shell/localization.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <typeinfo>
@@ -20,6 +21,8 @@ constexpr size_t kKeyLength = 10;
 constexpr float kMinPoints = 2;
 constexpr float kMaxPoints = 11;  // automatic sizing when the scene has no text sizer
 constexpr size_t kCleanerPause = 10000;
+/// The language list and tables are text resources; the authoring tools write them as such.
+constexpr const char* kTableExtension = ".txt";
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
   for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
@@ -35,6 +38,13 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     if (at == std::string::npos) return out;
     start = at + 1;
   }
+}
+
+/// Whether `code` is one of the language list's: only those name a table, so that a stored code
+/// never becomes some other file's path.
+bool Listed(const std::string& code) {
+  const auto codes = LocalizationLoader::LocalizationNameSave();
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
 template <class T>
@@ -117,7 +127,12 @@ std::vector<std::string> LocalizationLoader::LocalizationNameSave() {
 
 std::string LocalizationManager::GetLeng() {
   if (!engine::Prefs::HasKey(kLanguageKey)) engine::Prefs::SetString(kLanguageKey, kEnglish);
-  return engine::Prefs::GetString(kLanguageKey, kEnglish);
+  std::string code = engine::Prefs::GetString(kLanguageKey, kEnglish);
+  if (code != kEnglish && !Listed(code)) {
+    engine::log::Debug("stored language '{}' is not in the language list: English", code);
+    return kEnglish;
+  }
+  return code;
 }
 
 LangFont LocalizationManager::GetFont() const {
@@ -272,6 +287,7 @@ void LanguagesButton::SetDeactive() {
 }
 
 void LanguageMenu::SetLanguage(const std::string& langName) {
+  if (langName != kEnglish && !Listed(langName)) return;
   engine::Prefs::SetString(kLanguageKey, langName);
   LocalizationLoader::UpdateLocalization();
 }
@@ -329,15 +345,18 @@ std::string ClearCVS(const std::string& text) {
 void ClaerAndSave(const std::filesystem::path& fileName, const std::string& outputName,
                   const std::filesystem::path& outputFolder) {
   const std::string cleaned = ClearCVS(ClearCVS(ReadFile(fileName)));
-  WriteFile(outputFolder / "Lang" / (outputName + ".csv"), cleaned);
+  WriteFile(outputFolder / "Lang" / (outputName + kTableExtension), cleaned);
 }
 
 void ClaerAndSave(const std::filesystem::path& frenchExport, const std::filesystem::path& outputFolder) {
-  WriteFile(outputFolder / "fre.csv", ClearCVS(ReadFile(frenchExport)));
+  WriteFile(outputFolder / "Lang" / (std::string("fre") + kTableExtension), ClearCVS(ReadFile(frenchExport)));
 }
 
 void AddLengName(const std::string& leng, const std::filesystem::path& outputFolder) {
-  WriteFile(outputFolder / "names.csv", "," + leng, true);
+  const std::filesystem::path list = outputFolder / (std::string("names") + kTableExtension);
+  std::error_code ec;
+  const bool empty = !std::filesystem::exists(list, ec) || std::filesystem::file_size(list, ec) == 0;
+  WriteFile(list, (empty ? "" : ",") + leng, true);
 }
 
 engine::Routine IeCVSClenaer(std::string text, std::filesystem::path outputFolder) {
@@ -353,7 +372,7 @@ engine::Routine IeCVSClenaer(std::string text, std::filesystem::path outputFolde
       co_await engine::wait::NextFrame{};
     }
   }
-  WriteFile(outputFolder / "rus.csv", out, true);
+  WriteFile(outputFolder / "Lang" / (std::string("rus") + kTableExtension), out, true);
   engine::log::Debug("Done");
 }
 

@@ -64,7 +64,8 @@ class LocalizationManager : public engine::Behaviour<LocalizationManager> {
   std::vector<LangFont> langFonts;
   LangFont defoultLangFont;
 
-  /// The stored language code; stores English first when none is stored.
+  /// The stored language code; stores English first when none is stored. A stored code that
+  /// the language list does not hold counts as English.
   static std::string GetLeng();
   /// The fonts of the current language, else the default ones.
   LangFont GetFont() const;
@@ -133,6 +134,7 @@ class LanguageMenu : public engine::Behaviour<LanguageMenu> {
  public:
   std::vector<engine::Ref<engine::Button>> buttons;
   engine::Ref<engine::Button> oldButton;
+  /// Stores a code of the language list and reloads; any other code is ignored.
   void SetLanguage(const std::string& langName);
   void Start() override;
 
@@ -146,15 +148,15 @@ namespace LocalizationAuthoring {
 /// Drops double quotes; a line break becomes "," except at the very start and end; a ",",
 /// carriage return or line feed right after an emitted "," is dropped.
 std::string ClearCVS(const std::string& text);
-/// Cleans `fileName` twice and writes `<outputFolder>/Lang/<outputName>.csv`.
+/// Cleans `fileName` twice and writes the table `<outputFolder>/Lang/<outputName>.txt`.
 void ClaerAndSave(const std::filesystem::path& fileName, const std::string& outputName,
                   const std::filesystem::path& outputFolder);
-/// Cleans the French export `frenchExport` and writes `<outputFolder>/fre.csv`.
+/// Cleans the French export `frenchExport` and writes the table `<outputFolder>/Lang/fre.txt`.
 void ClaerAndSave(const std::filesystem::path& frenchExport, const std::filesystem::path& outputFolder);
-/// Appends "," and the code to `<outputFolder>/names.csv`.
+/// Appends the code to the language list `<outputFolder>/names.txt`, after a "," unless the list is empty.
 void AddLengName(const std::string& leng, const std::filesystem::path& outputFolder);
 /// The cleaner as a routine that pauses a frame every 10 000 characters, then appends the
-/// result to `<outputFolder>/rus.csv` and logs "Done".
+/// result to the table `<outputFolder>/Lang/rus.txt` and logs "Done".
 engine::Routine IeCVSClenaer(std::string text, std::filesystem::path outputFolder);
 }  // namespace LocalizationAuthoring
 

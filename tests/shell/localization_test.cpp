@@ -72,8 +72,25 @@ TEST_F(LocalizationTest, EnglishIsStoredFirstAndShowsKeysAsTheyAre) {
   Language("rus");
   EXPECT_EQ(LocalizationLoader::GetAmp("Hello World"), "Привет, мир");
   EXPECT_EQ(LocalizationLoader::GetAmp("Red|blue"), "Red,blue") << "a missing translation shows its key";
-  Language("klingon");
-  EXPECT_EQ(LocalizationLoader::GetAmp("Play"), "Играть") << "a language without a table keeps the old one";
+  std::ofstream(root / "names.txt") << "eng,rus,tlh";
+  Language("tlh");
+  EXPECT_EQ(LocalizationLoader::GetAmp("Play"), "Играть") << "a listed language without a table keeps the old one";
+}
+
+TEST_F(LocalizationTest, OnlyCodesOfTheLanguageListNameATable) {
+  // A stored code is outside input: one that is not listed must not lead the loader to a file.
+  std::ofstream(root / "secret.txt") << "Play,Stolen";
+  Language("rus");
+  for (const char* code : {"../secret", "/etc/passwd", "rus/../../secret", ""}) {
+    Language(code);
+    EXPECT_EQ(LocalizationManager::GetLeng(), "eng") << code;
+    EXPECT_EQ(LocalizationLoader::GetAmp("Play"), "Play") << code << " counts as English";
+  }
+  LanguageMenu menu;
+  menu.SetLanguage("../secret");
+  EXPECT_EQ(engine::Prefs::GetString(kLanguageKey), "") << "the picker stores no unlisted code";
+  menu.SetLanguage("rus");
+  EXPECT_EQ(LocalizationLoader::GetAmp("Play"), "Играть");
 }
 
 TEST_F(LocalizationTest, TextsFollowTheLanguageAndRichWidgetsGetTheirSceneTextBack) {
@@ -166,18 +183,33 @@ TEST_F(LocalizationTest, AuthoringCleansExportsIntoTheGivenFolder) {
   const fs::path out = root / "out";
   std::ofstream(root / "export.csv") << "\"Play\",\"Играть\"\n\"Shapes\",\"Фигуры\"";
   ClaerAndSave(root / "export.csv", "rus", out);
-  EXPECT_EQ(Read(out / "Lang/rus.csv"), "Play,Играть,Shapes,Фигуры");
+  EXPECT_EQ(Read(out / "Lang/rus.txt"), "Play,Играть,Shapes,Фигуры");
   ClaerAndSave(root / "export.csv", out);
-  EXPECT_TRUE(fs::exists(out / "fre.csv"));
+  EXPECT_TRUE(fs::exists(out / "Lang/fre.txt"));
   AddLengName("spa", out);
   AddLengName("ger", out);
-  EXPECT_EQ(Read(out / "names.csv"), ",spa,ger");
+  EXPECT_EQ(Read(out / "names.txt"), "spa,ger");
   std::string big(25000, 'a');
   big[5] = '\n';
+  fs::remove(out / "Lang/rus.txt");  // the routine appends to the table
   auto done = host->StartRoutine(IeCVSClenaer(big, out));
   EXPECT_TRUE(done.Running()) << "pauses after 10 000 characters";
   FramesUntil([&] { return !done.Running(); }, 1);
-  EXPECT_EQ(Read(out / "rus.csv").size(), 25000u);
+  EXPECT_EQ(Read(out / "Lang/rus.txt").size(), 25000u);
+}
+
+TEST_F(LocalizationTest, WhatTheAuthoringToolsWriteTheGameReads) {
+  using namespace LocalizationAuthoring;
+  const fs::path out = root / "written";
+  std::ofstream(root / "export.csv") << "\"Play\",\"Играть\"\n\"Shapes\",\"Фигуры\"";
+  AddLengName("eng", out);
+  AddLengName("rus", out);
+  ClaerAndSave(root / "export.csv", "rus", out);
+  engine::Resources::SetRoot(out);
+  EXPECT_EQ(LocalizationLoader::LocalizationNameSave(), (std::vector<std::string>{"eng", "rus"}));
+  Language("rus");
+  EXPECT_EQ(LocalizationLoader::GetAmp("Shapes"), "Фигуры");
+  engine::Resources::SetRoot(root);
 }
 
 TEST(LanguageTablesTest, EveryLanguageHasEveryTextAndNoTwoTextsShareAKey) {
