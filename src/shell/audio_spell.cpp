@@ -20,7 +20,10 @@ void Speak(const engine::AudioClipPtr& clip, engine::Ref<engine::AudioSource> so
   auto* service = AudioManager::instance.Get();
   if (!clip || service == nullptr) return;
   service->TurnVolumeLow(clip->length(), kDuckedVolume, [clip, source] {
-    if (auto* s = source.Get()) s->PlayOneShot(clip, kVoiceScale);
+    auto* s = source.Get();
+    if (s == nullptr) return;
+    engine::log::Debug("{}'{}'", kSpeaksLog, clip->name);
+    s->PlayOneShot(clip, kVoiceScale);
   });
 }
 

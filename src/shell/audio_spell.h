@@ -17,6 +17,8 @@ namespace kivro {
 inline constexpr const char* kPronunciationKey = "KivroPronounse";
 /// Opens the debug line for a name that a scene speaks but holds no recording of.
 inline constexpr const char* kNoRecordingLog = "no recording of ";
+/// Opens the debug line for a recording or praise phrase as it starts to sound.
+inline constexpr const char* kSpeaksLog = "speaks ";
 
 /// One recording of a spoken name.
 struct SpellIteam {

@@ -2,21 +2,26 @@
 // panel, the panel's switch and languages, which survive a restart, and every panel in every
 // language without missing glyphs or text running out of its place.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
 
 #include <cstdlib>
 #include <set>
 #include <string>
 
 #include "engine/font.h"
+#include "engine/log.h"
 #include "engine/storage.h"
 #include "engine/text.h"
 #include "engine/widgets.h"
+#include "games/classic/goodnight/goodnight_game.h"
 #include "menu_fixture.h"
 #include "menus/parents_gate.h"
 #include "menus/settings_menu.h"
 #include "platform/display.h"
 #include "playtest/sheet.h"
+#include "shell/audio_spell.h"
 #include "shell/localization.h"
+#include "shell/scene_manager.h"
 
 namespace {
 
@@ -143,6 +148,58 @@ TEST_F(ParentsAreaTest, LanguageAndPronunciationChosenBehindTheGateSurviveAResta
   EXPECT_EQ(engine::Prefs::GetInt("KivroPronounse"), 1);
   EXPECT_TRUE(Settings().pronounseCheckBox->checed);
   EXPECT_EQ(kivro::LocalizationLoader::GetAmp("For parents"), "Pour les parents");
+}
+
+TEST_F(ParentsAreaTest, PronunciationSwitchedOnInTheSettingsSpeaksInTheNextGameAtOnce) {
+  StartMenu();
+  // Listen to the debug lines from here on, without them reaching the terminal.
+  auto logger = spdlog::get("kivro");
+  ASSERT_NE(logger, nullptr);
+  for (auto& s : logger->sinks()) s->set_level(spdlog::level::warn);
+  auto heard = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(512);
+  logger->sinks().push_back(heard);
+  logger->set_level(spdlog::level::debug);
+  auto spoken = [&] {
+    std::vector<std::string> names;
+    for (const std::string& line : heard->last_formatted())
+      if (const size_t at = line.find(kivro::kSpeaksLog); at != std::string::npos) names.push_back(line.substr(at));
+    return names;
+  };
+  OpenSettings();
+  ASSERT_TRUE(TapButton("Pronunciation"));
+  Frames(5);
+  ASSERT_TRUE(TapButton("Close"));
+  Frames(5);
+  kivro::SceneManagerExtra::LoadScene(Number(SceneId::GoodNight));
+  ASSERT_TRUE(
+      FramesUntil([&] { return Game5::SceneController::instance && Active() == Number(SceneId::GoodNight); }, 5));
+  auto* player = kivro::AudioSpellController::audioSpell.Get();
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(player->spell) << "the game reads the setting as it stands now";
+  EXPECT_TRUE(player->IteamGet.empty());
+  Game5::SceneController* game = Game5::SceneController::instance.Get();
+  ASSERT_TRUE(FramesUntil([&] { return game->Items().size() == 2; }, 3));
+  Frames(20);  // the clouds grow in
+  const auto item = game->Items()[0];
+  engine::Transform* target = nullptr;
+  for (const auto& place : *game->Places())
+    if ((place->Transform()->object().name == "Big") == item->big) target = place->Transform().Get();
+  ASSERT_NE(target, nullptr);
+  playtest::Finger finger(world().input, false, 0);
+  finger.Press(Screen(item->transform->position()));
+  Frames(2);
+  for (int i = 1; i <= 10; ++i) {
+    finger.Move(Screen(glm::mix(item->transform->position(), target->position(), static_cast<float>(i) / 10)));
+    Frames(1);
+  }
+  finger.Release();
+  FramesUntil([&] { return !spoken().empty(); }, 3);
+  std::erase(logger->sinks(), std::shared_ptr<spdlog::sinks::sink>(heard));
+  for (auto& s : logger->sinks()) s->set_level(spdlog::level::trace);
+  logger->set_level(spdlog::level::warn);
+  ASSERT_FALSE(item->active) << "placed";
+  EXPECT_FALSE(spoken().empty()) << "a name is heard after the right move";
+  EXPECT_EQ(player->IteamGet.size(), 1u) << "counted afresh in this game";
 }
 
 TEST_F(ParentsAreaTest, EveryPanelFitsItsTextInEveryLanguageWithNoGlyphMissing) {

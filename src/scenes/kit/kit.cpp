@@ -94,12 +94,12 @@ void Services(engine::World& world) {
       if (auto clip = engine::Resources::LoadClip(std::string("voice/") + name)) good.audio.push_back(clip);
     world.KeepAcrossLoads(praise);
   }
-  if (!kivro::AudioSpellController::audioSpell) {
-    engine::Object& voice = world.CreateObject("AudioSpell");
-    auto& source = voice.Add<engine::AudioSource>();
-    voice.Add<kivro::AudioSpellController>().spellBase.audioSource = source;
-    world.KeepAcrossLoads(voice);
-  }
+  // The pronunciation player belongs to its scene (the one of the scene before may still be up
+  // while this one is built): each scene's reads the stored setting afresh and counts names from
+  // nothing.
+  engine::Object& voice = world.CreateObject("AudioSpell");
+  auto& source = voice.Add<engine::AudioSource>();
+  voice.Add<kivro::AudioSpellController>().spellBase.audioSource = source;
   if (!kivro::SceneManagerExtra::instant) kivro::SceneManagerExtra::StartService();
   if (!kivro::LocalizationManager::localizationManager) {
     // The words of the stored language and their fonts: Nunito, and DejaVu for Armenian.

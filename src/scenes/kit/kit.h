@@ -33,7 +33,8 @@ inline constexpr int Effect = 30;
 inline constexpr int Celebration = 50;
 }  // namespace Order
 
-/// The persistent services (sound, praise voice, pronunciation, scene service, words), made once per run.
+/// The persistent services (sound, praise voice, scene service, words), made once per run, and the
+/// scene's own pronunciation player.
 void Services(engine::World& world);
 /// The persistent back button service, which puts the button into every scene that follows. Every
 /// menu and game brings it up, so that the first scene a child reaches past the main menu offers Back;
