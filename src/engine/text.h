@@ -102,7 +102,11 @@ class TextCache {
   uint64_t version() const { return version_; }
 
  private:
+  /// Takes every glyph's uv from the font; `fontGeneration_` becomes the font's generation from
+  /// before, so that an atlas grown on the way shows as a change.
   void RefreshUv(Font& font, int sizeClass);
+  /// Refreshes until the atlas no longer grows.
+  void CatchUp(Font& font, int sizeClass);
   TextLayout layout_;
   std::string text_;
   TextLayoutSettings settings_;

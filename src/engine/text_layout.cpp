@@ -315,20 +315,32 @@ void GlyphCorners(const GlyphQuad& g, Vec2 (&out)[4]) {
 
 bool TextCache::Update(Font& font, std::string_view text, const TextLayoutSettings& s, int sizeClass) {
   if (valid_ && fontId_ == font.id() && text == text_ && s == settings_) {
-    if (sizeClass != layout_.sizeClass || fontGeneration_ != font.generation()) RefreshUv(font, sizeClass);
+    if (sizeClass != layout_.sizeClass || fontGeneration_ != font.generation()) {
+      RefreshUv(font, sizeClass);
+      CatchUp(font, sizeClass);
+    }
     return false;
   }
+  const uint64_t generation = font.generation();
   layout_ = LayoutText(font, text, s, Color{1, 1, 1, 1}, sizeClass);
   text_ = text;
   settings_ = s;
   fontId_ = font.id();
-  fontGeneration_ = font.generation();
+  fontGeneration_ = generation;
+  CatchUp(font, sizeClass);
   valid_ = true;
   ++version_;
   return true;
 }
 
+void TextCache::CatchUp(Font& font, int sizeClass) {
+  // A glyph met late in the text may grow the atlas and so move every glyph met before it; each
+  // pass takes the uv anew until one passes without growth (a second pass adds no glyph).
+  while (fontGeneration_ != font.generation()) RefreshUv(font, sizeClass);
+}
+
 void TextCache::RefreshUv(Font& font, int sizeClass) {
+  const uint64_t generation = font.generation();
   const float scale = layout_.fontSize;
   for (GlyphQuad& q : layout_.glyphs) {
     const Font::Glyph* g = font.Get(q.codepoint, sizeClass, q.bold);
@@ -340,7 +352,7 @@ void TextCache::RefreshUv(Font& font, int sizeClass) {
     q.offset = g->offset * em;
   }
   layout_.sizeClass = sizeClass;
-  fontGeneration_ = font.generation();
+  fontGeneration_ = generation;
 }
 
 }  // namespace engine

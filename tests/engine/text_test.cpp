@@ -233,6 +233,28 @@ TEST(Fonts, AGrowingAtlasKeepsEarlierGlyphsWhereTheirUvSay) {
   EXPECT_EQ(px[(static_cast<size_t>(above) * atlas->width() + x) * 4 + 3], 0);  // padding
 }
 
+TEST(Fonts, AGlyphThatGrowsTheAtlasInTheMiddleOfATextLeavesNoGlyphBeforeItWhereItWas) {
+  // A text in a script new to the atlas: its late characters grow it, moving the early ones.
+  for (const bool refresh : {false, true}) {
+    auto font = BoxFont();
+    TextCache cache;
+    std::u32string text;
+    for (char32_t c = 0x100; c < 0x1a0; ++c) text += c;
+    const std::string utf8 = EncodeUtf8(text);
+    const uint64_t generation = font->generation();
+    if (refresh) {
+      cache.Update(*font, utf8, {}, 1);
+      cache.Update(*font, utf8, {}, 0);  // a new size class: the uv only are refreshed
+    } else {
+      cache.Update(*font, utf8, {}, 0);
+    }
+    ASSERT_NE(font->generation(), generation) << "the atlas never grew";
+    for (const GlyphQuad& g : cache.layout().glyphs)
+      ASSERT_EQ(g.uv, font->Get(g.codepoint, 0)->uv) << (refresh ? "refreshed, " : "laid out, ") << "glyph " << g.index
+                                                     << " points at where it was before the atlas grew";
+  }
+}
+
 TEST(Fonts, CacheRefreshesUvButKeepsMovedGlyphs) {
   auto font = BoxFont();
   TextCache cache;
