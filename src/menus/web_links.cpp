@@ -1,6 +1,9 @@
 #include "menus/web_links.h"
 
+#include <algorithm>
+
 #include "engine/app.h"
+#include "engine/text.h"
 #include "menus/parents_gate.h"
 #include "menus/screen_scroll.h"
 #include "menus/settings_menu.h"
@@ -10,8 +13,10 @@
 namespace kivro {
 namespace {
 
-constexpr engine::Vec2 UnderlineOffset{10, -5};
-constexpr float UnderlineExtra = 10;
+/// The underline's thickness and its distance below the baseline, in em of the laid-out text.
+constexpr float UnderlineThickness = 0.07f;
+constexpr float UnderlineDrop = 0.13f;
+constexpr float UnderlineMinThickness = 2;  // canvas pixels
 
 }  // namespace
 
@@ -22,24 +27,33 @@ void OpenConfiguredUrl(const std::string& url) {
 
 void WebLink::Start() {
   r = object().Get<engine::RectTransform>();
-  const auto* own = object().Get<engine::UiText>();
-  if (own == nullptr || r.Get() == nullptr) return;
+  if (object().Get<engine::UiText>() == nullptr || r.Get() == nullptr) return;
   engine::Object& line = world().CreateObject("Underline", &transform());
-  auto& rect = line.Add<engine::RectTransform>();
-  rect.anchoredPosition = UnderlineOffset;
-  rect.sizeDelta = r->sizeDelta + engine::Vec2(UnderlineExtra, 0);
+  line.Add<engine::RectTransform>();
   line.transform().localScale = engine::Vec3(1);
-  auto& text = line.Add<engine::UiText>();
-  text.font = own->font;
-  // One "_" per character of the link, at the link's own size so that the line is as long as it.
-  text.layout = own->layout;
-  text.layout.verticalAlign = engine::TextVerticalAlign::Middle;  // aligned as the link, so that it runs under it
-  text.color = {0, 0, 0, 1};
-  text.raycastTarget = false;
-  size_t characters = 0;
-  for (const unsigned char c : own->text)
-    if ((c & 0xC0) != 0x80) ++characters;
-  text.text = std::string(characters, '_');
+  auto& bar = line.Add<engine::Image>();
+  bar.raycastTarget = false;
+  underline_ = bar;
+  Follow();
+}
+
+void WebLink::LateUpdate() { Follow(); }
+
+void WebLink::Follow() {
+  auto* bar = underline_.Get();
+  auto* text = object().Get<engine::UiText>();
+  if (bar == nullptr || text == nullptr) return;
+  const engine::TextLayout& laid = text->Layout();
+  auto* rect = bar->object().Get<engine::RectTransform>();
+  if (laid.glyphs.empty() || rect == nullptr) {
+    bar->color.a = 0;
+    return;
+  }
+  const float baseline = laid.glyphs.front().position.y;
+  const float width = laid.max.x - laid.min.x;
+  rect->anchoredPosition = {laid.min.x + width / 2, baseline - UnderlineDrop * laid.fontSize};
+  rect->sizeDelta = {width, std::max(UnderlineMinThickness, UnderlineThickness * laid.fontSize)};
+  bar->color = text->color;
 }
 
 void WebLink::Click() {

@@ -10,13 +10,19 @@
 
 namespace kivro {
 
-/// An underlined text link.
+/// An underlined text link: one line in the text's colour, from its first character to its last,
+/// just below the baseline, that follows the text when a new language changes it.
 class WebLink : public engine::Behaviour<WebLink> {
  public:
   std::string url;
   engine::Ref<engine::RectTransform> r;
   void Start() override;
+  void LateUpdate() override;
   void Click();
+
+ private:
+  void Follow();
+  engine::Ref<engine::Image> underline_;
 };
 
 /// The promotion button, with an address per platform; the menu pauses while its gate is up.

@@ -17,6 +17,7 @@
 #include "menu_fixture.h"
 #include "menus/parents_gate.h"
 #include "menus/settings_menu.h"
+#include "menus/web_links.h"
 #include "platform/display.h"
 #include "playtest/sheet.h"
 #include "shell/audio_spell.h"
@@ -202,6 +203,26 @@ TEST_F(ParentsAreaTest, PronunciationSwitchedOnInTheSettingsSpeaksInTheNextGameA
   EXPECT_EQ(player->IteamGet.size(), 1u) << "counted afresh in this game";
 }
 
+TEST_F(ParentsAreaTest, ALanguageChosenInThePanelShowsEveryCharacterOfEveryText) {
+  StartMenu(true);  // drawn, so that the glyphs go through the atlases
+  OpenSettings();
+  for (const char* code : {"arm", "rus", "fre", "eng", "arm"}) {
+    ASSERT_TRUE(TapButton("Languages"));
+    Frames(5);
+    ASSERT_TRUE(TapButton(code));
+    Frames(5);
+    ASSERT_TRUE(TapButton("CloseLanguages"));
+    Frames(5);
+    for (engine::UiText* text : world().FindObjectsOfType<engine::UiText>()) {
+      if (!text->object().activeInHierarchy() || !text->font) continue;
+      const engine::TextLayout& laid = text->Layout();
+      for (const engine::GlyphQuad& g : laid.glyphs)
+        EXPECT_EQ(g.uv, text->font->Get(g.codepoint, laid.sizeClass, g.bold)->uv)
+            << code << ": character " << g.index << " of " << text->text << " is drawn from where it no longer is";
+    }
+  }
+}
+
 TEST_F(ParentsAreaTest, EveryPanelFitsItsTextInEveryLanguageWithNoGlyphMissing) {
   const char* sheets = std::getenv("KIVRO_MENU_SHEETS");
   for (const std::string code : {"eng", "rus", "fre", "spa", "ger", "arm"}) {
@@ -216,6 +237,32 @@ TEST_F(ParentsAreaTest, EveryPanelFitsItsTextInEveryLanguageWithNoGlyphMissing) 
       int w = 0, h = 0;
       const auto pixels = runtime->display()->device().ReadPixels(w, h);
       sheet.Add(pixels, w, h, 2);
+    };
+    // Both web links keep a size that a parent reads at a glance, and each has one underline from
+    // its first character to its last, just below the text, in the text's colour.
+    auto links = [&](const std::string& language) {
+      int seen = 0;
+      for (kivro::WebLink* link : world().FindObjectsOfType<kivro::WebLink>()) {
+        engine::UiText& text = *link->object().Get<engine::UiText>();
+        ++seen;
+        if (!text.object().activeInHierarchy()) continue;
+        const engine::TextLayout& laid = text.Layout();
+        EXPECT_GE(laid.fontSize, 32) << language << ": " << text.text << " shrinks";
+        std::vector<const engine::Image*> lines;
+        for (const engine::Image* line : link->object().GetAllInChildren<engine::Image>())
+          if (&line->object() != &link->object()) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u) << language << ": " << text.text << " has one underline";
+        const auto* rect = lines[0]->object().Get<engine::RectTransform>();
+        const float left = rect->anchoredPosition.x - rect->sizeDelta.x / 2;
+        const float right = rect->anchoredPosition.x + rect->sizeDelta.x / 2;
+        EXPECT_NEAR(left, laid.glyphs.front().position.x, 1) << language << ": " << text.text;
+        EXPECT_NEAR(right, laid.max.x, 1) << language << ": " << text.text;
+        EXPECT_LT(rect->anchoredPosition.y, laid.glyphs.front().position.y) << "below the baseline";
+        EXPECT_GT(rect->anchoredPosition.y, laid.min.y) << "within the line";
+        EXPECT_EQ(lines[0]->color, text.color) << language;
+        EXPECT_FALSE(lines[0]->raycastTarget);
+      }
+      EXPECT_EQ(seen, 2);
     };
     auto check = [&](const std::string& where) {
       Frames(3);
@@ -235,6 +282,7 @@ TEST_F(ParentsAreaTest, EveryPanelFitsItsTextInEveryLanguageWithNoGlyphMissing) 
     check("the gate");
     ASSERT_TRUE(TapButton("1"));
     check("the settings");
+    links(code);
     ASSERT_TRUE(TapButton("Languages"));
     check("the languages");
     ASSERT_TRUE(TapButton("CloseLanguages"));

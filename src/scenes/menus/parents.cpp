@@ -31,6 +31,13 @@ const Color Shade = Color::Hex(0x3b2f5c, 0.6f);
 /// The rounded panel picture's corners, in its pixels.
 constexpr float PanelCorner = 51;
 constexpr int PanelsOrder = 300;
+/// The settings panel and the languages panel over it, as large as each other, so that neither
+/// peeks out behind the other.
+constexpr Vec2 SettingsPanelSize{1120, 900};
+/// The parents' web links, in the settings panel's canvas pixels.
+constexpr float LinksTop = -240;
+constexpr float LinkSpacing = 85;
+constexpr float LinkWidth = 920;
 constexpr int GateOrder = 400;
 
 engine::Object& Widget(engine::World& world, const std::string& name, engine::Transform& parent, Vec2 at, Vec2 size) {
@@ -156,7 +163,7 @@ engine::Object& LanguagesPanel(Stage& stage, engine::Transform& canvas, kivro::S
   engine::Object& root = Widget(world, "Languages", canvas, {0, 0}, {1920, 1080});
   root.Get<engine::RectTransform>()->Fill();
   FullScreenShade(world, root.transform());
-  engine::Object& panel = Widget(world, "Panel", root.transform(), {0, 0}, {1000, 860});
+  engine::Object& panel = Widget(world, "Panel", root.transform(), {0, 0}, SettingsPanelSize);
   Panel(panel, "menu/panel", Cream);
   Label(world, root.transform(), "Languages", {0, 340}, {800, 100}, 64, Ink);
   auto& picker = root.Add<kivro::LanguageMenu>();
@@ -187,7 +194,7 @@ void SettingsPanel(Stage& stage, engine::Transform& canvas, kivro::SettingsMenuC
   engine::Object& root = Widget(world, "Settings", canvas, {0, 0}, {1920, 1080});
   root.Get<engine::RectTransform>()->Fill();
   FullScreenShade(world, root.transform());
-  engine::Object& panel = Widget(world, "Panel", root.transform(), {0, 0}, {1120, 900});
+  engine::Object& panel = Widget(world, "Panel", root.transform(), {0, 0}, SettingsPanelSize);
   Panel(panel, "menu/panel", Cream);
   root.Add<kivro::ScalMoveMax>().watched = root;
   Label(world, root.transform(), "For parents", {0, 360}, {900, 100}, 68, Ink);
@@ -224,9 +231,12 @@ void SettingsPanel(Stage& stage, engine::Transform& canvas, kivro::SettingsMenuC
   const kivro::ProductSettings& product = kivro::ProductSettings::Current();
   const std::array<std::pair<const char*, std::string>, 2> links{
       {{"Our website", product.websiteUrl}, {"Privacy policy", product.privacyUrl}}};
+  // One above the other, each as wide as the buttons together, so that a long translation
+  // ("Գաղտնիության քաղաքականություն") keeps the size of a short one.
   for (size_t k = 0; k < links.size(); ++k) {
-    engine::UiText& text = Label(world, root.transform(), links[k].first, {k == 0 ? -250.0f : 250.0f, -260}, {420, 70},
-                                 40, Color::Hex(0x2f8fef));
+    engine::UiText& text =
+        Label(world, root.transform(), links[k].first, {0, LinksTop - static_cast<float>(k) * LinkSpacing},
+              {LinkWidth, 70}, 40, Color::Hex(0x2f8fef));
     text.raycastTarget = true;
     text.layout.wrap = false;  // one line, so that the underline runs under all of it
     auto& link = text.object().Add<kivro::WebLink>();
