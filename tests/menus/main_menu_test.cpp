@@ -192,3 +192,18 @@ TEST_F(MainMenuTest, ComingBackPutsTheNextIconInTheMiddleButAfterBackTheSameOne)
 }
 
 }  // namespace
+
+TEST_F(MainMenuTest, KivroStandsWholeOnEveryScreenShape) {
+  for (const engine::Vec2 size : {engine::Vec2{1024, 768}, engine::Vec2{1280, 720}, engine::Vec2{2560, 1080}}) {
+    Start(Number(SceneId::MainMenu), false, size);
+    Frames(30);
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vec2 half{camera->orthographicSize * camera->aspect(), camera->orthographicSize};
+    engine::Object* bear = world().Find("bear");
+    ASSERT_NE(bear, nullptr);
+    const DrawnBox drawn = DrawnBox::Of(*bear);
+    EXPECT_TRUE(drawn.Inside(half)) << size.x << "x" << size.y << ": the bear at " << drawn << " is cut by an edge";
+    runtime.reset();
+  }
+}

@@ -55,6 +55,9 @@ constexpr float StripY = 0.6f;
 constexpr float ReactionSize = 2.2f;
 constexpr float ReactionLift = 0.35f;
 constexpr float Spacing = 8;
+/// Kivro stands at the bottom left, his feet clear of the bottom edge of the widest screen
+/// (2560 x 1080 shows 7.16 units below the middle).
+constexpr engine::Vec2 HostAt{-9.6f, -6.5f};
 constexpr float DragFollow = 0.3f;
 constexpr float RockDegrees = 4;
 /// The trees that stand in front of the strip at the screen's sides, over the meadow's own: on a
@@ -121,7 +124,7 @@ void BuildMainMenu(engine::Scene& scene) {
   kit::Camera(stage);
   kit::Backdrop(stage, "meadow");
   kit::MenuSounds(stage, "main-menu");
-  engine::Animator& bear = kit::Character(stage, {.character = "bear", .at = {-9.6f, -7.2f}, .height = 4.2f});
+  engine::Animator& bear = kit::Character(stage, {.character = "bear", .at = HostAt, .height = 4.2f});
   // The bear wags its tail while the child chooses.
   if (engine::Transform* tail = bear.transform().Find("body/tail")) {
     auto& wag = bear.object().Add<kivro::ShapsFoxAnim>();
