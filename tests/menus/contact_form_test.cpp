@@ -292,3 +292,39 @@ TEST(ContactFormExit, QuittingDuringASendWaitsForNoServer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContactFormTest, EveryPartOfTheFormStandsClearOfTheNextInsideThePanel) {
+  for (const engine::Vec2 size : {engine::Vec2{1280, 720}, engine::Vec2{1024, 768}, engine::Vec2{2560, 1080}}) {
+    Start(Number(SceneId::ContactForm), false, size);
+    Frames(3);
+    kivro::EmailController* mail = world().FindObjectOfType<kivro::EmailController>();
+    ASSERT_NE(mail, nullptr);
+    auto rect = [&](const engine::Object& o) {
+      std::pair<engine::Vec2, engine::Vec2> r;
+      o.Get<engine::RectTransform>()->ScreenRect(r.first, r.second);
+      return r;
+    };
+    // Top to bottom; a gap of at least this share of the screen's height between neighbours.
+    const std::vector<std::pair<const char*, const engine::Object*>> parts{{"address", &Field("Email").object()},
+                                                                           {"message", &Field("Message").object()},
+                                                                           {"send button", world().Find("Send")},
+                                                                           {"status line", &mail->status->object()}};
+    const float gap = size.y * 0.015f;
+    const auto panel = rect(*world().Find("Panel"));
+    for (size_t k = 0; k < parts.size(); ++k) {
+      ASSERT_NE(parts[k].second, nullptr) << parts[k].first;
+      const auto r = rect(*parts[k].second);
+      EXPECT_TRUE(r.first.x >= panel.first.x && r.second.x <= panel.second.x && r.first.y >= panel.first.y &&
+                  r.second.y <= panel.second.y)
+          << size.x << "x" << size.y << ": the " << parts[k].first << " stands out of the panel";
+      if (k + 1 < parts.size())
+        EXPECT_GE(r.first.y - rect(*parts[k + 1].second).second.y, gap)
+            << size.x << "x" << size.y << ": the " << parts[k].first << " touches the " << parts[k + 1].first;
+    }
+    runtime.reset();
+  }
+}
+
+}  // namespace

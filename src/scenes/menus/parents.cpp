@@ -302,14 +302,16 @@ void BuildContactForm(engine::Scene& scene) {
     return &input;
   };
   // The controller takes the address from its first child and the message from its second.
-  field("Email", "Your e-mail", {0, 200}, {1000, 120}, false);
-  field("Message", "Message", {0, -60}, {1000, 330}, true);
+  // From the top: the title, the address, the message, the send button and the line that says how
+  // the sending went, each clear of the next.
+  field("Email", "Your e-mail", {0, 215}, {1000, 120}, false);
+  field("Message", "Message", {0, -25}, {1000, 300}, true);
   auto& mail = form.Add<kivro::EmailController>();
-  Label(world, form.transform(), "Contact us", {0, 340}, {900, 100}, 64, Ink);
-  engine::UiText& status = Label(world, form.transform(), "", {0, -370}, {1000, 60}, 40, Color::Hex(0xf0483e), false);
+  Label(world, form.transform(), "Contact us", {0, 350}, {900, 100}, 64, Ink);
+  engine::UiText& status = Label(world, form.transform(), "", {0, -385}, {1000, 60}, 40, Color::Hex(0xf0483e), false);
   mail.status = status;
   const engine::Ref<kivro::EmailController> owner(&mail);
-  TextButton(world, form.transform(), "Send", "Send", {0, -280}, {420, 120}, Color::Hex(0x4cc15a), White)
+  TextButton(world, form.transform(), "Send", "Send", {0, -270}, {420, 120}, Color::Hex(0x4cc15a), White)
       .AddListener([owner] {
         if (auto* m = owner.Get()) m->SandMailClick();
       });
