@@ -223,6 +223,34 @@ TEST_F(ParentsAreaTest, ALanguageChosenInThePanelShowsEveryCharacterOfEveryText)
   }
 }
 
+TEST_F(ParentsAreaTest, TheGateAndThePanelsStandWholeOnEveryScreenShape) {
+  for (const engine::Vec2 size : {engine::Vec2{1024, 768}, engine::Vec2{1280, 720}, engine::Vec2{2560, 1080}}) {
+    Start(Number(SceneId::MainMenu), false, size);
+    Frames(20);
+    auto whole = [&](const std::string& where) {
+      Frames(30);  // grown in
+      int panels = 0;
+      for (const engine::Image* image : world().FindObjectsOfType<engine::Image>()) {
+        if (image->object().name != "Panel" || !image->object().activeInHierarchy()) continue;
+        ++panels;
+        engine::Vec2 min, max;
+        image->object().Get<engine::RectTransform>()->ScreenRect(min, max);
+        EXPECT_TRUE(min.x >= 0 && min.y >= 0 && max.x <= size.x && max.y <= size.y)
+            << size.x << "x" << size.y << ", " << where << ": a panel from (" << min.x << ", " << min.y << ") to ("
+            << max.x << ", " << max.y << ") is cut by the screen's edge";
+      }
+      EXPECT_GE(panels, 1) << where;
+    };
+    ASSERT_TRUE(TapButton("ParentsButton"));
+    whole("the gate");
+    ASSERT_TRUE(TapButton("1"));
+    whole("the settings");
+    ASSERT_TRUE(TapButton("Languages"));
+    whole("the languages");
+    runtime.reset();
+  }
+}
+
 TEST_F(ParentsAreaTest, EveryPanelFitsItsTextInEveryLanguageWithNoGlyphMissing) {
   const char* sheets = std::getenv("KIVRO_MENU_SHEETS");
   for (const std::string code : {"eng", "rus", "fre", "spa", "ger", "arm"}) {

@@ -119,8 +119,9 @@ engine::Object& GateForm(Stage& stage, size_t index) {
   form.Add<engine::RectTransform>().Fill();
   form.Add<kivro::ParentControl>();
   FullScreenShade(world, form.transform());
-  // As wide as the settings panel, which a web link's gate stands over.
-  engine::Object& panel = Widget(world, "Panel", form.transform(), {0, 0}, {SettingsPanelSize.x, 940});
+  // As large as the settings panel, which a web link's gate stands over, and no higher than the
+  // screen of 2560 x 1080.
+  engine::Object& panel = Widget(world, "Panel", form.transform(), {0, 0}, SettingsPanelSize);
   Panel(panel, "menu/panel", Cream);
   Label(world, form.transform(), "Ask a grown-up", {0, 380}, {900, 90}, 56, Ink);
   Label(world, form.transform(), question.words, {0, 280}, {940, 100}, 72, Color::Hex(0x9560e0));
