@@ -189,7 +189,8 @@ class CoatFollower : public engine::Behaviour<CoatFollower> {
 /// drawn through a skin whose picture is the body in the level's coat, and the other pieces
 /// follow that coat.
 void CastAnimal(Stage& stage, engine::Object& animal, const std::string& character, float height) {
-  engine::Animator& rig = kit::Character(stage, {.character = character, .height = height, .order = AnimalOrder});
+  engine::Animator& rig =
+      kit::Character(stage, {.character = character, .height = height, .order = AnimalOrder, .tappable = false});
   rig.transform().SetParent(&animal.transform(), false);
   rig.transform().localPosition = engine::Vec3(0);
   rig.anyState.push_back({.to = "cheer", .trigger = "Active"});  // home
@@ -253,9 +254,12 @@ void BuildPair(engine::Scene& scene, int k) {
                                    engine::Resources::LoadClip(std::string("voice/") + pair.words[i]));
 
   engine::Object* background = nullptr;
-  if (!pair.backgrounds.empty())
+  if (!pair.backgrounds.empty()) {
     background =
         &stage.Picture(pair.backgrounds.front(), {.z = 0, .order = kit::Order::Backdrop + 1, .name = "Background"});
+    // The place's props stand in front of the picture that covers its backdrop.
+    kit::BackdropProps(stage, *background, pair.backdrop);
+  }
 
   engine::Object& table = stage.Empty("Table");
   table.tag = "Table";

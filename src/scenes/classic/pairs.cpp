@@ -83,11 +83,14 @@ void BuildPairs(engine::Scene& scene) {
   engine::Object& place = stage.Picture(std::string("backdrops/") + Levels[0].backdrop,
                                         {.z = 4, .order = LevelBackdropOrder, .name = "LevelBackdrop"});
   std::array<engine::SpriteRenderer*, 2> friends{};
-  for (size_t i = 0; i < friends.size(); ++i)
-    friends[i] = stage
-                     .Picture(std::string("pairs/friend-") + Levels[0].friends[i],
-                              {.at = FriendAt[i], .order = FriendOrder, .scale = FriendScale, .flipX = i == 1})
-                     .Get<engine::SpriteRenderer>();
+  kit::TapReactions(stage);
+  for (size_t i = 0; i < friends.size(); ++i) {
+    engine::Object& friendly =
+        stage.Picture(std::string("pairs/friend-") + Levels[0].friends[i],
+                      {.at = FriendAt[i], .order = FriendOrder, .scale = FriendScale, .flipX = i == 1});
+    kit::Tappable(friendly);
+    friends[i] = friendly.Get<engine::SpriteRenderer>();
+  }
   engine::Object& question = stage.Picture("pairs/question", {.at = QuestionAt, .order = kit::Order::Item});
   engine::Object& stack = stage.Empty("Zone", {.at = StackAt});
   engine::Object& tile = stage.Template("Tile", Thing(Levels[0].pairs[0][0]), Pick::Box);

@@ -60,6 +60,7 @@ constexpr engine::Vec2 FoxAt{-9.4f, -6.9f};
 constexpr engine::Vec2 BearAt{9.4f, -6.9f};
 constexpr int WinterBackdropOrder = kit::Order::Backdrop + 1;
 constexpr int SeamOrder = kit::Order::Backdrop + 2;
+constexpr engine::Vec2 SummerSunAt{-7.5f, 6.2f};
 constexpr int AnimalOrder = kit::Order::Cast;
 constexpr int HolderOrder = kit::Order::Item;
 constexpr int SpotOrder = 1;
@@ -109,8 +110,8 @@ engine::Ref<engine::SpriteRenderer> Animal(Stage& stage, const std::string& name
 
 void BuildSummerWinter(engine::Scene& scene) {
   Stage stage(scene);
-  const kit::Game basics =
-      kit::GameBasics(stage, {.menu = SceneId::ColorsMenu, .backdrop = "meadow", .music = "colors", .words = {}});
+  const kit::Game basics = kit::GameBasics(
+      stage, {.menu = SceneId::ColorsMenu, .backdrop = "meadow", .music = "colors", .words = {}, .props = false});
   // This game shows the older hint hand.
   basics.hand->object().SetActive(false);
   if (basics.hand->pointer) basics.hand->pointer->object().SetActive(false);
@@ -118,6 +119,8 @@ void BuildSummerWinter(engine::Scene& scene) {
   hand.scenario = "0213";
   stage.Picture("backdrops/winter", {.at = {WinterBackdropX, 0}, .z = 5, .order = WinterBackdropOrder});
   stage.Picture("summerwinter/seam", {.z = 5, .order = SeamOrder});
+  // The summer half keeps its sun; the winter half has its own pale one.
+  kit::Tappable(stage.Picture("props/sun", {.at = SummerSunAt, .z = 4, .order = SeamOrder}));
 
   engine::Object& table = stage.Empty("Table");
   table.tag = "Table";

@@ -13,7 +13,8 @@ void Layer(engine::Object& root, int layer) {
 engine::Object& Rider(Stage& stage, size_t i, engine::Transform& parent, const std::string& name, engine::Vec2 at,
                       float height, int order, bool active) {
   engine::Animator& rig = kit::Character(
-      stage, {.character = Cast[i], .colour = Colours[i], .at = {0, 0}, .height = height, .order = order});
+      stage,
+      {.character = Cast[i], .colour = Colours[i], .at = {0, 0}, .height = height, .order = order, .tappable = false});
   engine::Object& o = rig.object();
   o.name = name;
   o.transform().SetParent(&parent, false);

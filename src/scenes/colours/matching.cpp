@@ -67,8 +67,7 @@ void BuildMatchingColours(engine::Scene& scene) {
   for (size_t b = 0; b < Boards.size(); ++b) {
     const engine::Vec2 middle{BoardSpacing * static_cast<float>(b + 1), 0};
     engine::Object& holder = stage.Empty("Stage_" + std::to_string(b), {.at = middle});
-    stage.Picture("backdrops/" + std::string(Boards[b].backdrop),
-                  {.z = 5, .order = kit::Order::Backdrop, .parent = &holder.transform(), .name = "Back"});
+    kit::Backdrop(stage, Boards[b].backdrop, {.parent = &holder.transform(), .name = "Back"});
     engine::Object& palette = stage.Picture("colours/palette", {.at = PaletteAt,
                                                                 .z = 2,
                                                                 .order = kit::Order::Board,
@@ -112,6 +111,7 @@ void BuildMatchingColours(engine::Scene& scene) {
 
   auto& controller = game.Add<Colors::Matching::SceneController>();
   controller.iteamPrefab = piece;
+  controller.clickReaction = basics.reaction;
   controller.HowToPlay = basics.hand;
   controller.trueAnswParticle = basics.effect;
   controller.partyScreenTransform = basics.celebration;

@@ -96,6 +96,9 @@ constexpr std::array<Vec2, 3> FlownTo{{{88, 11.5f}, {94, 13.5f}, {100, 11}}};
 constexpr std::array<Vec2, 3> BirdLandsAt{{{75, 12}, {79.5f, 14}, {84, 11}}};
 /// The birds are drawn larger than the parachutes' riders, as the view is widest here.
 constexpr float BirdScale = 1.35f;
+/// The sun, on the camera.
+constexpr Vec2 ParkSunAt{11.5f, 5.6f};
+constexpr float ParkSunScale = 0.8f;
 
 }  // namespace
 
@@ -121,8 +124,13 @@ void BuildPark(engine::Scene& scene) {
     stage.Picture("park/world", {.at = {x, 0}, .z = 5, .order = kit::Order::Backdrop, .name = "Park"});
     stage.Picture("park/sky", {.at = {x, SkyY}, .z = 5, .order = kit::Order::Backdrop, .name = "Sky"});
   }
+  kit::TapReactions(stage);
+  // The sun stays in the sky as the camera travels.
+  kit::Tappable(stage.Picture(
+      "props/sun",
+      {.at = ParkSunAt, .z = 14, .order = kit::Order::Backdrop + 1, .scale = ParkSunScale, .parent = &eye}));
   for (const float x : {-14.0f, 17.0f, 40.0f, 57.0f, 106.0f})
-    stage.Picture("park/tree", {.at = {x, Ground + 0.5f}, .z = 4, .order = kit::Order::Scenery - 5});
+    kit::Tappable(stage.Picture("park/tree", {.at = {x, Ground + 0.5f}, .z = 4, .order = kit::Order::Scenery - 5}));
   stage.Picture("park/carousel", {.at = {CarouselX, Ground}, .z = 3, .order = kit::Order::Scenery});
   stage.Picture("park/tower", {.at = {TowerX, Ground}, .z = 3, .order = kit::Order::Scenery, .scale = TowerScale});
   engine::Object& rails = stage.Empty("Rails", {.at = {RailFrom, RailY}});

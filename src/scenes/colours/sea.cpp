@@ -110,9 +110,11 @@ void BuildSea(engine::Scene& scene) {
   for (int t = 0; t < Tiles; ++t)
     stage.Picture("sea/world",
                   {.at = {TileWidth * static_cast<float>(t), 0}, .z = 5, .order = kit::Order::Backdrop, .name = "Sea"});
-  stage.Picture("sea/sun", {.at = {6.5f, 5.5f}, .z = 14, .order = kit::Order::Backdrop + 1, .parent = &eye});
+  kit::TapReactions(stage);
+  kit::Tappable(
+      stage.Picture("sea/sun", {.at = {6.5f, 5.5f}, .z = 14, .order = kit::Order::Backdrop + 1, .parent = &eye}));
   stage.Picture("sea/beach", {.at = {-18, -10}, .z = 3, .order = kit::Order::Scenery});
-  stage.Picture("sea/palm", {.at = {-14.6f, -3.3f}, .z = 3, .order = kit::Order::Scenery + 2});
+  kit::Tappable(stage.Picture("sea/palm", {.at = {-14.6f, -3.3f}, .z = 3, .order = kit::Order::Scenery + 2}));
   for (size_t i = 0; i < HouseX.size(); ++i) {
     stage.Picture("sea/island", {.at = {HouseX[i], HouseY - IslandDrop}, .z = 3, .order = kit::Order::Scenery});
     stage.Picture(Coloured(Folder, "house", i), {.at = {HouseX[i], HouseY}, .z = 2, .order = kit::Order::Scenery + 5});

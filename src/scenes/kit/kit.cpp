@@ -50,6 +50,10 @@ constexpr const char* ShadeName = "GM05";
 /// Seconds of the cast's idle loop: one breath in and out, one blink near its end.
 constexpr float IdleSeconds = 3.2f;
 constexpr float BreathScale = 1.035f;
+/// Backdrops lie far behind the play.
+constexpr float BackdropZ = 5;
+/// The width of a character's tap box, as a share of its height.
+constexpr float TapWidth = 0.7f;
 
 engine::SpritePtr Named(const std::string& path, const std::string& name) {
   auto copy = std::make_shared<engine::Sprite>(*engine::Resources::LoadSprite(path));
@@ -161,8 +165,14 @@ engine::Camera& Camera(Stage& stage) {
   return camera;
 }
 
-engine::Object& Backdrop(Stage& stage, const std::string& name) {
-  return stage.Picture("backdrops/" + name, {.z = 5, .order = Order::Backdrop, .name = "Backdrop"});
+engine::Object& Backdrop(Stage& stage, const std::string& name, const Place& place) {
+  Place at = place;
+  at.z = BackdropZ;
+  at.order = Order::Backdrop;
+  if (at.name.empty()) at.name = "Backdrop";
+  engine::Object& backdrop = stage.Picture("backdrops/" + name, at);
+  BackdropProps(stage, backdrop, name);
+  return backdrop;
 }
 
 engine::Object& Sounds(Stage& stage, const std::string& music) {
@@ -278,6 +288,14 @@ engine::Animator& Character(Stage& stage, const CastOptions& options) {
   const float height = rig.value("height", 3.0f);
   const float scale = options.height > 0 ? options.height / height : 1;
   root.transform().localScale = {options.flipX ? -scale : scale, scale, 1};
+  if (options.tappable) {
+    // The root draws nothing, so a point query puts its box behind every picture: it never
+    // comes before an item that is picked up in front of the character.
+    auto& box = root.Add<engine::BoxCollider2D>();
+    box.size = {height * TapWidth, height};
+    box.offset = {0, height / 2};
+    Tappable(root);
+  }
 
   std::map<std::string, engine::Transform*> pieces;
   std::map<std::string, std::string> parents;
@@ -377,12 +395,16 @@ Game GameBasics(Stage& stage, const GameOptions& options) {
   Game game;
   SceneType(stage, "Game", Reachable(options.menu));
   game.camera = &Camera(stage);
-  Backdrop(stage, options.backdrop);
+  if (options.props)
+    Backdrop(stage, options.backdrop);
+  else
+    stage.Picture("backdrops/" + options.backdrop, {.z = BackdropZ, .order = Order::Backdrop, .name = "Backdrop"});
   Sounds(stage, options.music);
   game.voice = Voice(stage, options.words).Get<kivro::AudioSpellData>();
   game.hand = &HintHand(stage);
   game.effect = &RightAnswerEffect(stage);
   game.celebration = &Celebration(stage);
+  game.reaction = &TapReactions(stage);
   return game;
 }
 

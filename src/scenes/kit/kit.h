@@ -10,6 +10,7 @@
 #include "engine/render.h"
 #include "framework/hint_hand.h"
 #include "framework/older_hint_hand.h"
+#include "framework/reactions.h"
 #include "scenes/kit/stage.h"
 #include "scenes/scene_ids.h"
 #include "shell/audio_spell.h"
@@ -46,8 +47,17 @@ void BackButton(engine::World& world);
 engine::Object& SceneType(Stage& stage, const std::string& word, int number);
 /// The main camera, fitted ByBoth to the screen's aspect.
 engine::Camera& Camera(Stage& stage);
-/// A backdrop of the group "backdrops", behind everything, at its own size.
-engine::Object& Backdrop(Stage& stage, const std::string& name);
+/// A backdrop of the group "backdrops", behind everything, at its own size, with its props.
+engine::Object& Backdrop(Stage& stage, const std::string& name, const Place& place = {});
+/// The props of the place `name` (the sun, animals, toys at the edges), drawn apart from its
+/// backdrop picture as children of `backdrop`, each answering a tap.
+void BackdropProps(Stage& stage, engine::Object& backdrop, const std::string& name);
+/// Puts a decoration onto the layer "Reaction", with a collider the size of its picture unless
+/// it has one, so that the scene's tap reactions answer a tap on it. Never give it to anything
+/// that can be picked up or that a game taps.
+void Tappable(engine::Object& decoration);
+/// The scene's tap reactions: a tapped decoration bounces and gives off a few sparkles.
+kivro::ClickReaction& TapReactions(Stage& stage);
 /// The scene's effects (wrong, appear, right, win, pop) and its music for the sound service.
 engine::Object& Sounds(Stage& stage, const std::string& music);
 /// A menu's sounds: as `Sounds`, and the whole output raised while the menu is up, since its music
@@ -73,6 +83,8 @@ struct CastOptions {
   float height = 0;  // in units; 0: the rig's own
   bool flipX = false;
   int order = Order::Cast;
+  /// Answers a tap with a bounce; off for a character that is picked up or carried by one.
+  bool tappable = true;
 };
 /// The character's animator: it breathes and blinks, waves at the start and answers the
 /// triggers "heppy" (cheer), "sad" and "wave".
@@ -83,6 +95,8 @@ struct GameOptions {
   std::string backdrop = "meadow";
   std::string music = "game-calm";
   std::vector<std::string> words;  // the names the game speaks
+  /// The backdrop's props; off where the scene draws another place over part of the backdrop.
+  bool props = true;
 };
 /// What a game scene gets from GameBasics.
 struct Game {
@@ -93,6 +107,8 @@ struct Game {
   /// The recordings that the scene speaks, to add to while the scene is built: a scene being
   /// built is not the active one yet, so a search of the world does not find them.
   kivro::AudioSpellData* voice = nullptr;
+  /// Answers taps on the scene's decorations.
+  kivro::ClickReaction* reaction = nullptr;
 };
 /// Camera, backdrop, sounds, voice, the hint hand, the right-answer effect, the celebration and
 /// the scene's identification, with the services up.

@@ -72,8 +72,8 @@ void BuildPool(engine::Scene& scene) {
     engine::Object& root = stage.Empty(std::to_string(i), {.at = Middle(s, s.feet), .z = 1, .scale = s.scale});
     auto& shown = root.Add<engine::SpriteRenderer>();
     shown.sortingOrder = kit::Order::Cast + 20;
-    engine::Animator& rig =
-        kit::Character(stage, {.character = s.character, .at = s.feet, .height = s.height, .flipX = s.flipX});
+    engine::Animator& rig = kit::Character(
+        stage, {.character = s.character, .at = s.feet, .height = s.height, .flipX = s.flipX, .tappable = false});
     rig.transform().SetParent(&root.transform(), true);
     controller.charecters.emplace_back(&shown);
   }

@@ -89,8 +89,8 @@ engine::Transform* FindBelow(engine::Transform& root, const std::string& name) {
 /// A pupil: its root sits on the head's joint and shows what the pupil wears; the drawn
 /// character hangs below it, so dragging the pupil carries the whole character.
 engine::Transform& Pupil(Stage& stage, size_t i) {
-  engine::Animator& rig =
-      kit::Character(stage, {.character = Pupils[i], .at = PupilAt[i], .height = PupilHeight[i], .flipX = i == 1});
+  engine::Animator& rig = kit::Character(
+      stage, {.character = Pupils[i], .at = PupilAt[i], .height = PupilHeight[i], .flipX = i == 1, .tappable = false});
   engine::Transform& body = rig.object().transform();
   const engine::Transform* head = FindBelow(body, "head");
   const engine::Vec3 neck = head ? head->position() : body.position();
@@ -161,8 +161,9 @@ void BuildSchool(engine::Scene& scene) {
 
   engine::Object& street = stage.Empty("LastScene", {.active = false});
   controller.lastScene = street.transform();
-  stage.Picture("backdrops/park",
-                {.z = 4, .order = kit::Order::Backdrop + 1, .parent = &street.transform(), .name = "Street"});
+  engine::Object& park = stage.Picture(
+      "backdrops/park", {.z = 4, .order = kit::Order::Backdrop + 1, .parent = &street.transform(), .name = "Street"});
+  kit::BackdropProps(stage, park, "park");
   engine::Object& buses = stage.Empty("Bus", {.parent = &street.transform()});
   engine::Object& spots = stage.Empty("Charecters", {.parent = &street.transform()});
   for (size_t i = 0; i < BusAt.size(); ++i) {

@@ -90,7 +90,8 @@ void BuildWoodenForms(engine::Scene& scene) {
   engine::Object& tile = stage.Template("Tile", Form(1, 0, 1) + ".sticker", Pick::Box);
   if (auto* r = tile.Get<engine::SpriteRenderer>()) r->sortingOrder = kit::Order::Item;
 
-  auto& reaction = game.Add<kivro::ClickReaction>();
+  // A tapped decoration gives off the splash of a filled hollow.
+  kivro::ClickReaction& reaction = *basics.reaction;
   reaction.particleTransform = Splash(stage);
 
   // The celebration darkens its own backdrop: the shade goes under it as "Back".

@@ -1,0 +1,128 @@
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/particles.h"
+#include "framework/reactions.h"
+#include "scenes/kit/kit.h"
+
+namespace scenes::kit {
+namespace {
+
+/// A prop of a place: a picture of content/pictures/props, where its pivot stands on the
+/// backdrop (units from the backdrop's middle), its scale and its turn in degrees.
+struct Prop {
+  const char* picture;
+  engine::Vec2 at;
+  float scale;
+  float rotation = 0;
+};
+
+/// The props that stand in each place, drawn apart from the backdrop so that they answer a tap.
+const std::map<std::string, std::vector<Prop>>& Props() {
+  static const std::map<std::string, std::vector<Prop>> props{
+      {"beach",
+       {{"sun", {12, 6.2f}, 0.94f}, {"spiral-shell", {-2.55f, -8.6f}, 0.65f}, {"crab", {5.75f, -6.9f}, 0.75f}}},
+      {"bedroom", {{"books", {13.55f, 3.4f}, 0.85f}, {"alarm-clock", {14.95f, 3.4f}, 0.55f}}},
+      {"cave", {{"oyster", {12, -7.6f}, 0.8f}}},
+      {"classroom",
+       {{"potted-plant", {-9.9f, 0.3f}, 0.9f},
+        {"books", {11.65f, 0.7f}, 0.95f},
+        {"globe-showing-americas", {14.05f, 0.8f}, 0.85f},
+        {"abacus", {11.9f, -4.9f}, 1.1f},
+        {"crayon", {14.1f, -5}, 0.7f},
+        {"artist-palette", {-12.3f, -2.5f}, 0.7f},
+        {"pencil", {-10.5f, -2.5f}, 0.6f}}},
+      {"farm", {{"sun", {11.5f, 6.2f}, 0.94f}, {"sunflower", {-15.2f, -7.2f}, 1.2f}, {"sunflower", {15.2f, -7.4f}, 1}}},
+      {"icecream-shop",
+       {{"ice-cream", {-14.45f, 2.1f}, 0.95f},
+        {"soft-ice-cream", {-12.2f, 2.1f}, 1},
+        {"shaved-ice", {11.95f, 2.1f}, 0.95f},
+        {"lollipop", {14.3f, 2.1f}, 0.9f}}},
+      {"kitchen",
+       {{"potted-plant", {-14.1f, -1.6f}, 1.4f},
+        {"honey-pot", {-11.65f, -1.5f}, 0.85f},
+        {"bread", {10.4f, -1.56f}, 0.8f},
+        {"teapot", {13, -1.7f}, 1.2f}}},
+      {"meadow", {{"sun", {12, 6}, 1}}},
+      {"park", {{"sun", {12.5f, 6.4f}, 0.86f}, {"duck", {11.45f, -4}, 0.85f}, {"butterfly", {-7.45f, -3.1f}, 0.55f}}},
+      {"pool", {{"palm-tree", {-5.7f, 3}, 1.3f}, {"palm-tree", {5.2f, 3}, 1.2f}}},
+      {"reef",
+       {{"coral", {-10.8f, -4.8f}, 1.5f},
+        {"coral", {12.3f, -4.5f}, 1.5f},
+        {"spiral-shell", {-9.9f, -7.1f}, 0.7f},
+        {"crab", {-3.6f, -7.3f}, 1}}},
+      {"road", {{"sun", {-4.5f, 6.8f}, 0.86f}}},
+      {"shipyard", {{"gear", {14.85f, -7.9f}, 0.65f}, {"anchor", {-12.4f, -7.8f}, 0.8f, 16}}},
+      {"sky", {{"sun", {12, 6.4f}, 1.02f}, {"bird", {8.7f, 2.6f}, 0.7f}}},
+      {"space", {{"rocket", {12.4f, -3.4f}, 1.2f}}},
+      {"submarine", {{"crab", {10.9f, -8}, 0.9f}, {"spiral-shell", {-1.45f, -7.7f}, 0.55f}}},
+      {"toyroom",
+       {{"teddy-bear", {-13.85f, 2.6f}, 1.25f},
+        {"nesting-dolls", {-11.55f, 2.6f}, 0.95f},
+        {"rocket", {-9.45f, 2.7f}, 0.95f},
+        {"soccer-ball", {10.2f, -2}, 1},
+        {"drum", {12.6f, -2.2f}, 1}}},
+      {"winter", {{"snowman", {-12.6f, -7.4f}, 0.9f}}},
+      {"wreck", {{"anchor", {8.2f, -7.8f}, 1, -24}, {"spiral-shell", {-4.6f, -7.8f}, 0.6f}}},
+  };
+  return props;
+}
+
+/// The props draw just in front of their backdrop, behind everything else of the scene.
+constexpr int PropOrder = Order::Backdrop + 1;
+/// A prop lies a little nearer than its backdrop.
+constexpr float PropZ = -0.1f;
+
+/// Template of the sparkle that a tapped decoration gives off.
+engine::Transform& TapSparkle(Stage& stage) {
+  engine::Object& o = stage.Template("TapSparkle");
+  auto& sparks = o.Add<engine::ParticleSystem>();
+  sparks.sprite = Stage::Sprite("kit/star");
+  sparks.burstCount = 8;
+  sparks.rateOverTime = 0;
+  sparks.duration = 0.4f;
+  sparks.startLifetime = 0.5f;
+  sparks.startSpeedMin = 1.5f;
+  sparks.startSpeedMax = 3;
+  sparks.startSizeMin = 0.2f;
+  sparks.startSizeMax = 0.4f;
+  sparks.endSizeFactor = 0.2f;
+  sparks.startColor = engine::Color::Hex(0xfff8e7);
+  sparks.endColor = engine::Color::Hex(0xffd23c, 0);
+  sparks.gravity = -3;
+  sparks.sortingOrder = Order::Effect;
+  return o.transform();
+}
+
+}  // namespace
+
+void Tappable(engine::Object& decoration) {
+  decoration.layer = kivro::ReactionLayer;
+  if (decoration.Get<engine::Collider2D>() == nullptr) AddPick(decoration, Pick::Box);
+}
+
+void BackdropProps(Stage& stage, engine::Object& backdrop, const std::string& name) {
+  const auto found = Props().find(name);
+  if (found == Props().end()) return;
+  for (const Prop& prop : found->second) {
+    engine::Object& o = stage.Picture(std::string("props/") + prop.picture, {.at = prop.at,
+                                                                             .z = PropZ,
+                                                                             .order = PropOrder,
+                                                                             .scale = prop.scale,
+                                                                             .rotation = prop.rotation,
+                                                                             .parent = &backdrop.transform(),
+                                                                             .name = prop.picture});
+    Tappable(o);
+  }
+}
+
+kivro::ClickReaction& TapReactions(Stage& stage) {
+  auto& reaction = stage.Empty("TapReactions").Add<kivro::ClickReaction>();
+  reaction.scaling = true;
+  reaction.particle = true;
+  reaction.particleTransform = TapSparkle(stage);
+  return reaction;
+}
+
+}  // namespace scenes::kit
