@@ -3,6 +3,9 @@
 // and stops, onto the parachutes, and the birds onto the parachutes, to the celebration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/physics.h"
 #include "framework/celebration.h"
 #include "games/colours_shapes_sizes/park/park_game.h"
@@ -58,9 +61,23 @@ TEST_P(ParkTest, SixStagesEndInTheCelebration) {
   playtest::Finger finger(world().input, GetParam(), 0);
   std::vector<float> trainAt;
   for (int stage = 1; stage <= 6; ++stage) {
-    // The birds bob once they have landed; they are played as they are.
+    // The birds of stage 6 never rest: they bob once they have landed.
     ASSERT_TRUE(FramesUntil([&] { return stage == 6 ? game->GameType() == 6 : Ready(stage); }, 20))
         << "stage " << stage;
+    if (stage == 6) {
+      EXPECT_EQ(game->Birds(), 3) << "every bird flew in and landed";
+      ASSERT_EQ(game->DrugObjects().size(), 3u);
+      std::vector<float> low(3, 1e9f), high(3, -1e9f);
+      for (int f = 0; f < 75; ++f) {
+        Frames(1);
+        for (size_t i = 0; i < 3; ++i) {
+          const float y = game->DrugObjects()[i]->transform->position().y;
+          low[i] = std::min(low[i], y);
+          high[i] = std::max(high[i], y);
+        }
+      }
+      for (size_t i = 0; i < 3; ++i) EXPECT_GT(high[i] - low[i], 0.3f) << "bird " << i << " bobs";
+    }
     if (stage == 2) {
       Frames(30);
       for (const auto& car : game->cars)

@@ -99,6 +99,10 @@ constexpr float BirdScale = 1.35f;
 /// The sun, on the camera.
 constexpr Vec2 ParkSunAt{11.5f, 5.6f};
 constexpr float ParkSunScale = 0.8f;
+/// Where a bird waits, from its landing point: the flight starts 8 units against the landing
+/// point's right and 5 up from here, above the view of stage 5, and is short enough that the
+/// slowest bird lands before the camera arrives and stage 6 takes the birds where they sit.
+constexpr Vec2 BirdWaitsAt{3, -2};
 
 }  // namespace
 
@@ -233,9 +237,11 @@ void BuildPark(engine::Scene& scene) {
     flown.emplace_back(&stage.Empty("FlyTo", {.at = FlownTo[i]}).transform());
   }
   for (size_t i = 0; i < Colours.size(); ++i) {
-    engine::Object& bird = stage.Picture(
-        Coloured(Folder, "bird", i) + ".sticker",
-        {.at = BirdLandsAt[i], .order = ItemOrder, .scale = BirdScale, .name = "Bird", .pick = Pick::Box});
+    engine::Object& bird = stage.Picture(Coloured(Folder, "bird", i) + ".sticker", {.at = BirdLandsAt[i] + BirdWaitsAt,
+                                                                                    .order = ItemOrder,
+                                                                                    .scale = BirdScale,
+                                                                                    .name = "Bird",
+                                                                                    .pick = Pick::Box});
     Layer(bird, ItemLayer);
     birds.emplace_back(&bird.transform());
     lands.emplace_back(&stage.Empty("Landing", {.at = BirdLandsAt[i]}).transform());

@@ -250,7 +250,9 @@ void SceneController::CarDrive() {
         animation.MoveTo(*this, bird, to, speed, [self] {
           if (!self) return;
           self->birds += 1;
-          if (self->birds > 2) self->StartRoutine(moveDraggables(self, self->drugObjects, BirdBobTime));
+          // The bobbing goes over the birds of stage 6: when the third lands first, the
+          // camera's arrival starts it, once that stage is built.
+          if (self->birds > 2 && self->canMoveBirds) self->StartBirdBobbing();
         });
       }
       for (size_t k = 0; k < parashut.size() && k < parashutPositions.size(); ++k) {
@@ -268,6 +270,7 @@ void SceneController::CarDrive() {
         if (!self) return;
         self->canMoveBirds = true;
         self->SetGame(self->birdsTransform, self->parashut);
+        if (self->birds > 2) self->StartBirdBobbing();
       });
       break;
     }
@@ -321,6 +324,10 @@ engine::Routine SceneController::shakeObjects(Ref<SceneController> self, List ob
       if (o) AnimationController().ShakePos(*self, o, ShakeTime, ShakeStrength, 0, 0, false, false);
     co_await engine::wait::Seconds{ShakeTime};
   }
+}
+
+void SceneController::StartBirdBobbing() {
+  StartRoutine(moveDraggables(Ref<SceneController>(this), drugObjects, BirdBobTime));
 }
 
 engine::Routine SceneController::moveDraggables(Ref<SceneController> self,

@@ -84,6 +84,8 @@ class SceneController : public engine::Behaviour<SceneController, kivro::DragCon
   void ConditionToAction(engine::Transform& target, engine::Transform& dragged);
   void ReturnStep(size_t k);
   void CarDrive();
+  /// Bobs the birds of stage 6, which has been built and whose birds have all landed.
+  void StartBirdBobbing();
 
   std::vector<engine::Ref<CarouselAnimation>> carousels;
   int gameType = 0;
