@@ -2,6 +2,12 @@
 // animal counts once, and the houses keep what the scene gives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "framework/celebration.h"
@@ -9,6 +15,7 @@
 #include "games/classic/animal_houses/skin.h"
 #include "scene_fixture.h"
 #include "scenes/scene_ids.h"
+#include "shell/audio_spell.h"
 
 namespace {
 
@@ -105,6 +112,46 @@ TEST_P(AnimalHousesTest, TwoFingersBringBothAnimalsHomeAtOnceAndTheLevelAdvances
   EXPECT_EQ(game->Level(), 2);
   EXPECT_EQ(game->SetNumber(), 2);
   EXPECT_EQ(game->drugObjects.size(), 2u);
+}
+
+/// What an animal of a level shows: its sprite, or a skinned animal's coat.
+std::string Shown(engine::Transform& animal) {
+  if (const auto* r = animal.object().Get<engine::SpriteRenderer>(); r != nullptr && r->sprite) return r->sprite->name;
+  const auto* skin = animal.object().GetInChildren<kivro::SkinRenderer>(true);
+  return skin != nullptr ? skin->MainTextureName() : "";
+}
+
+/// The word that a picture shows: "animal-poodle.sticker" is a poodle, any coat of the cat a cat.
+std::string WordOf(const std::string& picture) {
+  const std::string file = picture.substr(picture.rfind('/') + 1);
+  if (file.starts_with("body-")) return "cat";
+  std::string word = file.substr(0, file.find('.'));
+  return word.starts_with("animal-") ? word.substr(7) : word;
+}
+
+TEST_P(AnimalHousesTest, EveryAnimalSaysWhatItShowsAndNoTwoLevelsAreAlike) {
+  StartHouses(GetParam());
+  playtest::Finger finger(world().input, false, 0);
+  std::vector<std::pair<std::string, std::string>> levels;
+  for (int level = 0; level < 3; ++level) {
+    ASSERT_TRUE(FramesUntil([&] { return Grown(); }, 3));
+    Frames(2);  // a skinned animal puts on its coat a moment after it is made
+    std::array<std::string, 2> shown;
+    for (const auto& d : game->drugObjects) {
+      const std::string slot = d->transform->object().name;
+      shown[slot == "0" ? 0 : 1] = Shown(*d->transform);
+      const std::string word = WordOf(Shown(*d->transform));
+      const auto* player = kivro::AudioSpellController::audioSpell.Get();
+      ASSERT_NE(player, nullptr);
+      const auto clip = engine::Resources::LoadClip("voice/" + word);
+      ASSERT_NE(clip, nullptr) << "a recording of " << word;
+      EXPECT_EQ(player->spellBase.Search(slot), clip) << "level " << level << ": the " << word << " says its name";
+    }
+    EXPECT_EQ(std::ranges::count(levels, std::pair(shown[0], shown[1])), 0)
+        << "level " << level << " shows " << shown[0] << " and " << shown[1] << " again";
+    levels.emplace_back(shown[0], shown[1]);
+    PlayLevel(finger);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPair, AnimalHousesTest, ::testing::Range(32, 40),

@@ -43,7 +43,6 @@ struct Inside {
 
 struct Pair {
   const char* backdrop;
-  std::array<const char*, 2> words;  // what animal 0 and animal 1 say
   std::array<House, 2> houses;
   std::array<std::array<const char*, 2>, 3> levels;  // the animals' pictures, level by level
   std::vector<Inside> inside{};
@@ -77,10 +76,24 @@ std::string TablePicture(const std::string& animal) {
   return picture.starts_with("cast/") ? picture : picture + ".sticker";
 }
 
+/// The recording of what an animal is: a coat of the cut-out cat is a cat.
+std::string WordOf(const std::string& animal) {
+  for (const char* coat : CatCoats)
+    if (animal == coat) return "cat";
+  return animal;
+}
+
+/// The picture that an animal shows: its sprite's, or a skinned animal's coat.
+std::string ShownPicture(engine::Object& animal) {
+  if (const auto* r = animal.Get<engine::SpriteRenderer>(); r != nullptr && r->sprite) return r->sprite->name;
+  if (const auto* skin = animal.GetInChildren<kivro::SkinRenderer>(true))
+    if (skin->sharedMaterial && skin->sharedMaterial->mainTexture) return skin->sharedMaterial->mainTexture->name;
+  return {};
+}
+
 const Pair& PairOf(int k) {
   static const std::array<Pair, 8> pairs{{
       {.backdrop = "meadow",
-       .words = {"tropical-fish", "honeybee"},
        .houses = {{{"houses/fishbowl", {-8.3f, -5.3f}, 1.35f, {0, 2.0f}, 0.55f},
                    {"houses/beehive", {8.3f, -5.2f}, 1.45f, {0, 0.35f}, 0.45f}}},
        .levels = {{{"tropical-fish", "honeybee"}, {"fish", "honeybee"}, {"blowfish", "honeybee"}}},
@@ -88,7 +101,6 @@ const Pair& PairOf(int k) {
                   {0, "fish", {0.95f, 2.5f}, 0.5f},
                   {0, "blowfish", {0.15f, 1.35f}, 0.45f}}},
       {.backdrop = "park",
-       .words = {"cat", "bird"},
        .houses = {{{"houses/basket", {-8.3f, -5.4f}, 1.45f, {0, 0.95f}, 0.8f},
                    {"houses/birdhouse", {8.5f, -5.6f}, 1.12f, {0, 3.45f}, 0.5f}}},
        .levels = {{{"grey", "bird"}, {"orange", "dove"}, {"pink", "bird"}}},
@@ -99,28 +111,23 @@ const Pair& PairOf(int k) {
                   {1, "dove", {0.9f, 4.85f}, 0.42f}},
        .skinned = true},
       {.backdrop = "farm",
-       .words = {"dog", "frog"},
        .houses = {{{"houses/kennel", {-8.3f, -5.4f}, 1.45f, {0, 0.25f}, 0.7f},
                    {"houses/pond-lily", {7.7f, -5.6f}, 1.35f, {1.2f, 0.95f}, 0.6f}}},
-       .levels = {{{"dog", "frog"}, {"poodle", "frog"}, {"dog", "frog"}}}},
+       .levels = {{{"dog", "frog"}, {"poodle", "turtle"}, {"dog", "duck"}}}},
       {.backdrop = "beach",
-       .words = {"monkey", "dolphin"},
        .houses = {{{"houses/treehouse", {-8.5f, -5.8f}, 1.1f, {0, 3.7f}, 0.6f},
                    {"houses/pond-sea", {7.7f, -5.6f}, 1.35f, {0, 0.55f}, 0.8f}}},
-       .levels = {{{"monkey", "dolphin"}, {"monkey", "dolphin"}, {"monkey", "dolphin"}}}},
+       .levels = {{{"monkey", "dolphin"}, {"sloth", "whale"}, {"orangutan", "octopus"}}}},
       {.backdrop = "beach",
-       .words = {"parrot", "seal"},
        .houses = {{{"houses/cage", {-8.4f, -5.7f}, 1.15f, {-0.35f, 3.2f}, 0.55f},
                    {"houses/floe", {7.7f, -5.5f}, 1.35f, {-1.0f, 0.9f}, 0.75f}}},
-       .levels = {{{"parrot", "seal"}, {"parrot", "seal"}, {"parrot", "seal"}}}},
+       .levels = {{{"parrot", "seal"}, {"dove", "otter"}, {"bird", "polar-bear"}}}},
       {.backdrop = "winter",
-       .words = {"owl", "penguin"},
        .houses = {{{"houses/tree-snow", {-8.4f, -5.8f}, 1.12f, {0, 2.75f}, 0.55f},
                    {"houses/igloo", {8.2f, -5.4f}, 1.35f, {0, 0.12f}, 0.65f}}},
-       .levels = {{{"owl", "penguin"}, {"owl", "penguin"}, {"owl", "penguin"}}},
+       .levels = {{{"owl", "penguin"}, {"eagle", "polar-bear"}, {"bird", "penguin"}}},
        .backgrounds = {"houses/snowfield-day", "houses/snowfield-evening", "houses/snowfield-night"}},
       {.backdrop = "meadow",
-       .words = {"spider", "chicken"},
        .houses = {{{"houses/web", {8.4f, -5.6f}, 1.15f, {0, 2.6f}, 0.55f},
                    {"houses/coop", {-8.2f, -5.4f}, 1.3f, {0, 1.0f}, 0.55f}}},
        .levels = {{{"spider", "chicken"}, {"spider", "rooster"}, {"spider", "baby-chick"}}},
@@ -128,10 +135,9 @@ const Pair& PairOf(int k) {
                   {1, "rooster", {1.7f, 0.0f}, 0.6f},
                   {1, "baby-chick", {0, 1.0f}, 0.42f}}},
       {.backdrop = "park",
-       .words = {"squirrel", "hippopotamus"},
        .houses = {{{"houses/tree-autumn", {-8.4f, -5.8f}, 1.12f, {0, 2.75f}, 0.55f},
                    {"houses/pond-mud", {7.6f, -5.6f}, 1.4f, {0, 0.5f}, 0.85f}}},
-       .levels = {{{"squirrel", "hippopotamus"}, {"squirrel", "hippopotamus"}, {"squirrel", "hippopotamus"}}}},
+       .levels = {{{"squirrel", "hippopotamus"}, {"raccoon", "pig"}, {"owl", "rhinoceros"}}}},
   }};
   return pairs[static_cast<size_t>(k)];
 }
@@ -248,10 +254,12 @@ void BuildPair(engine::Scene& scene, int k) {
   Stage stage(scene);
   const kit::Game basics = kit::GameBasics(
       stage, {.menu = SceneId::AnimalHousesMenu, .backdrop = pair.backdrop, .music = "animalhouses", .words = {}});
-  if (auto* data = basics.voice)
-    for (size_t i = 0; i < pair.words.size(); ++i)
-      data->spellData.emplace_back(std::to_string(i),
-                                   engine::Resources::LoadClip(std::string("voice/") + pair.words[i]));
+  // An animal speaks the name of its slot, "0" or "1"; the slot says what its animal of the
+  // level shows.
+  std::vector<kit::PictureWord> words;
+  for (const auto& level : pair.levels)
+    for (const char* animal : level) words.push_back({TablePicture(animal), WordOf(animal)});
+  kit::WordsBySlot(stage, basics, {"0", "1"}, words, ShownPicture);
 
   engine::Object* background = nullptr;
   if (!pair.backgrounds.empty()) {

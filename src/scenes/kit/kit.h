@@ -3,6 +3,7 @@
 // the persistent services and the animated cast. A game scene starts with GameBasics.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,5 +114,18 @@ struct Game {
 /// Camera, backdrop, sounds, voice, the hint hand, the right-answer effect, the celebration and
 /// the scene's identification, with the services up.
 Game GameBasics(Stage& stage, const GameOptions& options);
+
+/// A picture (as `Stage::Sprite` takes it) and the recording of the word it shows.
+struct PictureWord {
+  std::string picture;
+  std::string word;
+};
+/// The name of the picture that an item shows.
+using PictureOf = std::function<std::string(engine::Object&)>;
+/// For a game whose items speak the name of their slot ("0", "Sprite_1", "meel_2"), whatever
+/// they show: each slot's name says the word of the picture that the slot's latest item shows,
+/// its sprite's unless `pictureOf` tells otherwise.
+void WordsBySlot(Stage& stage, const Game& game, std::vector<std::string> slots, const std::vector<PictureWord>& words,
+                 PictureOf pictureOf = {});
 
 }  // namespace scenes::kit
