@@ -43,7 +43,12 @@ TEST_F(AeroplaneTest, FourSetsOfColoursGoIntoTheWindowsAndThePlaneFliesOff) {
     const auto pieces = game->parentObjects;
     for (size_t k = 0; k < pieces.size(); ++k) {
       const auto& piece = pieces[k];
-      if (auto* r = piece->transform->object().Get<engine::SpriteRenderer>()) seen.insert(r->sprite->name);
+      if (auto* r = piece->transform->object().Get<engine::SpriteRenderer>()) {
+        seen.insert(r->sprite->name);
+        // "…/traveller-red.1.sticker" wears red, and says so when it is seated.
+        EXPECT_TRUE(SaysWord(piece->transform->object(), WordOfPicture(r->sprite->name, "traveller-")))
+            << "set " << set;
+      }
       engine::Transform* window = WindowOf(*piece);
       ASSERT_NE(window, nullptr);
       const int open = game->numberSet;

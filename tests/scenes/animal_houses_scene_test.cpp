@@ -121,12 +121,10 @@ std::string Shown(engine::Transform& animal) {
   return skin != nullptr ? skin->MainTextureName() : "";
 }
 
-/// The word that a picture shows: "animal-poodle.sticker" is a poodle, any coat of the cat a cat.
+/// The word that an animal's picture shows: "animal-poodle.sticker" is a poodle, any coat of the cat a cat.
 std::string WordOf(const std::string& picture) {
-  const std::string file = picture.substr(picture.rfind('/') + 1);
-  if (file.starts_with("body-")) return "cat";
-  std::string word = file.substr(0, file.find('.'));
-  return word.starts_with("animal-") ? word.substr(7) : word;
+  const std::string word = WordOfPicture(picture, "animal-");
+  return word.starts_with("body-") ? "cat" : word;
 }
 
 TEST_P(AnimalHousesTest, EveryAnimalSaysWhatItShowsAndNoTwoLevelsAreAlike) {
@@ -140,12 +138,7 @@ TEST_P(AnimalHousesTest, EveryAnimalSaysWhatItShowsAndNoTwoLevelsAreAlike) {
     for (const auto& d : game->drugObjects) {
       const std::string slot = d->transform->object().name;
       shown[slot == "0" ? 0 : 1] = Shown(*d->transform);
-      const std::string word = WordOf(Shown(*d->transform));
-      const auto* player = kivro::AudioSpellController::audioSpell.Get();
-      ASSERT_NE(player, nullptr);
-      const auto clip = engine::Resources::LoadClip("voice/" + word);
-      ASSERT_NE(clip, nullptr) << "a recording of " << word;
-      EXPECT_EQ(player->spellBase.Search(slot), clip) << "level " << level << ": the " << word << " says its name";
+      EXPECT_TRUE(SaysWord(d->transform->object(), WordOf(shown[slot == "0" ? 0 : 1]))) << "level " << level;
     }
     EXPECT_EQ(std::ranges::count(levels, std::pair(shown[0], shown[1])), 0)
         << "level " << level << " shows " << shown[0] << " and " << shown[1] << " again";

@@ -72,6 +72,7 @@ TEST_F(FeedingTest, FourSetsOfThreeFoodsEachAdvanceOnceAndEndInTheCelebration) {
     for (size_t k = 0; k < foods.size(); ++k) {
       const auto& food = foods[k];
       engine::Transform* cloud = CloudOf(*food);
+      EXPECT_TRUE(SaysWord(food->transform->object(), WordOfPicture(food->name, "food-"))) << "set " << set;
       Drag(finger, food->transform->position(), BowlOf(*food)->position());
       ASSERT_TRUE(FramesUntil([&] { return !food->active; }, 5)) << "set " << set << " food " << k;
       if (k + 1 < foods.size()) {

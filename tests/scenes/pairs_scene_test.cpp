@@ -33,6 +33,10 @@ class PairsTest : public SceneTest {
     const int level = game->Level();
     for (int row = 0; row < game->Rows(); ++row) {
       engine::Transform* left = game->TileObjects()[static_cast<size_t>(row)][0].Get();
+      for (const engine::Transform* tile : {left, PartnerOf(*left)})
+        EXPECT_TRUE(SaysWord(tile->object(),
+                             WordOfPicture(tile->object().Get<engine::SpriteRenderer>()->sprite->name, "thing-")))
+            << "level " << level;
       Drag(finger, left->position(), PartnerOf(*left)->position());
       ASSERT_TRUE(FramesUntil([&] { return game->Joined() == row + 1 || game->Level() != level; }, 3));
     }

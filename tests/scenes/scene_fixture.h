@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "engine/render.h"
+#include "engine/resources.h"
 #include "playtest/fingers.h"
+#include "shell/audio_spell.h"
 #include "support/drawn_box.h"
 #include "support/runtime_fixture.h"
 
@@ -56,3 +59,22 @@ class SceneTestOf : public RuntimeTestOf<Base> {
   }
 };
 using SceneTest = SceneTestOf<>;
+
+/// The word that a picture shows, named after `prefix` in its file's name up to the first dot:
+/// with "thing-", "…/pairs/thing-dog.sticker" shows a dog.
+inline std::string WordOfPicture(const std::string& picture, const std::string& prefix) {
+  const std::string file = picture.substr(picture.rfind('/') + 1);
+  const std::string word = file.starts_with(prefix) ? file.substr(prefix.size()) : file;
+  return word.substr(0, word.find('.'));
+}
+
+/// Whether an item, which speaks the name of its object, says `word` with it.
+inline ::testing::AssertionResult SaysWord(const engine::Object& item, const std::string& word) {
+  const auto* player = kivro::AudioSpellController::audioSpell.Get();
+  if (player == nullptr) return ::testing::AssertionFailure() << "no pronunciation player";
+  const auto clip = engine::Resources::LoadClip("voice/" + word);
+  if (clip == nullptr) return ::testing::AssertionFailure() << "no recording of " << word;
+  if (player->spellBase.Search(item.name) != clip)
+    return ::testing::AssertionFailure() << item.name << " does not say " << word;
+  return ::testing::AssertionSuccess();
+}

@@ -2,6 +2,7 @@
 // into it, four sets of three, and then the aeroplane flies off to the party. The passengers wait
 // below the aeroplane as whole cubs; a window shows only the face it waits for.
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -148,6 +149,12 @@ void BuildAeroplane(engine::Scene& scene) {
     look.faces.emplace_back(levels.sprites.back(), Stage::Sprite(std::string("aeroplane/passenger-") + name));
   }
   levels.SetSprites();
+  // A passenger speaks the name of its window's kind; the kind says the colour that its passenger
+  // of the set wears.
+  std::vector<kit::PictureWord> colours;
+  for (const std::string name : Passengers)
+    colours.push_back({"aeroplane/traveller-" + name + ".sticker", name.substr(0, name.find('.'))});
+  kit::WordsBySlot(stage, basics.voice, {"Sprite_0", "Sprite_1", "Sprite_2"}, colours);
 
   engine::Object& piece = stage.Template("Passenger", "aeroplane/traveller-red.1.sticker", Pick::Box);
 

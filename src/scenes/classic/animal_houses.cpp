@@ -259,7 +259,7 @@ void BuildPair(engine::Scene& scene, int k) {
   std::vector<kit::PictureWord> words;
   for (const auto& level : pair.levels)
     for (const char* animal : level) words.push_back({TablePicture(animal), WordOf(animal)});
-  kit::WordsBySlot(stage, basics, {"0", "1"}, words, ShownPicture);
+  kit::WordsBySlot(stage, basics.voice, {"0", "1"}, words, ShownPicture);
 
   engine::Object* background = nullptr;
   if (!pair.backgrounds.empty()) {

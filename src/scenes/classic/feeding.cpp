@@ -3,6 +3,7 @@
 // it. Four sets of three foods.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "games/classic/feeding/feeding_game.h"
 #include "scenes/classic/classic.h"
@@ -48,6 +49,10 @@ void BuildFeeding(engine::Scene& scene) {
   table.tag = "Table";
   auto& levels = table.Add<Game4::TableSprite>();
   for (const char* food : Foods) levels.sprites.push_back(Stage::Sprite(FoodPicture(food)));
+  // A food speaks the name of its place in the row; the place says what its food of the set is.
+  std::vector<kit::PictureWord> words;
+  for (const char* food : Foods) words.push_back({FoodPicture(food), food});
+  kit::WordsBySlot(stage, basics.voice, {"meel_0", "meel_1", "meel_2"}, words);
 
   engine::Object& food = stage.Template("Food", FoodPicture(Foods[0]), Pick::Box);
   food.Get<engine::SpriteRenderer>()->sortingOrder = FoodOrder;

@@ -2,6 +2,7 @@
 // thing goes onto its partner and the pair flies to the stack. Five levels, each in its own place
 // with two friends watching; during the last, balloons wait at the sides, and when it is done
 // they rise, the place fades, and a few seconds later the game goes back to its menu.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ void BuildPairs(engine::Scene& scene) {
   kit::Camera(stage);
   kit::Backdrop(stage, "sky");
   engine::Object& sounds = kit::Sounds(stage, "shapes");
-  kit::Voice(stage, {});
+  auto* voice = kit::Voice(stage, {}).Get<kivro::AudioSpellData>();
   kivro::HowToPlayController& hand = kit::OlderHintHand(stage);
   hand.scenario = "0213";
   engine::Transform& effect = kit::RightAnswerEffect(stage);
@@ -79,6 +80,19 @@ void BuildPairs(engine::Scene& scene) {
     for (const auto& pair : level.pairs) record.sprites.push_back(Stage::Sprite(Thing(pair[1])));
     levels.set_Sprites.push_back(std::move(record));
   }
+  // A tile speaks the name of its place in the grid, "row,column"; the place says what its tile
+  // of the level shows.
+  std::vector<kit::PictureWord> words;
+  size_t rows = 0;
+  for (const Level& level : Levels) {
+    rows = std::max(rows, level.pairs.size());
+    for (const auto& pair : level.pairs)
+      for (const char* thing : pair) words.push_back({Thing(thing), thing});
+  }
+  std::vector<std::string> tiles;
+  for (size_t row = 0; row < rows; ++row)
+    for (int column = 0; column < 2; ++column) tiles.push_back(std::to_string(row) + "," + std::to_string(column));
+  kit::WordsBySlot(stage, voice, tiles, words);
 
   engine::Object& place = stage.Picture(std::string("backdrops/") + Levels[0].backdrop,
                                         {.z = 4, .order = LevelBackdropOrder, .name = "LevelBackdrop"});

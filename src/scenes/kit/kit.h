@@ -125,7 +125,7 @@ using PictureOf = std::function<std::string(engine::Object&)>;
 /// For a game whose items speak the name of their slot ("0", "Sprite_1", "meel_2"), whatever
 /// they show: each slot's name says the word of the picture that the slot's latest item shows,
 /// its sprite's unless `pictureOf` tells otherwise.
-void WordsBySlot(Stage& stage, const Game& game, std::vector<std::string> slots, const std::vector<PictureWord>& words,
-                 PictureOf pictureOf = {});
+void WordsBySlot(Stage& stage, kivro::AudioSpellData* voice, std::vector<std::string> slots,
+                 const std::vector<PictureWord>& words, PictureOf pictureOf = {});
 
 }  // namespace scenes::kit

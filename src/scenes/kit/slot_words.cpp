@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,9 +24,9 @@ class SlotWords : public engine::Behaviour<SlotWords> {
   engine::Ref<kivro::AudioSpellData> voice;
 
   void LateUpdate() override {
-    for (const std::string& slot : slots) {
-      engine::Object* item = Newest(slot);
-      if (item == nullptr) continue;
+    std::map<std::string, engine::Object*> newest;
+    for (engine::Object* root : object().scene()->roots()) Collect(root->transform(), newest);
+    for (const auto& [slot, item] : newest) {
       const auto word = words.find(pictureOf ? pictureOf(*item) : SpriteName(*item));
       if (word == words.end()) continue;
       if (voice) Bind(voice->spellData, slot, word->second);
@@ -36,12 +37,12 @@ class SlotWords : public engine::Behaviour<SlotWords> {
   }
 
  private:
-  /// The item of the latest set: the last made of the scene's active top objects of that name.
-  engine::Object* Newest(const std::string& name) const {
-    engine::Object* newest = nullptr;
-    for (engine::Object* root : object().scene()->roots())
-      if (root->name == name && root->activeInHierarchy()) newest = root;
-    return newest;
+  /// The item of the latest set for each slot: the last made of the scene's active objects of
+  /// the slot's name.
+  void Collect(engine::Transform& t, std::map<std::string, engine::Object*>& newest) const {
+    if (!t.object().activeSelf()) return;
+    if (std::ranges::find(slots, t.object().name) != slots.end()) newest[t.object().name] = &t.object();
+    for (int c = 0; c < t.childCount(); ++c) Collect(t.GetChild(c), newest);
   }
   static void Bind(std::vector<kivro::SpellIteam>& items, const std::string& slot, const engine::AudioClipPtr& clip) {
     for (auto& item : items)
@@ -55,14 +56,14 @@ class SlotWords : public engine::Behaviour<SlotWords> {
 
 }  // namespace
 
-void WordsBySlot(Stage& stage, const Game& game, std::vector<std::string> slots, const std::vector<PictureWord>& words,
-                 PictureOf pictureOf) {
+void WordsBySlot(Stage& stage, kivro::AudioSpellData* voice, std::vector<std::string> slots,
+                 const std::vector<PictureWord>& words, PictureOf pictureOf) {
   auto& binder = stage.Empty("SlotWords").Add<SlotWords>();
   binder.slots = std::move(slots);
   for (const PictureWord& w : words)
     binder.words[Stage::Sprite(w.picture)->name] = engine::Resources::LoadClip("voice/" + w.word);
   binder.pictureOf = std::move(pictureOf);
-  binder.voice = game.voice;
+  binder.voice = voice;
 }
 
 }  // namespace scenes::kit
