@@ -79,17 +79,18 @@ engine::Transform& TapSparkle(Stage& stage) {
   engine::Object& o = stage.Template("TapSparkle");
   auto& sparks = o.Add<engine::ParticleSystem>();
   sparks.sprite = Stage::Sprite("kit/star");
-  sparks.burstCount = 8;
+  sparks.burstCount = 10;
   sparks.rateOverTime = 0;
   sparks.duration = 0.4f;
-  sparks.startLifetime = 0.5f;
-  sparks.startSpeedMin = 1.5f;
-  sparks.startSpeedMax = 3;
-  sparks.startSizeMin = 0.2f;
-  sparks.startSizeMax = 0.4f;
+  sparks.startLifetime = 0.6f;
+  sparks.startSpeedMin = 2.5f;
+  sparks.startSpeedMax = 4;
+  sparks.startSizeMin = 0.45f;
+  sparks.startSizeMax = 0.8f;
   sparks.endSizeFactor = 0.2f;
-  sparks.startColor = engine::Color::Hex(0xfff8e7);
-  sparks.endColor = engine::Color::Hex(0xffd23c, 0);
+  // White, turning pink: seen on the sky, on the sun and on the grass.
+  sparks.startColor = engine::Color::Hex(0xffffff);
+  sparks.endColor = engine::Color::Hex(0xff8ab8, 0);
   sparks.gravity = -3;
   sparks.sortingOrder = Order::Effect;
   return o.transform();
