@@ -74,26 +74,18 @@ constexpr int PropOrder = Order::Backdrop + 1;
 /// A prop lies a little nearer than its backdrop.
 constexpr float PropZ = -0.1f;
 
-/// Template of the sparkle that a tapped decoration gives off.
+/// Template of the sparkle that a tapped decoration gives off: the stars of a right answer,
+/// fewer and white turning pink, so that they show on the sun as on the grass.
 engine::Transform& TapSparkle(Stage& stage) {
-  engine::Object& o = stage.Template("TapSparkle");
-  auto& sparks = o.Add<engine::ParticleSystem>();
-  sparks.sprite = Stage::Sprite("kit/star");
-  sparks.burstCount = 10;
-  sparks.rateOverTime = 0;
-  sparks.duration = 0.4f;
-  sparks.startLifetime = 0.6f;
-  sparks.startSpeedMin = 2.5f;
-  sparks.startSpeedMax = 4;
-  sparks.startSizeMin = 0.45f;
-  sparks.startSizeMax = 0.8f;
-  sparks.endSizeFactor = 0.2f;
-  // White, turning pink: seen on the sky, on the sun and on the grass.
-  sparks.startColor = engine::Color::Hex(0xffffff);
-  sparks.endColor = engine::Color::Hex(0xff8ab8, 0);
-  sparks.gravity = -3;
-  sparks.sortingOrder = Order::Effect;
-  return o.transform();
+  engine::Transform& sparkle = RightAnswerEffect(stage);
+  sparkle.object().name = "TapSparkle";
+  auto* sparks = sparkle.object().Get<engine::ParticleSystem>();
+  sparks->burstCount = 10;
+  sparks->startSizeMin = 0.45f;
+  sparks->startSizeMax = 0.8f;
+  sparks->startColor = engine::Color::Hex(0xffffff);
+  sparks->endColor = engine::Color::Hex(0xff8ab8, 0);
+  return sparkle;
 }
 
 }  // namespace
