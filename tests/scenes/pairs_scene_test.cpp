@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/world.h"
 #include "games/classic/pairs/pairs_game.h"
@@ -13,6 +14,16 @@
 #include "shell/scene_manager.h"
 
 namespace {
+
+/// The first object named `name` below `t`, searched in depth.
+const engine::Transform* FindBelow(const engine::Transform& t, const std::string& name) {
+  for (int c = 0; c < t.childCount(); ++c) {
+    const engine::Transform& child = t.GetChild(c);
+    if (child.object().name == name) return &child;
+    if (const auto* found = FindBelow(child, name)) return found;
+  }
+  return nullptr;
+}
 
 class PairsTest : public SceneTest {
  protected:
@@ -112,9 +123,18 @@ TEST_F(PairsTest, TwoPartnersDraggedOntoEachOtherAtOnceMakeOnePair) {
 
 TEST_F(PairsTest, FiveLevelsThenTheBalloonsRiseAndTheGameGoesBackToItsMenu) {
   playtest::Finger finger(world().input, false, 0);
+  // A prop of each place: the meadow's sun, the farm's sunflower, the bedroom's books, the
+  // beach's crab and the classroom's abacus; each stands in its own place alone.
+  const std::vector<std::string> props{"sun", "sunflower", "books", "crab", "abacus"};
   for (int level = 1; level <= 5; ++level) {
     ASSERT_EQ(game->Level(), level);
     for (const auto& balloon : game->bubblesFinal) EXPECT_EQ(balloon->object().activeSelf(), level == 5);
+    Frames(1);
+    for (size_t k = 0; k < props.size(); ++k) {
+      const engine::Transform* prop = FindBelow(game->backGround->transform(), props[k]);
+      EXPECT_EQ(prop != nullptr && prop->object().activeInHierarchy(), k + 1 == static_cast<size_t>(level))
+          << props[k] << " at level " << level;
+    }
     PlayLevel(finger);
   }
   const auto balloon = game->bubblesFinal[0];

@@ -3,6 +3,7 @@
 // in its own place.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/physics.h"
 #include "games/classic/heads/heads_game.h"
@@ -61,8 +62,11 @@ class FitPick : public engine::Behaviour<FitPick> {
 
 void BuildHeads(engine::Scene& scene) {
   Stage stage(scene);
-  const kit::Game basics = kit::GameBasics(
-      stage, {.menu = SceneId::AnimalHousesMenu, .backdrop = Levels[0].backdrop, .music = "animalhouses", .words = {}});
+  const kit::Game basics = kit::GameBasics(stage, {.menu = SceneId::AnimalHousesMenu,
+                                                   .backdrop = Levels[0].backdrop,
+                                                   .music = "animalhouses",
+                                                   .words = {},
+                                                   .props = false});
   // This game shows the older hint hand.
   basics.hand->object().SetActive(false);
   if (basics.hand->pointer) basics.hand->pointer->object().SetActive(false);
@@ -105,8 +109,14 @@ void BuildHeads(engine::Scene& scene) {
   controller.ofsetMultiplay = FirstHeadAt;
   controller.levels = groups.transform();
   controller.patrentPrefab = head.transform();
+  std::vector<std::string> places;
+  for (const Level& level : Levels) places.emplace_back(level.backdrop);
   for (engine::Object* root : stage.scene().roots())
-    if (root->name == "Backdrop") controller.baclground = root->Get<engine::SpriteRenderer>();
+    if (root->name == "Backdrop") {
+      controller.baclground = root->Get<engine::SpriteRenderer>();
+      // Each level's place stands with its own props.
+      kit::PropsOfPlaces(stage, *root, places);
+    }
   controller.howToPlayController = hand;
   controller.partyTransform = basics.celebration;
   controller.trueAnswParticle = basics.effect;

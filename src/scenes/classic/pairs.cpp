@@ -96,6 +96,9 @@ void BuildPairs(engine::Scene& scene) {
 
   engine::Object& place = stage.Picture(std::string("backdrops/") + Levels[0].backdrop,
                                         {.z = 4, .order = LevelBackdropOrder, .name = "LevelBackdrop"});
+  std::vector<std::string> places;
+  for (const Level& level : Levels) places.emplace_back(level.backdrop);
+  kit::PropsOfPlaces(stage, place, places);
   std::array<engine::SpriteRenderer*, 2> friends{};
   kit::TapReactions(stage);
   for (size_t i = 0; i < friends.size(); ++i) {

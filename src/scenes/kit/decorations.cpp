@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/particles.h"
@@ -107,6 +109,43 @@ void BackdropProps(Stage& stage, engine::Object& backdrop, const std::string& na
                                                                              .parent = &backdrop.transform(),
                                                                              .name = prop.picture});
     Tappable(o);
+  }
+}
+
+namespace {
+
+/// Shows, of the props of several places, those of the place that the backdrop shows now, as
+/// faded as the backdrop.
+class PropsOfShownPlace : public engine::Behaviour<PropsOfShownPlace> {
+ public:
+  engine::Ref<engine::SpriteRenderer> backdrop;
+  std::vector<std::pair<std::string, engine::Ref<engine::Transform>>> places;  // picture name, props
+
+  void LateUpdate() override {
+    if (!backdrop) return;
+    const std::string shown = backdrop->sprite ? backdrop->sprite->name : "";
+    for (const auto& [picture, props] : places) {
+      if (!props) continue;
+      const bool here = picture == shown;
+      if (props->object().activeSelf() != here) props->object().SetActive(here);
+      if (!here) continue;
+      for (auto* r : props->object().GetAllInChildren<engine::SpriteRenderer>(false)) r->color.a = backdrop->color.a;
+    }
+  }
+};
+
+}  // namespace
+
+void PropsOfPlaces(Stage& stage, engine::Object& backdrop, const std::vector<std::string>& names) {
+  auto& follower = backdrop.Add<PropsOfShownPlace>();
+  follower.backdrop = backdrop.Get<engine::SpriteRenderer>();
+  for (const std::string& name : names) {
+    if (std::ranges::any_of(follower.places,
+                            [&](const auto& p) { return p.first == Stage::Sprite("backdrops/" + name)->name; }))
+      continue;
+    engine::Object& props = stage.Empty("Props_" + name, {.parent = &backdrop.transform()});
+    BackdropProps(stage, props, name);
+    follower.places.emplace_back(Stage::Sprite("backdrops/" + name)->name, &props.transform());
   }
 }
 

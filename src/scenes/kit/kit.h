@@ -53,6 +53,9 @@ engine::Object& Backdrop(Stage& stage, const std::string& name, const Place& pla
 /// The props of the place `name` (the sun, animals, toys at the edges), drawn apart from its
 /// backdrop picture as children of `backdrop`, each answering a tap.
 void BackdropProps(Stage& stage, engine::Object& backdrop, const std::string& name);
+/// For a backdrop that a game changes from place to place: the props of each of the places
+/// `names`, of which only those of the place shown stand, as faded as the backdrop.
+void PropsOfPlaces(Stage& stage, engine::Object& backdrop, const std::vector<std::string>& names);
 /// Puts a decoration onto the layer "Reaction", with a collider the size of its picture unless
 /// it has one, so that the scene's tap reactions answer a tap on it. Never give it to anything
 /// that can be picked up or that a game taps.
