@@ -1,4 +1,4 @@
-// Every game scene has decorations that answer a tap: each bounces and comes back to exactly
+// Every game scene and the main menu have decorations that answer a tap: each bounces and comes back to exactly
 // its own size, and a tap on one moves no item and starts no drag.
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 
 namespace {
 
-/// The game scenes of the main edition, by number.
-const std::vector<int> GameScenes = {2,  3,  4,  5,  6,  7,  8,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                                     21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38,
-                                     39, 41, 42, 43, 44, 45, 46, 47, 48, 49, 52, 53, 54, 55, 56, 58, 59,
-                                     60, 61, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74};
+/// The game scenes of the main edition and its main menu, by number.
+const std::vector<int> Scenes = {2,  3,  4,  5,  6,  7,  8,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38,
+                                 39, 41, 42, 43, 44, 45, 46, 47, 48, 49, 52, 53, 54, 55, 56, 58, 59,
+                                 60, 61, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 31};
 
 /// The back button covers this many units at the top left corner.
 constexpr float BackButtonReach = 3;
@@ -86,6 +86,6 @@ TEST_P(TapReactionsTest, ATappedDecorationBouncesAndComesBackToItsSize) {
   EXPECT_EQ(t->localScale, size) << t->object().name << " comes back to exactly its size";
 }
 
-INSTANTIATE_TEST_SUITE_P(GameScenes, TapReactionsTest, ::testing::ValuesIn(GameScenes));
+INSTANTIATE_TEST_SUITE_P(GameScenes, TapReactionsTest, ::testing::ValuesIn(Scenes));
 
 }  // namespace

@@ -124,6 +124,8 @@ void BuildMainMenu(engine::Scene& scene) {
   kit::Camera(stage);
   kit::Backdrop(stage, "meadow");
   kit::MenuSounds(stage, "main-menu");
+  // The bear and the sun answer a tap, as in the games.
+  kit::TapReactions(stage);
   engine::Animator& bear = kit::Character(stage, {.character = "bear", .at = HostAt, .height = 4.2f});
   // The bear wags its tail while the child chooses.
   if (engine::Transform* tail = bear.transform().Find("body/tail")) {
