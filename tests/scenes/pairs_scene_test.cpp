@@ -123,18 +123,21 @@ TEST_F(PairsTest, TwoPartnersDraggedOntoEachOtherAtOnceMakeOnePair) {
 
 TEST_F(PairsTest, FiveLevelsThenTheBalloonsRiseAndTheGameGoesBackToItsMenu) {
   playtest::Finger finger(world().input, false, 0);
-  // A prop of each place: the meadow's sun, the farm's sunflower, the bedroom's books, the
-  // beach's crab and the classroom's abacus; each stands in its own place alone.
-  const std::vector<std::string> props{"sun", "sunflower", "books", "crab", "abacus"};
+  // A prop of each place (the meadow has only its sun) stands in its own place alone; and no
+  // prop looks like a picture of the game: the beach's crab is a friend, the sun a thing.
+  const std::vector<std::string> props{"", "sunflower", "books", "spiral-shell", "abacus"};
   for (int level = 1; level <= 5; ++level) {
     ASSERT_EQ(game->Level(), level);
     for (const auto& balloon : game->bubblesFinal) EXPECT_EQ(balloon->object().activeSelf(), level == 5);
     Frames(1);
     for (size_t k = 0; k < props.size(); ++k) {
+      if (props[k].empty()) continue;
       const engine::Transform* prop = FindBelow(game->backGround->transform(), props[k]);
       EXPECT_EQ(prop != nullptr && prop->object().activeInHierarchy(), k + 1 == static_cast<size_t>(level))
           << props[k] << " at level " << level;
     }
+    for (const char* item : {"sun", "crab", "pencil", "artist-palette"})
+      EXPECT_EQ(FindBelow(game->backGround->transform(), item), nullptr) << "a prop " << item;
     PlayLevel(finger);
   }
   const auto balloon = game->bubblesFinal[0];

@@ -57,7 +57,11 @@ const std::map<std::string, std::vector<Prop>>& Props() {
       {"road", {{"sun", {-4.5f, 6.8f}, 0.86f}}},
       {"shipyard", {{"gear", {14.85f, -7.9f}, 0.65f}, {"anchor", {-12.4f, -7.8f}, 0.8f, 16}}},
       {"sky", {{"sun", {12, 6.4f}, 1.02f}, {"bird", {8.7f, 2.6f}, 0.7f}}},
-      {"space", {{"rocket", {12.4f, -3.4f}, 1.2f}}},
+      {"space",
+       {{"planet-ringed", {12, 4.8f}, 1},
+        {"moon", {-12.7f, 3.4f}, 1},
+        {"planet-green", {-4, 6.7f}, 1},
+        {"rocket", {12.4f, -3.4f}, 1.2f}}},
       {"submarine", {{"crab", {10.9f, -8}, 0.9f}, {"spiral-shell", {-1.45f, -7.7f}, 0.55f}}},
       {"toyroom",
        {{"teddy-bear", {-13.85f, 2.6f}, 1.25f},
@@ -97,10 +101,12 @@ void Tappable(engine::Object& decoration) {
   if (decoration.Get<engine::Collider2D>() == nullptr) AddPick(decoration, Pick::Box);
 }
 
-void BackdropProps(Stage& stage, engine::Object& backdrop, const std::string& name) {
+void BackdropProps(Stage& stage, engine::Object& backdrop, const std::string& name,
+                   const std::vector<std::string>& leaveOut) {
   const auto found = Props().find(name);
   if (found == Props().end()) return;
   for (const Prop& prop : found->second) {
+    if (std::ranges::find(leaveOut, prop.picture) != leaveOut.end()) continue;
     engine::Object& o = stage.Picture(std::string("props/") + prop.picture, {.at = prop.at,
                                                                              .z = PropZ,
                                                                              .order = PropOrder,
@@ -136,7 +142,8 @@ class PropsOfShownPlace : public engine::Behaviour<PropsOfShownPlace> {
 
 }  // namespace
 
-void PropsOfPlaces(Stage& stage, engine::Object& backdrop, const std::vector<std::string>& names) {
+void PropsOfPlaces(Stage& stage, engine::Object& backdrop, const std::vector<std::string>& names,
+                   const std::vector<std::string>& leaveOut) {
   auto& follower = backdrop.Add<PropsOfShownPlace>();
   follower.backdrop = backdrop.Get<engine::SpriteRenderer>();
   for (const std::string& name : names) {
@@ -144,7 +151,7 @@ void PropsOfPlaces(Stage& stage, engine::Object& backdrop, const std::vector<std
                             [&](const auto& p) { return p.first == Stage::Sprite("backdrops/" + name)->name; }))
       continue;
     engine::Object& props = stage.Empty("Props_" + name, {.parent = &backdrop.transform()});
-    BackdropProps(stage, props, name);
+    BackdropProps(stage, props, name, leaveOut);
     follower.places.emplace_back(Stage::Sprite("backdrops/" + name)->name, &props.transform());
   }
 }

@@ -395,10 +395,9 @@ Game GameBasics(Stage& stage, const GameOptions& options) {
   Game game;
   SceneType(stage, "Game", Reachable(options.menu));
   game.camera = &Camera(stage);
-  if (options.props)
-    Backdrop(stage, options.backdrop);
-  else
-    stage.Picture("backdrops/" + options.backdrop, {.z = BackdropZ, .order = Order::Backdrop, .name = "Backdrop"});
+  engine::Object& backdrop =
+      stage.Picture("backdrops/" + options.backdrop, {.z = BackdropZ, .order = Order::Backdrop, .name = "Backdrop"});
+  if (options.props) BackdropProps(stage, backdrop, options.backdrop, options.leaveOut);
   Sounds(stage, options.music);
   game.voice = Voice(stage, options.words).Get<kivro::AudioSpellData>();
   game.hand = &HintHand(stage);

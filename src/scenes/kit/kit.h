@@ -51,11 +51,15 @@ engine::Camera& Camera(Stage& stage);
 /// A backdrop of the group "backdrops", behind everything, at its own size, with its props.
 engine::Object& Backdrop(Stage& stage, const std::string& name, const Place& place = {});
 /// The props of the place `name` (the sun, animals, toys at the edges), drawn apart from its
-/// backdrop picture as children of `backdrop`, each answering a tap.
-void BackdropProps(Stage& stage, engine::Object& backdrop, const std::string& name);
+/// backdrop picture as children of `backdrop`, each answering a tap; none of the props named in
+/// `leaveOut`, which a game shows as its items.
+void BackdropProps(Stage& stage, engine::Object& backdrop, const std::string& name,
+                   const std::vector<std::string>& leaveOut = {});
 /// For a backdrop that a game changes from place to place: the props of each of the places
-/// `names`, of which only those of the place shown stand, as faded as the backdrop.
-void PropsOfPlaces(Stage& stage, engine::Object& backdrop, const std::vector<std::string>& names);
+/// `names`, of which only those of the place shown stand, as faded as the backdrop; none of
+/// `leaveOut`.
+void PropsOfPlaces(Stage& stage, engine::Object& backdrop, const std::vector<std::string>& names,
+                   const std::vector<std::string>& leaveOut = {});
 /// Puts a decoration onto the layer "Reaction", with a collider the size of its picture unless
 /// it has one, so that the scene's tap reactions answer a tap on it. Never give it to anything
 /// that can be picked up or that a game taps.
@@ -101,6 +105,8 @@ struct GameOptions {
   std::vector<std::string> words;  // the names the game speaks
   /// The backdrop's props; off where the scene draws another place over part of the backdrop.
   bool props = true;
+  /// Props that the game shows as its items, and which the place therefore leaves out.
+  std::vector<std::string> leaveOut{};
 };
 /// What a game scene gets from GameBasics.
 struct Game {

@@ -60,8 +60,14 @@ std::string FacePath(const Card& card) { return std::string("flashcards/") + car
 
 void BuildFlashCards(engine::Scene& scene, const Deck& deck) {
   Stage stage(scene);
-  const kit::Game basics = kit::GameBasics(
-      stage, {.menu = SceneId::FlashCardsMenu, .backdrop = deck.backdrop, .music = "flashcards", .words = {}});
+  // No prop of the place looks like a card: the space deck has its own rocket.
+  std::vector<std::string> cards;
+  for (const Card& card : deck.cards) cards.emplace_back(card.word);
+  const kit::Game basics = kit::GameBasics(stage, {.menu = SceneId::FlashCardsMenu,
+                                                   .backdrop = deck.backdrop,
+                                                   .music = "flashcards",
+                                                   .words = {},
+                                                   .leaveOut = cards});
   // The backdrop goes with the camera, so that it covers the view at both of its positions.
   // A card speaks the name of the face it shows.
   if (auto* voice = basics.voice)
