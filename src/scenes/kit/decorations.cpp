@@ -69,7 +69,7 @@ const std::map<std::string, std::vector<Prop>>& Props() {
         {"rocket", {-9.45f, 2.7f}, 0.95f},
         {"soccer-ball", {10.2f, -2}, 1},
         {"drum", {12.6f, -2.2f}, 1}}},
-      {"winter", {{"snowman", {-12.6f, -7.4f}, 0.9f}}},
+      {"winter", {{"snowman", {-12.3f, -7.5f}, 1.3f}}},
       {"wreck", {{"anchor", {8.2f, -7.8f}, 1, -24}, {"spiral-shell", {-4.6f, -7.8f}, 0.6f}}},
   };
   return props;
