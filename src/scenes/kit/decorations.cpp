@@ -56,7 +56,7 @@ const std::map<std::string, std::vector<Prop>>& Props() {
         {"crab", {-3.6f, -7.3f}, 1}}},
       {"road", {{"sun", {-4.5f, 6.8f}, 0.86f}}},
       {"shipyard", {{"gear", {14.85f, -7.9f}, 0.65f}, {"anchor", {-12.4f, -7.8f}, 0.8f, 16}}},
-      {"sky", {{"sun", {12, 6.4f}, 1.02f}, {"bird", {8.7f, 2.6f}, 0.7f}}},
+      {"sky", {{"sun", {12, 6.4f}, 1.02f}, {"bird", {11.4f, 3.4f}, 0.7f}}},
       {"space",
        {{"planet-ringed", {12, 4.8f}, 1},
         {"moon", {-12.7f, 3.4f}, 1},
