@@ -15,14 +15,16 @@
 
 namespace {
 
-/// The first object named `name` below `t`, searched in depth.
-const engine::Transform* FindBelow(const engine::Transform& t, const std::string& name) {
+/// Every object named `name` below `t`.
+std::vector<const engine::Transform*> AllBelow(const engine::Transform& t, const std::string& name) {
+  std::vector<const engine::Transform*> found;
   for (int c = 0; c < t.childCount(); ++c) {
     const engine::Transform& child = t.GetChild(c);
-    if (child.object().name == name) return &child;
-    if (const auto* found = FindBelow(child, name)) return found;
+    if (child.object().name == name) found.push_back(&child);
+    const auto deeper = AllBelow(child, name);
+    found.insert(found.end(), deeper.begin(), deeper.end());
   }
-  return nullptr;
+  return found;
 }
 
 class PairsTest : public SceneTest {
@@ -123,21 +125,24 @@ TEST_F(PairsTest, TwoPartnersDraggedOntoEachOtherAtOnceMakeOnePair) {
 
 TEST_F(PairsTest, FiveLevelsThenTheBalloonsRiseAndTheGameGoesBackToItsMenu) {
   playtest::Finger finger(world().input, false, 0);
-  // A prop of each place (the meadow has only its sun) stands in its own place alone; and no
-  // prop looks like a picture of the game: the beach's crab is a friend, the sun a thing.
-  const std::vector<std::string> props{"", "sunflower", "books", "spiral-shell", "abacus"};
+  // A prop of each place stands in its own place alone; and no prop looks like a picture of its
+  // level: the beach's crab is a friend there, its sun a thing, the classroom's pencil a thing.
+  const std::vector<std::string> props{"sun", "sunflower", "alarm-clock", "spiral-shell", "abacus"};
   for (int level = 1; level <= 5; ++level) {
     ASSERT_EQ(game->Level(), level);
     for (const auto& balloon : game->bubblesFinal) EXPECT_EQ(balloon->object().activeSelf(), level == 5);
     Frames(1);
     for (size_t k = 0; k < props.size(); ++k) {
-      if (props[k].empty()) continue;
-      const engine::Transform* prop = FindBelow(game->backGround->transform(), props[k]);
-      EXPECT_EQ(prop != nullptr && prop->object().activeInHierarchy(), k + 1 == static_cast<size_t>(level))
-          << props[k] << " at level " << level;
+      // The first prop of that name that stands: the sun of the meadow or of the farm.
+      bool stands = false;
+      for (const engine::Transform* prop : AllBelow(game->backGround->transform(), props[k]))
+        stands = stands || prop->object().activeInHierarchy();
+      const bool here = k + 1 == static_cast<size_t>(level) || (props[k] == "sun" && level == 2);
+      EXPECT_EQ(stands, here) << props[k] << " at level " << level;
     }
-    for (const char* item : {"sun", "crab", "pencil", "artist-palette"})
-      EXPECT_EQ(FindBelow(game->backGround->transform(), item), nullptr) << "a prop " << item;
+    for (const char* item : {"crab", "pencil", "artist-palette"})
+      for (const engine::Transform* prop : AllBelow(game->backGround->transform(), item))
+        EXPECT_FALSE(prop->object().activeInHierarchy()) << "a prop " << item << " at level " << level;
     PlayLevel(finger);
   }
   const auto balloon = game->bubblesFinal[0];

@@ -109,8 +109,8 @@ void BuildHeads(engine::Scene& scene) {
   controller.ofsetMultiplay = FirstHeadAt;
   controller.levels = groups.transform();
   controller.patrentPrefab = head.transform();
-  std::vector<std::string> places;
-  for (const Level& level : Levels) places.emplace_back(level.backdrop);
+  std::vector<kit::PlaceShown> places;
+  for (const Level& level : Levels) places.push_back({.backdrop = level.backdrop});
   for (engine::Object* root : stage.scene().roots())
     if (root->name == "Backdrop") {
       controller.baclground = root->Get<engine::SpriteRenderer>();

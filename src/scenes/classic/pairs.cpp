@@ -96,14 +96,14 @@ void BuildPairs(engine::Scene& scene) {
 
   engine::Object& place = stage.Picture(std::string("backdrops/") + Levels[0].backdrop,
                                         {.z = 4, .order = LevelBackdropOrder, .name = "LevelBackdrop"});
-  // No prop looks like a picture of the game: the beach's crab is a friend, its sun a thing.
-  std::vector<std::string> places, shown;
+  // No prop looks like a picture of its level: the beach's crab is a friend there, its sun a thing.
+  std::vector<kit::PlaceShown> places;
   for (const Level& level : Levels) {
-    places.emplace_back(level.backdrop);
-    shown.insert(shown.end(), level.friends.begin(), level.friends.end());
-    for (const auto& pair : level.pairs) shown.insert(shown.end(), pair.begin(), pair.end());
+    kit::PlaceShown& shown = places.emplace_back(kit::PlaceShown{.backdrop = level.backdrop});
+    shown.leaveOut.assign(level.friends.begin(), level.friends.end());
+    for (const auto& pair : level.pairs) shown.leaveOut.insert(shown.leaveOut.end(), pair.begin(), pair.end());
   }
-  kit::PropsOfPlaces(stage, place, places, shown);
+  kit::PropsOfPlaces(stage, place, places);
   std::array<engine::SpriteRenderer*, 2> friends{};
   kit::TapReactions(stage);
   for (size_t i = 0; i < friends.size(); ++i) {

@@ -142,17 +142,15 @@ class PropsOfShownPlace : public engine::Behaviour<PropsOfShownPlace> {
 
 }  // namespace
 
-void PropsOfPlaces(Stage& stage, engine::Object& backdrop, const std::vector<std::string>& names,
-                   const std::vector<std::string>& leaveOut) {
+void PropsOfPlaces(Stage& stage, engine::Object& backdrop, const std::vector<PlaceShown>& places) {
   auto& follower = backdrop.Add<PropsOfShownPlace>();
   follower.backdrop = backdrop.Get<engine::SpriteRenderer>();
-  for (const std::string& name : names) {
-    if (std::ranges::any_of(follower.places,
-                            [&](const auto& p) { return p.first == Stage::Sprite("backdrops/" + name)->name; }))
-      continue;
-    engine::Object& props = stage.Empty("Props_" + name, {.parent = &backdrop.transform()});
-    BackdropProps(stage, props, name, leaveOut);
-    follower.places.emplace_back(Stage::Sprite("backdrops/" + name)->name, &props.transform());
+  for (const PlaceShown& place : places) {
+    const std::string picture = Stage::Sprite("backdrops/" + place.backdrop)->name;
+    if (std::ranges::any_of(follower.places, [&](const auto& p) { return p.first == picture; })) continue;
+    engine::Object& props = stage.Empty("Props_" + place.backdrop, {.parent = &backdrop.transform()});
+    BackdropProps(stage, props, place.backdrop, place.leaveOut);
+    follower.places.emplace_back(picture, &props.transform());
   }
 }
 

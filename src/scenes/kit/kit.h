@@ -55,11 +55,14 @@ engine::Object& Backdrop(Stage& stage, const std::string& name, const Place& pla
 /// `leaveOut`, which a game shows as its items.
 void BackdropProps(Stage& stage, engine::Object& backdrop, const std::string& name,
                    const std::vector<std::string>& leaveOut = {});
-/// For a backdrop that a game changes from place to place: the props of each of the places
-/// `names`, of which only those of the place shown stand, as faded as the backdrop; none of
-/// `leaveOut`.
-void PropsOfPlaces(Stage& stage, engine::Object& backdrop, const std::vector<std::string>& names,
-                   const std::vector<std::string>& leaveOut = {});
+/// A place that a backdrop shows, and the props that it leaves out there.
+struct PlaceShown {
+  std::string backdrop;
+  std::vector<std::string> leaveOut{};
+};
+/// For a backdrop that a game changes from place to place: the props of each of the places, of
+/// which only those of the place shown stand, as faded as the backdrop.
+void PropsOfPlaces(Stage& stage, engine::Object& backdrop, const std::vector<PlaceShown>& places);
 /// Puts a decoration onto the layer "Reaction", with a collider the size of its picture unless
 /// it has one, so that the scene's tap reactions answer a tap on it. Never give it to anything
 /// that can be picked up or that a game taps.
