@@ -24,7 +24,7 @@ struct Prop {
 const std::map<std::string, std::vector<Prop>>& Props() {
   static const std::map<std::string, std::vector<Prop>> props{
       {"beach",
-       {{"sun", {12, 6.2f}, 0.94f}, {"spiral-shell", {-2.55f, -8.6f}, 0.65f}, {"crab", {5.75f, -6.9f}, 0.75f}}},
+       {{"sun", {12, 6.2f}, 0.94f}, {"spiral-shell", {-2.55f, -7.8f}, 0.65f}, {"crab", {5.75f, -6.9f}, 0.75f}}},
       {"bedroom", {{"books", {13.55f, 3.4f}, 0.85f}, {"alarm-clock", {14.95f, 3.4f}, 0.55f}}},
       {"cave", {{"oyster", {12, -7.6f}, 0.8f}}},
       {"classroom",
