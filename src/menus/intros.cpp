@@ -4,6 +4,7 @@
 #include <array>
 
 #include "shell/animation_controller.h"
+#include "shell/audio_spell.h"
 #include "shell/scene_manager.h"
 #include "shell/statistics.h"
 
@@ -124,7 +125,7 @@ engine::Routine ShapesTitleController::allShapes(Ref<ShapesTitleController> self
       if (me != nullptr && foxRef) MoveTo(*me, foxRef, foxRef->position() - Vec3(0, 30, 0), 15);
     });
   }
-  if (const auto* voice = At(c->sounds, 1)) Play(c->audioSource, *voice);
+  if (const auto* voice = At(c->sounds, 1)) SpeakNow(*voice, c->audioSource);
   c->ti = c->world().time.time;
   if (!c->kivro || !c->kivroPoint) co_return;
   MoveTo(*c, c->kivro, c->kivroPoint->position(), 20, [self] {
@@ -169,7 +170,7 @@ engine::Routine SplashAnimalHome::AnimalsSplash(Ref<SplashAnimalHome> self) {
   co_await Grow(*c, c->kivro, 1, 0.5f);
   c = self.Get();
   if (c == nullptr) co_return;
-  Play(c->audioSource, c->audioClip);
+  SpeakNow(c->audioClip, c->audioSource);
   const double t0 = c->world().time.time;
   if (c->animal) {
     co_await MoveTo(*c, c->animal, c->animal->position() - Vec3(0, 1, 0), 5);
@@ -220,7 +221,7 @@ engine::Routine SplashBigSmall::BigSmall(Ref<SplashBigSmall> self) {
   while ((c = self.Get()) != nullptr && c->logo && glm::distance(c->logo->position(), home) > Home) {
     if (!spoken && glm::distance(c->logo->position(), home) < VoiceNear) {
       spoken = true;
-      if (const auto* voice = At(c->audioClip, 1)) Play(c->audioSource, *voice);
+      if (const auto* voice = At(c->audioClip, 1)) SpeakNow(*voice, c->audioSource);
     }
     FallStep(*c->logo, home, c->world().time.deltaTime);
     co_await engine::wait::NextFrame{};
@@ -261,7 +262,7 @@ engine::Routine SplashColors::IESplashColors(Ref<SplashColors> self) {
   for (const auto& f : c->fishes) Grow(*c, f, 0, 1);
   for (const auto& s : c->ships) Grow(*c, s, 0, 1);
   const auto* voice = At(c->audioClips, 1);
-  if (voice != nullptr) Play(c->audioSource, *voice);
+  if (voice != nullptr) SpeakNow(*voice, c->audioSource);
   co_await Grow(*c, c->logo, 1, 2);
   c = self.Get();
   if (c == nullptr) co_return;
@@ -331,12 +332,18 @@ engine::Routine SplashNumbers::NumSplash(Ref<SplashNumbers> self) {
     if (c == nullptr) co_return;
     if (c->kivro->childCount() > 0) {
       const Ref<Transform> part(&c->kivro->GetChild(0));
+      SpeakNow(c->voice, c->audioSource);
+      const double spokenAt = c->world().time.time;
       co_await Grow(*c, part, 1.1f, 1);
       c = self.Get();
       if (c == nullptr) co_return;
       co_await Grow(*c, part, 1, 0.5f);
       c = self.Get();
       if (c == nullptr) co_return;
+      // The main menu comes once the category has been named.
+      const float rest = IntroBase::VoiceRest(c->world().time.time, spokenAt, Length(c->voice), 0);
+      if (rest > 0) co_await engine::wait::Seconds{rest};
+      if (self.Get() == nullptr) co_return;
     }
   }
   SceneManagerExtra::LoadScene(kMainMenuScene);
@@ -402,7 +409,7 @@ engine::Routine SplashPuzzleController::PuzzleSplash(Ref<SplashPuzzleController>
   while ((c = self.Get()) != nullptr && c->kivro && glm::distance(c->kivro->position(), home) > Home) {
     if (!spoken && glm::distance(c->kivro->position(), home) < VoiceNear) {
       spoken = true;
-      if (const auto* voice = At(c->audioClips, 1)) Play(c->audioSource, *voice);
+      if (const auto* voice = At(c->audioClips, 1)) SpeakNow(*voice, c->audioSource);
     }
     FallStep(*c->kivro, home, c->world().time.deltaTime);
     co_await engine::wait::NextFrame{};
@@ -447,7 +454,7 @@ void splashFalshcardsController::Burst() {
       [self] {
         splashFalshcardsController* me = self.Get();
         if (me == nullptr) return;
-        if (const auto* voice = At(me->audioClips, 0)) Play(me->audioSource, *voice);
+        if (const auto* voice = At(me->audioClips, 0)) SpeakNow(*voice, me->audioSource);
       },
       0.5f);
   MascotStep(0);

@@ -95,6 +95,8 @@ class SplashNumbers : public engine::Behaviour<SplashNumbers> {
  public:
   Transforms numbers;  // three
   engine::Ref<engine::Transform> submarin, kivro;
+  engine::Ref<engine::AudioSource> audioSource;
+  engine::AudioClipPtr voice;  // names the category as the mascot greets
   void Start() override;
 
  private:

@@ -15,7 +15,12 @@ constexpr float kDuckedVolume = 0.3f;  // the service's volume while a voice spe
 constexpr float kVoiceScale = 5;       // a voice is recorded softer than the effects
 constexpr size_t kNamesBeforePraise = 3;
 
-/// Ducks the service for the clip's length, then speaks it on `source`.
+void Praise() {
+  if (auto* good = GoodWorkController::GoodWork.Get()) good->PlayGood();
+}
+
+}  // namespace
+
 void Speak(const engine::AudioClipPtr& clip, engine::Ref<engine::AudioSource> source) {
   auto* service = AudioManager::instance.Get();
   if (!clip || service == nullptr) return;
@@ -27,11 +32,12 @@ void Speak(const engine::AudioClipPtr& clip, engine::Ref<engine::AudioSource> so
   });
 }
 
-void Praise() {
-  if (auto* good = GoodWorkController::GoodWork.Get()) good->PlayGood();
+void SpeakNow(const engine::AudioClipPtr& clip, engine::Ref<engine::AudioSource> source) {
+  auto* s = source.Get();
+  if (!clip || s == nullptr) return;
+  if (auto* service = AudioManager::instance.Get()) service->TurnVolumeLow(clip->length(), kDuckedVolume, {});
+  s->PlayOneShot(clip, kVoiceScale);
 }
-
-}  // namespace
 
 engine::AudioClipPtr SpellBase::Search(const std::string& name) const {
   for (const auto& item : spellIteams)

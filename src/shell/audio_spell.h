@@ -29,6 +29,13 @@ struct SpellIteam {
   engine::AudioClipPtr audioClip;
 };
 
+/// Ducks the sound service for the clip's length and speaks the clip on `source` once the volume
+/// is down, as loud as every spoken name. Without the sound service nothing is spoken.
+void Speak(const engine::AudioClipPtr& clip, engine::Ref<engine::AudioSource> source);
+/// Speaks the clip on `source` at once, as loud as a spoken name, while the sound service ducks for
+/// its length: for a voice whose moment a routine counts from, such as an intro's.
+void SpeakNow(const engine::AudioClipPtr& clip, engine::Ref<engine::AudioSource> source);
+
 /// The recordings of a scene and the source that speaks them.
 struct SpellBase {
   std::vector<SpellIteam> spellIteams;

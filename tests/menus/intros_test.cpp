@@ -1,11 +1,13 @@
 // The puzzle intro, played to its end: its pieces come together on the figure's own shadow, which
 // has the figure's outline, not the box around it, and its word takes the place of the figure. The
-// animal-houses intro's houses land with their animals.
+// animal-houses intro's houses land with their animals. Every intro names its category over
+// ducked music.
 #include "menus/intros.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/resources.h"
 #include "framework/bubbles.h"
 #include "menu_fixture.h"
+#include "shell/audio_manager.h"
 #include "support/drawn_box.h"
 
 namespace {
@@ -152,6 +155,42 @@ TEST_F(IntroTest, OnTheReefBubblesRiseAndATappedBubbleLetsItsStarfishSinkAway) {
   EXPECT_LT(starfish.position().y, at.y - 2) << "the starfish sinks once its bubble bursts";
   EXPECT_EQ(boom->transform().childCount(), 0) << "the pop has been set free";
   EXPECT_EQ(engine::log::ErrorCount(), 0u);
+}
+
+class IntroVoiceTest : public menutest::MenuTest, public ::testing::WithParamInterface<SceneId> {};
+
+TEST_P(IntroVoiceTest, TheCategoryIsNamedWhileTheMusicIsDown) {
+  Start(Number(GetParam()));
+  const int intro = Active();
+  auto music = [] {
+    auto* service = kivro::AudioManager::instance.Get();
+    auto* source = service != nullptr ? service->audioSource.Get() : nullptr;
+    return source != nullptr ? source->volume : 1.0f;
+  };
+  // A music switch passes the ducked volume in a frame or two; a ducking holds it while the voice speaks.
+  constexpr int HeldFrames = 6;
+  int held = 0;
+  EXPECT_TRUE(FramesUntil(
+      [&] {
+        held = std::abs(music() - 0.3f) < 0.02f ? held + 1 : 0;
+        return held >= HeldFrames || Active() != intro;
+      },
+      20));
+  EXPECT_GE(held, HeldFrames) << "the music ducks for the voice";
+  EXPECT_EQ(Active(), intro) << "before the main menu comes";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryIntro, IntroVoiceTest,
+                         ::testing::Values(SceneId::ShapesIntro, SceneId::ColorsIntro, SceneId::BigSmallIntro,
+                                           SceneId::NumbersIntro, SceneId::PuzzleIntro, SceneId::FlashCardsIntro,
+                                           SceneId::AnimalHousesIntro));
+
+TEST_F(IntroTest, TheNumbersIntroNamesItsCategoryBeforeTheMenuComes) {
+  Start(Number(SceneId::NumbersIntro));
+  auto* intro = world().FindObjectOfType<kivro::SplashNumbers>();
+  ASSERT_NE(intro, nullptr);
+  ASSERT_TRUE(intro->voice);
+  EXPECT_EQ(intro->voice->name, "category-numbers");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "error.h"
 #include "fixture.h"
+#include "listen.h"
 #include "process.h"
 
 namespace bake {
@@ -44,21 +45,80 @@ TEST(Loudness, LevelsToTheTargetAndLimitsPeaks) {
   // A spiky clip would need peaks above full scale to reach the target; the limiter holds them.
   Audio spiky = Sine(0.02, 440, 2);
   for (size_t i = 0; i < spiky.samples.size(); i += 4800) spiky.samples[i] = 0.9f;
-  Level(spiky, -10);
+  EXPECT_NEAR(Level(spiky, -10), -10, 0.75) << "what the limiter takes is mostly made up";
   EXPECT_LE(Peak(spiky), 0.89 + 1e-6);
 }
 
-TEST_F(SoundTest, SpokenWordsAreTrimmedAndNearTheVoiceLevel) {
-  Write("words/colours.txt", "# colours\nyellow | yellow\nbig | big  # a short one\ntwo | two | t uw\n");
+TEST_F(SoundTest, SpokenWordsAreTrimmedSoftEdgedAndNearTheVoiceLevel) {
+  Write("words/colours.txt",
+        "# colours\nyellow | yellow\nbig | big  # a short one\ntwo | two | t uw1\noval | oval\nten | ten\n");
   BakeWords(context_, "words/colours.txt", root_ / "cache");
-  for (const char* name : {"yellow", "big", "two"}) {
+  for (const char* name : {"yellow", "big", "two", "oval", "ten"}) {
     SCOPED_TRACE(name);
     const auto file = context_.out / "voice" / (std::string(name) + ".ogg");
     const Audio audio = ReadAudio(file, file, kVoiceRate, 1);
     EXPECT_NEAR(IntegratedLoudness(audio), kVoiceLufs, 1.0);
     EXPECT_GT(audio.Seconds(), 0.15);
-    EXPECT_LT(audio.Seconds(), 1.2);  // flite pads a word with silence; the trim takes it off
+    EXPECT_LT(audio.Seconds(), 1.2);  // the voice pads a word with silence; the trim takes it off
+    EXPECT_LE(Peak(audio), kEncodedCeiling);
+    // No hard cut: the sound starts and stops from near silence, never at a step.
+    const auto [head, tail] = Edges(audio, 0.001);
+    EXPECT_LT(head, -30);
+    EXPECT_LT(tail, -35);
+    EXPECT_LT(Edges(audio).second, -35) << "the last 5 ms fade away";
   }
+}
+
+TEST_F(SoundTest, AnEncodedFileNeverPeaksAboveTheCeiling) {
+  // A square wave just under full scale: Vorbis rings at its edges and would clip.
+  Audio square;
+  square.rate = kVoiceRate;
+  square.samples.resize(kVoiceRate);
+  for (size_t i = 0; i < square.samples.size(); ++i) square.samples[i] = (i / 40) % 2 == 0 ? 0.98f : -0.98f;
+  const auto file = context_.out / "hot.ogg";
+  WriteOgg("hot", square, file, root_ / "cache");
+  const Audio decoded = ReadAudio(file, file, kVoiceRate, 1);
+  EXPECT_LE(Peak(decoded), kEncodedCeiling);
+  EXPECT_GT(Peak(decoded), 0.5) << "only as much softer as it must be";
+}
+
+TEST(Words, PhonemesBecomeSyllablesWithStress) {
+  struct Case {
+    const char* phonemes;
+    const char* entry;
+  };
+  for (const Case& c :
+       {Case{"t uw", "(\"w\" nil (((t uw) 1)))"},
+        Case{"t r ay1 s eh0 r ax0 t aa1 p s", "(\"w\" nil (((t r ay) 1) ((s eh) 0) ((r ax) 0) ((t aa p s) 1)))"},
+        Case{"ax0 p ae1 l", "(\"w\" nil (((ax) 0) ((p ae l) 1)))"},
+        Case{"hh eh l ow", "(\"w\" nil (((hh eh) 1) ((l ow) 0)))"}, Case{"ae1 p l", "(\"w\" nil (((ae p l) 1)))"}}) {
+    SCOPED_TRACE(c.phonemes);
+    EXPECT_EQ(LexiconEntry("w.txt", "w", c.phonemes), c.entry);
+  }
+  for (const char* bad : {"", "s t", "t1 uw", "t \") uw", "T UW"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(LexiconEntry("w.txt", "w", bad), BakeError);
+  }
+}
+
+TEST(Loudness, MeasuresOneSoundWhereAnotherSounds) {
+  // The voice speaks two seconds in four; the music is soft from just before until just after it
+  // and loud in the pauses. Over the whole run the two come close, while the voice speaks it
+  // stands well above the music.
+  Audio voice = Sine(0, 440, 12), music = Sine(0, 220, 12);
+  for (size_t i = 0; i < voice.samples.size(); ++i) {
+    const double t = std::fmod(static_cast<double>(i) / 48000, 4);
+    const bool speaking = t >= 1 && t < 3, ducked = t >= 0.5 && t < 3.5;
+    voice.samples[i] = speaking ? static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * 440 * i / 48000)) : 0;
+    music.samples[i] = static_cast<float>((ducked ? 0.01 : 0.3) * std::sin(2 * std::numbers::pi * 220 * i / 48000));
+  }
+  const auto blocks = BlockPowers(voice);
+  const auto speaking = AudibleBlocks(blocks);
+  const double v = LoudnessOf(blocks, speaking), m = LoudnessOf(BlockPowers(music), speaking);
+  EXPECT_NEAR(v, IntegratedLoudness(voice), 0.01);
+  EXPECT_LT(IntegratedLoudness(voice) - IntegratedLoudness(music), 3);
+  EXPECT_GT(v - m, 15);
+  EXPECT_TRUE(std::isinf(LoudnessOf(blocks, std::vector<bool>(blocks.size(), false))));
 }
 
 TEST_F(SoundTest, ANameBelongsToOneListOnly) {

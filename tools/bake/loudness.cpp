@@ -15,6 +15,8 @@ constexpr double kAbsoluteGate = -70;
 constexpr double kRelativeGate = -10;
 constexpr double kLookaheadSeconds = 0.005;
 constexpr double kReleaseSeconds = 0.08;
+constexpr int kLevelPasses = 4;
+constexpr double kLevelTolerance = 0.05;  // LU
 
 struct Biquad {
   double b0, b1, b2, a1, a2;
@@ -51,9 +53,10 @@ double ToLufs(double mean_square) { return -0.691 + 10 * std::log10(mean_square)
 
 }  // namespace
 
-double IntegratedLoudness(const Audio& audio) {
+std::vector<double> BlockPowers(const Audio& audio) {
   const size_t frames = audio.Frames();
-  if (frames == 0) return -std::numeric_limits<double>::infinity();
+  std::vector<double> blocks;
+  if (frames == 0) return blocks;
   // K-weighted squares, summed over channels (front channels weigh 1).
   std::vector<double> power(frames, 0.0);
   for (int c = 0; c < audio.channels; ++c) {
@@ -67,25 +70,39 @@ double IntegratedLoudness(const Audio& audio) {
   for (size_t i = 0; i < frames; ++i) prefix[i + 1] = prefix[i] + power[i];
   const auto block = std::min(frames, static_cast<size_t>(kBlockSeconds * audio.rate));
   const auto step = std::max<size_t>(1, static_cast<size_t>(kStepSeconds * audio.rate));
-  std::vector<double> blocks;
   for (size_t start = 0; start + block <= frames; start += step) {
     blocks.push_back((prefix[start + block] - prefix[start]) / static_cast<double>(block));
   }
-  auto gated_mean = [&blocks](double gate) {
-    double sum = 0;
-    int count = 0;
-    for (double z : blocks) {
-      if (z > 0 && ToLufs(z) > gate) {
-        sum += z;
-        ++count;
-      }
-    }
-    return count == 0 ? 0.0 : sum / count;
+  return blocks;
+}
+
+std::vector<bool> AudibleBlocks(const std::vector<double>& blocks) {
+  auto above = [&blocks](double gate) {
+    std::vector<bool> chosen(blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i) chosen[i] = blocks[i] > 0 && ToLufs(blocks[i]) > gate;
+    return chosen;
   };
-  const double absolute = gated_mean(kAbsoluteGate);
-  if (absolute <= 0) return -std::numeric_limits<double>::infinity();
-  const double relative = gated_mean(ToLufs(absolute) + kRelativeGate);
-  return ToLufs(relative);
+  const auto loud = above(kAbsoluteGate);
+  const double absolute = LoudnessOf(blocks, loud);
+  if (!std::isfinite(absolute)) return loud;
+  return above(absolute + kRelativeGate);
+}
+
+double LoudnessOf(const std::vector<double>& blocks, const std::vector<bool>& chosen) {
+  double sum = 0;
+  int count = 0;
+  for (size_t i = 0; i < blocks.size() && i < chosen.size(); ++i) {
+    if (!chosen[i]) continue;
+    sum += blocks[i];
+    ++count;
+  }
+  if (count == 0 || sum <= 0) return -std::numeric_limits<double>::infinity();
+  return ToLufs(sum / count);
+}
+
+double IntegratedLoudness(const Audio& audio) {
+  const auto blocks = BlockPowers(audio);
+  return LoudnessOf(blocks, AudibleBlocks(blocks));
 }
 
 double Peak(const Audio& audio) {
@@ -94,13 +111,10 @@ double Peak(const Audio& audio) {
   return peak;
 }
 
-double Level(Audio& audio, double target_lufs, double ceiling) {
-  const double loudness = IntegratedLoudness(audio);
-  if (!std::isfinite(loudness)) return loudness;
-  const auto gain = static_cast<float>(std::pow(10.0, (target_lufs - loudness) / 20));
-  for (float& s : audio.samples) s *= gain;
-  if (Peak(audio) <= ceiling) return IntegratedLoudness(audio);
+namespace {
 
+/// Keeps every sample at or below `ceiling` with a quick look-ahead limiter.
+void Limit(Audio& audio, double ceiling) {
   // Look-ahead limiter: the gain falls before a peak arrives and recovers slowly after it.
   const size_t frames = audio.Frames();
   const auto ahead = static_cast<size_t>(kLookaheadSeconds * audio.rate) + 1;
@@ -134,7 +148,21 @@ double Level(Audio& audio, double target_lufs, double ceiling) {
     const double applied = std::min(g, need[i]);  // never above what this very sample allows
     for (int c = 0; c < audio.channels; ++c) audio.samples[i * audio.channels + c] *= static_cast<float>(applied);
   }
-  return IntegratedLoudness(audio);
+}
+
+}  // namespace
+
+double Level(Audio& audio, double target_lufs, double ceiling) {
+  // The limiter takes a little loudness from a peaky clip: the gain is measured again after it.
+  double loudness = IntegratedLoudness(audio);
+  for (int pass = 0; pass < kLevelPasses && std::isfinite(loudness); ++pass) {
+    if (std::abs(loudness - target_lufs) < kLevelTolerance) break;
+    const auto gain = static_cast<float>(std::pow(10.0, (target_lufs - loudness) / 20));
+    for (float& s : audio.samples) s *= gain;
+    if (Peak(audio) > ceiling) Limit(audio, ceiling);
+    loudness = IntegratedLoudness(audio);
+  }
+  return loudness;
 }
 
 }  // namespace bake

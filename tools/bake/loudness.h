@@ -21,11 +21,23 @@ struct Audio {
 /// -inf.
 double IntegratedLoudness(const Audio& audio);
 
+/// The K-weighted mean square of each 400 ms block (75 % overlap), the blocks that integrated
+/// loudness gates. A clip shorter than a block is one block.
+std::vector<double> BlockPowers(const Audio& audio);
+
+/// Whether each block passes the gates of integrated loudness (-70 LUFS, then 10 LU below the
+/// mean of those above it): the blocks in which something clearly sounds.
+std::vector<bool> AudibleBlocks(const std::vector<double>& blocks);
+
+/// Loudness in LUFS of the mean of the chosen blocks, ungated; -inf when none or silent.
+double LoudnessOf(const std::vector<double>& blocks, const std::vector<bool>& chosen);
+
 /// Highest absolute sample value.
 double Peak(const Audio& audio);
 
 /// Scales the clip to `target_lufs` and keeps its peaks at or below `ceiling` (full scale 1)
-/// with a quick look-ahead limiter. Returns the loudness afterwards.
+/// with a quick look-ahead limiter, measuring again after the limiter so that a peaky clip too
+/// comes close to the target. Returns the loudness afterwards.
 double Level(Audio& audio, double target_lufs, double ceiling = 0.89);
 
 }  // namespace bake

@@ -7,6 +7,7 @@
 
 #include "error.h"
 #include "jigsaw.h"
+#include "listen.h"
 #include "notices.h"
 #include "picture.h"
 #include "prune.h"
@@ -71,8 +72,13 @@ int main(int argc, char** argv) {
   auto* notices = app.add_subcommand("notices", "NOTICES.txt with the licences of what the content ships");
   std::vector<std::string> licences;
   notices->add_option("licences", licences, "Pairs of a title and a licence file")->required();
-  auto* phonemes = app.add_subcommand("phonemes", "Prints what flite makes of each word of a list");
+  auto* phonemes = app.add_subcommand("phonemes", "Prints what the voice makes of each word of a list");
   phonemes->add_option("source", source, "Path below the source folder, such as words/animals.txt")->required();
+  auto* listen = app.add_subcommand("listen", "Measures the baked voice: pitch, brightness, peaks, edges, recognition");
+  fs::path voice_dir;
+  bool recognise = false;
+  listen->add_option("voice", voice_dir, "Folder of baked voice clips, such as build/content/voice")->required();
+  listen->add_flag("--recognise", recognise, "Also ask pocketsphinx to recognise every clip");
   auto* prune = app.add_subcommand("prune", "Removes baked files that no source makes any more");
   fs::path keep_list;
   prune->add_option("list", keep_list, "The build's list of stamps and copied files")->required();
@@ -103,6 +109,7 @@ int main(int argc, char** argv) {
     if (*video) bake::BakeVideo(context, source, cache_dir);
     if (*notices) bake::WriteNotices(context, licences);
     if (*phonemes) std::cout << bake::GuessPhonemes(context.content / source);
+    if (*listen) std::cout << bake::ListenReport(bake::Listen(context.content, voice_dir, recognise, cache_dir));
     if (*prune) bake::Prune(context.out, keep_list);
     if (*sheet) bake::WriteSheet(sheet_png, sheet_pictures);
     if (*icon) {

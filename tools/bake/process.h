@@ -1,4 +1,4 @@
-// Running the outside tools (flite, sox, abc2midi, fluidsynth) without a shell.
+// Running the outside tools (festival, sox, abc2midi, fluidsynth, pocketsphinx) without a shell.
 //
 // Arguments go to the program as they are, so that a word or a file name from a source can never
 // change what runs. Many of these tools exit 0 on failure, so callers check what they produced too.

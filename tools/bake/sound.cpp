@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <numbers>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "error.h"
@@ -22,9 +25,28 @@ namespace fs = std::filesystem;
 // Below this peak a render counts as silent: the tools exit 0 on a wrong voice, tune or font.
 constexpr double kSilentPeak = 1e-3;
 constexpr int kVoiceJobs = 4;
-constexpr const char* kTrim[] = {"silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse"};
+constexpr const char* kVoiceFilter[] = {"highpass", "80", "treble", "+6", "3000"};
+/// The voice: festival's HTS voice of a US English woman, warm and bright (32 kHz).
+constexpr const char* kVoice = "cmu_us_slt_arctic_hts";
+/// Where a spoken clip's sound begins and ends: this far below its peak.
+constexpr double kVoiceThresholdDb = -40;
+/// What is kept before and after the sound, in seconds: the fades pass over it, so that a word's
+/// first burst and last breath are heard whole and the clip still starts and ends in silence.
+constexpr double kVoiceLead = 0.025;
+constexpr double kVoiceTail = 0.04;
+constexpr double kVoiceFadeIn = kVoiceLead;
+constexpr double kVoiceFadeOut = kVoiceTail + 0.01;
+constexpr double kVoicePadBefore = 0.03;
+constexpr double kVoicePadAfter = 0.08;
+/// Soft edges of the effects, in seconds: a tune's last note is cut by the trim and fades longer.
+constexpr double kEffectFadeIn = 0.003;
+constexpr double kEffectFadeOut = 0.01;
+constexpr double kTuneEffectFadeOut = 0.08;
+/// The word that stands for a line whose phonemes are given: the voice finds it in its lexicon.
+constexpr const char* kSpelledWord = "kivrospelled";
 // A recipe for the cache key: changing how words are made rebakes them.
-const std::string kVoiceRecipe = "rms|trim|highpass 80|treble +6 3000|pad|" + std::to_string(kVoiceLufs) + "|v1";
+const std::string kVoiceRecipe = std::string(kVoice) + "|highpass 80|treble +6 3000|trim|fade|pad|" +
+                                 std::to_string(kVoiceLufs) + "|" + std::to_string(kVoiceCeiling) + "|v2";
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -64,16 +86,18 @@ void CheckNotSilent(const fs::path& source, const Audio& audio, const std::strin
   if (audio.Frames() == 0 || Peak(audio) < kSilentPeak) Fail(source, what + " is silent");
 }
 
-// flite exits 0 and falls back to another voice when the one asked for is missing.
+// festival says nothing useful when a voice is missing; asking for it by name fails then.
 void CheckVoice(const fs::path& source) {
   static std::once_flag once;
   static bool present = false;
-  std::call_once(once, [] {
-    const auto listed = Run({"flite", "-lv"});
-    std::istringstream words(listed.output);
-    for (std::string w; words >> w;) present |= w == "rms";
-  });
-  if (!present) Fail(source, "flite has no 'rms' voice (flite -lv)");
+  std::call_once(once, [] { present = Run({"festival", "-b", std::string("(voice_") + kVoice + ")"}).status == 0; });
+  if (!present) Fail(source, std::string("festival has no '") + kVoice + "' voice (Debian festvox-us-slt-hts)");
+}
+
+bool IsVowel(const std::string& phone) {
+  static const std::set<std::string> kVowels{"aa", "ae", "ah", "ao", "aw", "ax", "axr", "ay", "eh",
+                                             "er", "ey", "ih", "ix", "iy", "ow", "oy",  "uh", "uw"};
+  return kVowels.contains(phone);
 }
 
 uint32_t ReadBig(const std::string& data, size_t at, int bytes) {
@@ -99,7 +123,9 @@ Audio ReadAudio(const fs::path& source, const fs::path& file, int rate, int chan
   return audio;
 }
 
-void WriteOgg(const fs::path& source, const Audio& audio, const fs::path& path, const fs::path& scratch) {
+namespace {
+
+void EncodeOgg(const fs::path& source, const Audio& audio, const fs::path& path, const fs::path& scratch) {
   const fs::path raw = Scratch(scratch, path.filename().string() + ".f32");
   {
     std::ofstream out(raw, std::ios::binary);
@@ -112,6 +138,23 @@ void WriteOgg(const fs::path& source, const Audio& audio, const fs::path& path, 
                            std::to_string(audio.channels), raw.string(), "-C", "4", path.string()});
   fs::remove(raw);
   if (result.status != 0) Fail(source, "sox cannot write " + path.string() + ": " + result.output);
+}
+
+}  // namespace
+
+void WriteOgg(const fs::path& source, const Audio& audio, const fs::path& path, const fs::path& scratch) {
+  // Vorbis rebuilds the waveform from its spectrum, so its peaks may rise above the ones given:
+  // the decoded file is what must stay under the ceiling.
+  Audio quieter = audio;
+  for (int attempt = 0; attempt < kEncodeAttempts; ++attempt) {
+    EncodeOgg(source, quieter, path, scratch);
+    const double peak = Peak(ReadAudio(source, path, audio.rate, audio.channels));
+    if (peak <= kEncodedCeiling) return;
+    const auto gain = static_cast<float>(kEncodedCeiling / peak * kEncodeMargin);
+    for (float& s : quieter.samples) s *= gain;
+  }
+  fs::remove(path);
+  Fail(source, "peaks above " + std::to_string(kEncodedCeiling) + " after encoding " + path.filename().string());
 }
 
 double MidiSeconds(const fs::path& midi) {
@@ -221,32 +264,108 @@ std::vector<Word> ParseWords(const fs::path& source, const std::string& text) {
   return words;
 }
 
+std::string LexiconEntry(const fs::path& source, const std::string& word, const std::string& phonemes) {
+  // Syllables: each vowel with the consonants before it, one consonant of a cluster going to
+  // the syllable before; a vowel's digit is its stress, else the first syllable carries it.
+  std::vector<std::pair<std::string, int>> phones;
+  std::istringstream in(phonemes);
+  for (std::string p; in >> p;) {
+    int stress = -1;
+    if (std::isdigit(static_cast<unsigned char>(p.back())) != 0) {
+      stress = p.back() - '0';
+      p.pop_back();
+    }
+    if (p.empty() || !std::all_of(p.begin(), p.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+      Fail(source, "'" + phonemes + "' is not a list of phonemes");
+    if (stress >= 0 && !IsVowel(p)) Fail(source, "'" + p + "' carries a stress but is not a vowel");
+    phones.emplace_back(p, stress);
+  }
+  std::vector<size_t> vowels;
+  for (size_t i = 0; i < phones.size(); ++i)
+    if (IsVowel(phones[i].first)) vowels.push_back(i);
+  if (vowels.empty()) Fail(source, "'" + phonemes + "' has no vowel");
+  std::vector<size_t> starts{0};
+  for (size_t v = 1; v < vowels.size(); ++v) {
+    const size_t consonants = vowels[v] - vowels[v - 1] - 1;
+    starts.push_back(vowels[v] - (consonants >= 2 ? consonants - 1 : consonants));
+  }
+  std::string entry = "(\"" + word + "\" nil (";
+  for (size_t v = 0; v < vowels.size(); ++v) {
+    const size_t end = v + 1 < starts.size() ? starts[v + 1] : phones.size();
+    entry += v == 0 ? "((" : " ((";
+    for (size_t i = starts[v]; i < end; ++i) entry += (i > starts[v] ? " " : "") + phones[i].first;
+    const int stress = phones[vowels[v]].second;
+    entry += ") " + std::to_string(stress >= 0 ? std::min(stress, 1) : (v == 0 ? 1 : 0)) + ")";
+  }
+  return entry + "))";
+}
+
+void Fade(Audio& audio, double in_seconds, double out_seconds) {
+  const size_t frames = audio.Frames();
+  const auto in = std::min(frames / 2, static_cast<size_t>(in_seconds * audio.rate));
+  const auto out = std::min(frames / 2, static_cast<size_t>(out_seconds * audio.rate));
+  auto shape = [](size_t i, size_t n) {
+    return static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(n)));
+  };
+  for (size_t i = 0; i < in; ++i)
+    for (int c = 0; c < audio.channels; ++c) audio.samples[i * audio.channels + c] *= shape(i, in);
+  for (size_t i = 0; i < out; ++i)
+    for (int c = 0; c < audio.channels; ++c) audio.samples[(frames - 1 - i) * audio.channels + c] *= shape(i, out);
+}
+
+namespace {
+
+/// A spoken clip from its sound's start to its end, with a little before and after.
+void TrimVoice(Audio& audio) {
+  const double threshold = Peak(audio) * std::pow(10.0, kVoiceThresholdDb / 20);
+  size_t first = 0, last = audio.samples.size();
+  while (first < last && std::fabs(audio.samples[first]) < threshold) ++first;
+  while (last > first && std::fabs(audio.samples[last - 1]) < threshold) --last;
+  first -= std::min(first, static_cast<size_t>(kVoiceLead * audio.rate));
+  last = std::min(audio.samples.size(), last + static_cast<size_t>(kVoiceTail * audio.rate));
+  audio.samples = std::vector<float>(audio.samples.begin() + static_cast<std::ptrdiff_t>(first),
+                                     audio.samples.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+/// A spoken clip's trim, soft edges, level and the silence around it.
+void FinishVoice(Audio& audio) {
+  TrimVoice(audio);
+  Fade(audio, kVoiceFadeIn, kVoiceFadeOut);
+  const auto before = static_cast<size_t>(kVoicePadBefore * audio.rate);
+  const auto after = static_cast<size_t>(kVoicePadAfter * audio.rate);
+  audio.samples.insert(audio.samples.begin(), before, 0.0f);
+  audio.samples.resize(audio.samples.size() + after, 0.0f);
+  // Measured as it is played, silence and all: a short word's blocks include it.
+  Level(audio, kVoiceLufs, kVoiceCeiling);
+}
+
+}  // namespace
+
 Audio SpeakWord(const fs::path& source, const Word& word, const fs::path& recordings, const fs::path& scratch) {
-  std::vector<std::string> effects(std::begin(kTrim), std::end(kTrim));
-  for (const char* e : {"highpass", "80", "treble", "+6", "3000", "pad", "0.03", "0.08"}) effects.emplace_back(e);
+  const std::vector<std::string> effects(std::begin(kVoiceFilter), std::end(kVoiceFilter));
   for (const char* extension : {".ogg", ".wav"}) {
     const fs::path recorded = recordings / (word.name + extension);
     if (!fs::exists(recorded)) continue;
     Audio audio = ReadAudio(recorded, recorded, kVoiceRate, 1, effects);
     CheckNotSilent(recorded, audio, "the recording");
-    Level(audio, kVoiceLufs);
+    FinishVoice(audio);
     return audio;
   }
   CheckVoice(source);
   const fs::path wav = Scratch(scratch, word.name + ".wav");
-  std::vector<std::string> argv{"flite", "-voice", "rms"};
-  if (word.phonemes.empty()) {
-    argv.insert(argv.end(), {"-t", word.text});
-  } else {
-    argv.insert(argv.end(), {"-p", word.phonemes});
-  }
-  argv.insert(argv.end(), {"-o", wav.string()});
-  const auto spoken = Run(argv);
-  if (spoken.status != 0 || !fs::exists(wav)) Fail(source, "flite cannot say '" + word.name + "': " + spoken.output);
+  const fs::path text = Scratch(scratch, word.name + ".txt");
+  // The text goes to festival as a file, never as code; given phonemes become a lexicon entry.
+  std::string setup = std::string("(voice_") + kVoice + ")";
+  if (!word.phonemes.empty()) setup += " (lex.add.entry '" + LexiconEntry(source, kSpelledWord, word.phonemes) + ")";
+  std::ofstream(text) << (word.phonemes.empty() ? word.text : kSpelledWord) << '\n';
+  const auto spoken = Run({"text2wave", "-eval", "(begin " + setup + ")", "-o", wav.string(), text.string()});
+  fs::remove(text);
+  if (spoken.status != 0 || !fs::exists(wav) || spoken.output.find("ERROR") != std::string::npos)
+    Fail(source, "festival cannot say '" + word.name + "': " + spoken.output);
   Audio audio = ReadAudio(source, wav, kVoiceRate, 1, effects);
   fs::remove(wav);
   CheckNotSilent(source, audio, "'" + word.name + "'");
-  Level(audio, kVoiceLufs);
+  FinishVoice(audio);
   return audio;
 }
 
@@ -289,13 +408,29 @@ std::string GuessPhonemes(const fs::path& list) {
   for (const Word& word : ParseWords(list, ReadText(list))) {
     std::string phonemes = word.phonemes;
     if (phonemes.empty()) {
-      const auto said = RunCapture({"flite", "-voice", "rms", "-ps", "-t", word.text, "none"});
-      if (said.status != 0) Fail(list, "flite cannot read '" + word.name + "'");
-      phonemes = Trimmed(said.output);
-      // flite frames the word with pauses; they are not part of it.
-      if (phonemes.rfind("pau ", 0) == 0) phonemes.erase(0, 4);
-      if (phonemes.size() >= 4 && phonemes.compare(phonemes.size() - 4, 4, " pau") == 0)
-        phonemes.resize(phonemes.size() - 4);
+      // The voice's lexicon, word by word, each vowel with its stress as the third column takes it.
+      std::istringstream words(word.text);
+      for (std::string w; words >> w;) {
+        w.erase(std::remove_if(w.begin(), w.end(),
+                               [](char c) { return std::isalpha(static_cast<unsigned char>(c)) == 0 && c != '\''; }),
+                w.end());
+        if (w.empty()) continue;
+        const fs::path script = Scratch(fs::temp_directory_path() / "kivro-bake", "lookup.scm");
+        // The word goes in as a Scheme string: quotes and backslashes cannot occur after the filter above.
+        std::ofstream(script) << "(voice_" << kVoice << ")\n(print (lex.lookup \"" << w << "\"))\n";
+        const auto said = RunCapture({"festival", "-b", script.string()});
+        fs::remove(script);
+        if (said.status != 0) Fail(list, "festival cannot look up '" + w + "'");
+        // ("word" pos (((p h o n e s) stress) ...)): the phones, a stress digit after each vowel.
+        std::string line = said.output;
+        std::string phones;
+        std::regex syllable("\\(\\(([a-z ]+)\\) ([0-9])\\)");
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), syllable); it != std::sregex_iterator(); ++it) {
+          std::istringstream ps((*it)[1].str());
+          for (std::string p; ps >> p;) phones += (phones.empty() ? "" : " ") + p + (IsVowel(p) ? (*it)[2].str() : "");
+        }
+        phonemes += (phonemes.empty() ? "" : " ") + phones;
+      }
     }
     out += word.name + " | " + word.text + " | " + phonemes + "\n";
   }
@@ -377,6 +512,8 @@ void BakeEffects(Context& context, const std::string& source, const fs::path& ca
   context.inputs.insert(fs::absolute(path));
   if (path.extension() == ".abc") {
     Audio audio = RenderAbc(path, false, cache / "scratch");
+    // The trim stops where the last note's release is still sounding: it fades out instead.
+    Fade(audio, kEffectFadeIn, kTuneEffectFadeOut);
     Level(audio, kEffectLufs, kEffectCeiling);
     const fs::path out = context.out / "effects" / (path.stem().string() + ".ogg");
     WriteOgg(path, audio, out, cache / "scratch");
@@ -409,6 +546,7 @@ void BakeEffects(Context& context, const std::string& source, const fs::path& ca
     audio.samples.resize(made.output.size() / sizeof(float));
     std::memcpy(audio.samples.data(), made.output.data(), audio.samples.size() * sizeof(float));
     CheckNotSilent(path, audio, parts[0]);
+    Fade(audio, kEffectFadeIn, kEffectFadeOut);
     Level(audio, kEffectLufs, kEffectCeiling);
     const fs::path out = context.out / "effects" / (parts[0] + ".ogg");
     WriteOgg(path, audio, out, cache / "scratch");

@@ -1,4 +1,4 @@
-// Baking sound: spoken words (flite), looping music and effects (ABC or sox synth), all
+// Baking sound: spoken words (festival), looping music and effects (ABC or sox synth), all
 // levelled by measured loudness and written as Ogg Vorbis.
 #pragma once
 
@@ -18,7 +18,14 @@ inline constexpr double kEffectLufs = -20;
 inline constexpr double kMusicLufs = -25;
 /// Effects sound over the music and the voice: their peaks stay lower than a clip's usual 0.89.
 inline constexpr double kEffectCeiling = 0.6;
-inline constexpr int kVoiceRate = 22050;
+/// Spoken clips peak lower than the others before encoding, so that Vorbis rarely lifts them past
+/// the ceiling that every encoded file keeps.
+inline constexpr double kVoiceCeiling = 0.79;
+/// The highest sample of any encoded file, decoded (-1 dBFS); a hotter file is encoded again softer.
+inline constexpr double kEncodedCeiling = 0.891;
+inline constexpr double kEncodeMargin = 0.97;
+inline constexpr int kEncodeAttempts = 4;
+inline constexpr int kVoiceRate = 32000;
 inline constexpr int kMusicRate = 44100;
 
 /// Decodes any file sox reads into floats at `rate` and `channels`, through sox `effects` (such
@@ -26,7 +33,8 @@ inline constexpr int kMusicRate = 44100;
 Audio ReadAudio(const std::filesystem::path& source, const std::filesystem::path& file, int rate, int channels,
                 const std::vector<std::string>& effects = {});
 
-/// Encodes to Ogg Vorbis at `path` (through a raw file in `scratch`).
+/// Encodes to Ogg Vorbis at `path` (through a raw file in `scratch`), softer where needed so that
+/// the decoded file peaks at or below kEncodedCeiling.
 void WriteOgg(const std::filesystem::path& source, const Audio& audio, const std::filesystem::path& path,
               const std::filesystem::path& scratch);
 
@@ -41,14 +49,22 @@ std::filesystem::path FindSoundFont();
 struct Word {
   std::string name;
   std::string text;
-  std::string phonemes;  // empty: flite reads `text`
+  std::string phonemes;  // empty: the voice reads `text`
 };
 
 /// Parses `name | spoken text | phonemes`, `#` comments and blank lines. Names are letters,
 /// digits, `_`, `-` and `.` (they become file names) and unique in the list.
 std::vector<Word> ParseWords(const std::filesystem::path& source, const std::string& text);
 
-/// Speaks one word into a levelled clip (or levels its recording when one exists).
+/// A lexicon entry of the voice that says `word` as `phonemes` (US English phones, a stress digit
+/// after a vowel where the first syllable should not carry it), in syllables.
+std::string LexiconEntry(const std::filesystem::path& source, const std::string& word, const std::string& phonemes);
+
+/// Raised-cosine fades over the first and last seconds given.
+void Fade(Audio& audio, double in_seconds, double out_seconds);
+
+/// Speaks one word into a levelled clip with soft edges (or does the same with its recording
+/// when one exists).
 Audio SpeakWord(const std::filesystem::path& source, const Word& word, const std::filesystem::path& recordings,
                 const std::filesystem::path& scratch);
 
@@ -56,8 +72,8 @@ Audio SpeakWord(const std::filesystem::path& source, const Word& word, const std
 /// folded onto its start, an effect in mono with its trailing silence trimmed.
 Audio RenderAbc(const std::filesystem::path& abc, bool loop, const std::filesystem::path& scratch);
 
-/// What flite makes of each word of a list, as `name | text | phonemes`, for checking short and
-/// odd words (copy a line back into the list to override a guess).
+/// What the voice makes of each word of a list, as `name | text | phonemes`, for checking short
+/// and odd words (copy a line back into the list to override a guess).
 std::string GuessPhonemes(const std::filesystem::path& list);
 
 void BakeWords(Context& context, const std::string& source, const std::filesystem::path& cache);

@@ -1,7 +1,8 @@
 // kivro-mix: plays scenes with the careful player into an audio device that mixes into memory
 // and reports the loudness of what a child hears: the whole mix, its highest sample, and the
 // music and the voice alone (each heard in a replay of the same run with everything else
-// muted), so that the voice can be read against the music.
+// muted). The music is measured while the voice speaks, so that the voice can be read against
+// what plays under it.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -33,7 +34,8 @@ constexpr double kTargetLufs = -18;
 constexpr double kLufsTolerance = 3;
 /// A sample at full scale is a clipped one; the output limiter keeps the mix under it.
 constexpr double kClipDb = -0.01;
-constexpr double kVoiceOverMusicLu = 3;
+/// How far the voice stands above the music under it: enough for a child to follow the words.
+constexpr double kVoiceOverMusicLu = 15;
 
 enum class Part { All, Music, Voice };
 
@@ -179,7 +181,11 @@ int main(int argc, char** argv) {
     const Heard music = Play(n, seed, Part::Music, settings);
     const Heard voice = Play(n, seed, Part::Voice, settings);
     const double lufs = bake::IntegratedLoudness(all.audio), peak = 20 * std::log10(bake::Peak(all.audio));
-    const double m = bake::IntegratedLoudness(music.audio), v = bake::IntegratedLoudness(voice.audio);
+    // The replays are the same run, block for block: the music counts where the voice sounds.
+    const auto voiceBlocks = bake::BlockPowers(voice.audio);
+    const auto speaking = bake::AudibleBlocks(voiceBlocks);
+    const double v = bake::LoudnessOf(voiceBlocks, speaking);
+    const double m = bake::LoudnessOf(bake::BlockPowers(music.audio), speaking);
     std::string missed;
     if (!std::isfinite(lufs) || std::abs(lufs - kTargetLufs) > kLufsTolerance) missed += " loudness";
     if (peak > kClipDb) missed += " clipping";
@@ -195,7 +201,7 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "kivro-mix: %zu scenes, %d outside the targets (%.0f LUFS +- %.0f, peak under %.1f dBFS, voice %.0f LU "
-      "over the music)\n",
+      "over the music while it speaks)\n",
       numbers.size(), misses, kTargetLufs, kLufsTolerance, kClipDb, kVoiceOverMusicLu);
   std::error_code ignored;
   std::filesystem::remove_all(settings, ignored);

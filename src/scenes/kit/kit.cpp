@@ -43,7 +43,8 @@ static_assert(std::ranges::none_of(EffectClips, [](const char* clip) { return cl
 /// How much louder a menu plays than a game, in dB: its music alone measures about 4 LU below a
 /// game's music, voice and effects together.
 constexpr float MenuLiftDb = 4;
-const char* const PraiseClips[] = {"great", "well-done", "super", "good-job", "wonderful", "yay", "hooray"};
+const char* const PraiseClips[] = {"great",      "well-done", "super",  "good-job",  "wonderful", "yay",
+                                   "you-did-it", "fantastic", "hooray", "brilliant", "excellent", "amazing"};
 const char* const BalloonColours[] = {"red", "orange", "yellow", "green", "blue", "purple", "pink"};
 /// The celebration's shade is found by this sprite name.
 constexpr const char* ShadeName = "GM05";

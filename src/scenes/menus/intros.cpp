@@ -37,17 +37,13 @@ const engine::Color Ink = engine::Color::Hex(0x3b2f5c);
 
 engine::AudioClipPtr Clip(const std::string& path) { return engine::Resources::LoadClip(path); }
 
-/// The first scene's common parts: services, camera, place, music and the scene's own sound. An
-/// intro that speaks nothing (`spoken` false) plays as loud as the menu that follows it.
-engine::AudioSource& Basics(Stage& stage, const std::string& backdrop, const std::string& music, bool spoken = true) {
+/// The first scene's common parts: services, camera, place, music and the scene's own sound.
+engine::AudioSource& Basics(Stage& stage, const std::string& backdrop, const std::string& music) {
   kit::Services(stage.world());
   kit::SceneType(stage, "Title", Number(SceneId::MainMenu));
   kit::Camera(stage);
   kit::Backdrop(stage, backdrop);
-  if (spoken)
-    kit::Sounds(stage, music);
-  else
-    kit::MenuSounds(stage, music);
+  kit::Sounds(stage, music);
   return stage.Empty("Voice").Add<engine::AudioSource>();
 }
 
@@ -217,10 +213,12 @@ void ReefBubbles(Stage& stage) {
 
 void BuildNumbersIntro(engine::Scene& scene) {
   Stage stage(scene);
-  Basics(stage, "reef", "numbers", false);
+  engine::AudioSource& voice = Basics(stage, "reef", "numbers");
   ReefBubbles(stage);
   engine::Object& o = stage.Empty("SplashNumbers");
   auto& c = o.Add<kivro::SplashNumbers>();
+  c.voice = Clip("voice/category-numbers");
+  c.audioSource = voice;
   engine::Object& submarine = stage.Picture("menu/submarine", {.at = {25, 0}, .order = kit::Order::Item});
   const engine::Color inks[] = {engine::Color::Hex(0xf0483e), engine::Color::Hex(0x4cc15a),
                                 engine::Color::Hex(0x9560e0)};
