@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 // Below this peak a render counts as silent: the tools exit 0 on a wrong voice, tune or font.
 constexpr double kSilentPeak = 1e-3;
 constexpr int kVoiceJobs = 4;
-constexpr const char* kVoiceFilter[] = {"highpass", "80", "treble", "+6", "3000"};
+/// The voice a little lower (1.2 semitones, to about 158 Hz), which keeps it warm and makes its
+/// short words clearer; then the low rumble out and the consonants brighter.
+constexpr const char* kVoiceFilter[] = {"pitch", "-120", "highpass", "80", "treble", "+6", "3000"};
 /// The voice: festival's HTS voice of a US English woman, warm and bright (32 kHz).
 constexpr const char* kVoice = "cmu_us_slt_arctic_hts";
 /// Where a spoken clip's sound begins and ends: this far below its peak.
@@ -45,7 +47,7 @@ constexpr double kTuneEffectFadeOut = 0.08;
 /// The word that stands for a line whose phonemes are given: the voice finds it in its lexicon.
 constexpr const char* kSpelledWord = "kivrospelled";
 // A recipe for the cache key: changing how words are made rebakes them.
-const std::string kVoiceRecipe = std::string(kVoice) + "|highpass 80|treble +6 3000|trim|fade|pad|" +
+const std::string kVoiceRecipe = std::string(kVoice) + "|pitch -120|highpass 80|treble +6 3000|trim|fade|pad|" +
                                  std::to_string(kVoiceLufs) + "|" + std::to_string(kVoiceCeiling) + "|v2";
 
 std::string ReadText(const fs::path& path) {
