@@ -46,6 +46,9 @@ const T* At(const std::vector<T>& list, size_t i) {
 
 float Length(const engine::AudioClipPtr& clip) { return clip ? clip->length() : 0; }
 
+/// How long a voice sounds from the moment it is asked for: it waits for the music to come down.
+float Heard(const engine::AudioClipPtr& clip) { return clip ? Length(clip) + kSpeechLead : 0; }
+
 /// One frame of a fall toward home by a fixed fraction of the rest; true once home.
 bool FallStep(Transform& t, Vec3 home, float dt) {
   t.SetPosition(glm::mix(t.position(), home, std::clamp(FallFraction * dt, 0.0f, 1.0f)));
@@ -125,14 +128,14 @@ engine::Routine ShapesTitleController::allShapes(Ref<ShapesTitleController> self
       if (me != nullptr && foxRef) MoveTo(*me, foxRef, foxRef->position() - Vec3(0, 30, 0), 15);
     });
   }
-  if (const auto* voice = At(c->sounds, 1)) SpeakNow(*voice, c->audioSource);
+  if (const auto* voice = At(c->sounds, 1)) Speak(*voice, c->audioSource);
   c->ti = c->world().time.time;
   if (!c->kivro || !c->kivroPoint) co_return;
   MoveTo(*c, c->kivro, c->kivroPoint->position(), 20, [self] {
     ShapesTitleController* me = self.Get();
     if (me == nullptr) return;
     const auto* voice = At(me->sounds, 1);
-    me->ReleaseAfter(*me, VoiceRest(me->world().time.time, me->ti, voice ? Length(*voice) : 0, 0));
+    me->ReleaseAfter(*me, VoiceRest(me->world().time.time, me->ti, voice ? Heard(*voice) : 0, 0));
   });
 }
 
@@ -170,14 +173,14 @@ engine::Routine SplashAnimalHome::AnimalsSplash(Ref<SplashAnimalHome> self) {
   co_await Grow(*c, c->kivro, 1, 0.5f);
   c = self.Get();
   if (c == nullptr) co_return;
-  SpeakNow(c->audioClip, c->audioSource);
+  Speak(c->audioClip, c->audioSource);
   const double t0 = c->world().time.time;
   if (c->animal) {
     co_await MoveTo(*c, c->animal, c->animal->position() - Vec3(0, 1, 0), 5);
     c = self.Get();
     if (c == nullptr) co_return;
   }
-  c->ReleaseAfter(*c, VoiceRest(c->world().time.time, t0, Length(c->audioClip), 0.2f));
+  c->ReleaseAfter(*c, VoiceRest(c->world().time.time, t0, Heard(c->audioClip), 0.2f));
 }
 
 // Big and small.
@@ -221,7 +224,7 @@ engine::Routine SplashBigSmall::BigSmall(Ref<SplashBigSmall> self) {
   while ((c = self.Get()) != nullptr && c->logo && glm::distance(c->logo->position(), home) > Home) {
     if (!spoken && glm::distance(c->logo->position(), home) < VoiceNear) {
       spoken = true;
-      if (const auto* voice = At(c->audioClip, 1)) SpeakNow(*voice, c->audioSource);
+      if (const auto* voice = At(c->audioClip, 1)) Speak(*voice, c->audioSource);
     }
     FallStep(*c->logo, home, c->world().time.deltaTime);
     co_await engine::wait::NextFrame{};
@@ -262,7 +265,7 @@ engine::Routine SplashColors::IESplashColors(Ref<SplashColors> self) {
   for (const auto& f : c->fishes) Grow(*c, f, 0, 1);
   for (const auto& s : c->ships) Grow(*c, s, 0, 1);
   const auto* voice = At(c->audioClips, 1);
-  if (voice != nullptr) SpeakNow(*voice, c->audioSource);
+  if (voice != nullptr) Speak(*voice, c->audioSource);
   co_await Grow(*c, c->logo, 1, 2);
   c = self.Get();
   if (c == nullptr) co_return;
@@ -273,7 +276,7 @@ engine::Routine SplashColors::IESplashColors(Ref<SplashColors> self) {
   c = self.Get();
   if (c == nullptr) co_return;
   const double t0 = c->world().time.time;
-  const float length = voice != nullptr ? Length(*voice) : 0;
+  const float length = voice != nullptr ? Heard(*voice) : 0;
   Anim().WaitFor(
       *c,
       [self, t0, length] {
@@ -332,7 +335,7 @@ engine::Routine SplashNumbers::NumSplash(Ref<SplashNumbers> self) {
     if (c == nullptr) co_return;
     if (c->kivro->childCount() > 0) {
       const Ref<Transform> part(&c->kivro->GetChild(0));
-      SpeakNow(c->voice, c->audioSource);
+      Speak(c->voice, c->audioSource);
       const double spokenAt = c->world().time.time;
       co_await Grow(*c, part, 1.1f, 1);
       c = self.Get();
@@ -341,7 +344,7 @@ engine::Routine SplashNumbers::NumSplash(Ref<SplashNumbers> self) {
       c = self.Get();
       if (c == nullptr) co_return;
       // The main menu comes once the category has been named.
-      const float rest = IntroBase::VoiceRest(c->world().time.time, spokenAt, Length(c->voice), 0);
+      const float rest = IntroBase::VoiceRest(c->world().time.time, spokenAt, Heard(c->voice), 0);
       if (rest > 0) co_await engine::wait::Seconds{rest};
       if (self.Get() == nullptr) co_return;
     }
@@ -409,7 +412,7 @@ engine::Routine SplashPuzzleController::PuzzleSplash(Ref<SplashPuzzleController>
   while ((c = self.Get()) != nullptr && c->kivro && glm::distance(c->kivro->position(), home) > Home) {
     if (!spoken && glm::distance(c->kivro->position(), home) < VoiceNear) {
       spoken = true;
-      if (const auto* voice = At(c->audioClips, 1)) SpeakNow(*voice, c->audioSource);
+      if (const auto* voice = At(c->audioClips, 1)) Speak(*voice, c->audioSource);
     }
     FallStep(*c->kivro, home, c->world().time.deltaTime);
     co_await engine::wait::NextFrame{};
@@ -454,7 +457,7 @@ void splashFalshcardsController::Burst() {
       [self] {
         splashFalshcardsController* me = self.Get();
         if (me == nullptr) return;
-        if (const auto* voice = At(me->audioClips, 0)) SpeakNow(*voice, me->audioSource);
+        if (const auto* voice = At(me->audioClips, 0)) Speak(*voice, me->audioSource);
       },
       0.5f);
   MascotStep(0);
@@ -481,7 +484,7 @@ void splashFalshcardsController::WordStep(int step) {
           splashFalshcardsController* me = self.Get();
           if (me == nullptr) return;
           const auto* voice = At(me->audioClips, 0);
-          me->ReleaseAfter(*me, VoiceRest(me->world().time.time, me->timeClip, voice ? Length(*voice) : 0, 0.5f));
+          me->ReleaseAfter(*me, VoiceRest(me->world().time.time, me->timeClip, voice ? Heard(*voice) : 0, 0.5f));
         },
         0.5f);
     return;

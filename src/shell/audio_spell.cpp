@@ -32,13 +32,6 @@ void Speak(const engine::AudioClipPtr& clip, engine::Ref<engine::AudioSource> so
   });
 }
 
-void SpeakNow(const engine::AudioClipPtr& clip, engine::Ref<engine::AudioSource> source) {
-  auto* s = source.Get();
-  if (!clip || s == nullptr) return;
-  if (auto* service = AudioManager::instance.Get()) service->TurnVolumeLow(clip->length(), kDuckedVolume, {});
-  s->PlayOneShot(clip, kVoiceScale);
-}
-
 engine::AudioClipPtr SpellBase::Search(const std::string& name) const {
   for (const auto& item : spellIteams)
     if (item.name == name) return item.audioClip;

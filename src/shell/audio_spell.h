@@ -30,11 +30,11 @@ struct SpellIteam {
 };
 
 /// Ducks the sound service for the clip's length and speaks the clip on `source` once the volume
-/// is down, as loud as every spoken name. Without the sound service nothing is spoken.
+/// is down, as loud as every spoken name. Without the sound service nothing is spoken. The intros
+/// name their category this way too.
 void Speak(const engine::AudioClipPtr& clip, engine::Ref<engine::AudioSource> source);
-/// Speaks the clip on `source` at once, as loud as a spoken name, while the sound service ducks for
-/// its length: for a voice whose moment a routine counts from, such as an intro's.
-void SpeakNow(const engine::AudioClipPtr& clip, engine::Ref<engine::AudioSource> source);
+/// About how long Speak takes to bring the music down before the voice starts, in seconds.
+inline constexpr float kSpeechLead = 0.25f;
 
 /// The recordings of a scene and the source that speaks them.
 struct SpellBase {

@@ -263,18 +263,6 @@ TEST_F(AudioTest, NamesAreSpokenOnceTheMusicIsDown) {
   EXPECT_EQ(source->volume, 1.0f);
 }
 
-TEST_F(AudioTest, AVoiceSpokenNowStartsAtOnceOverTheDuckedMusic) {
-  engine::Object& o = world.CreateObject("intro voice");
-  auto& voice = o.Add<engine::AudioSource>();
-  EXPECT_EQ(Now([&] { SpeakNow(Clip("category", 1), &voice); }), Names{"category"});
-  FramesUntil([&] { return source->volume < 0.31f; }, 0.5);
-  EXPECT_NEAR(source->volume, 0.3f, 0.02f) << "the music is down while the voice speaks";
-  FramesUntil([] { return false; }, 0.6);
-  EXPECT_NEAR(source->volume, 0.3f, 0.02f) << "and stays down for the clip's length";
-  FramesUntil([&] { return source->volume > 0.99f; }, 3);
-  EXPECT_EQ(source->volume, 1.0f);
-}
-
 TEST_F(AudioTest, NamesWithoutRecordingsGetTheRightSoundOrPraise) {
   struct Case {
     bool setEnd, onlyGood;

@@ -269,7 +269,7 @@ double Bandwidth(const Audio& audio) {
     for (size_t i = 0; i < kFftSize / 2; ++i) power[i] += std::norm(a[i]);
   }
   const double binHz = static_cast<double>(audio.rate) / kFftSize;
-  std::vector<double> bands(static_cast<size_t>(audio.rate / 2 / kBandHz) + 1, 0.0);
+  std::vector<double> bands(static_cast<size_t>(static_cast<double>(audio.rate) / 2 / kBandHz) + 1, 0.0);
   for (size_t i = 0; i < power.size(); ++i)
     bands[static_cast<size_t>(static_cast<double>(i) * binHz / kBandHz)] += power[i];
   const double strongest = *std::max_element(bands.begin(), bands.end());

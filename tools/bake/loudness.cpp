@@ -53,7 +53,7 @@ double ToLufs(double mean_square) { return -0.691 + 10 * std::log10(mean_square)
 
 }  // namespace
 
-std::vector<double> BlockPowers(const Audio& audio) {
+std::vector<double> BlockPowers(const Audio& audio, double block_seconds, double step_seconds) {
   const size_t frames = audio.Frames();
   std::vector<double> blocks;
   if (frames == 0) return blocks;
@@ -68,8 +68,8 @@ std::vector<double> BlockPowers(const Audio& audio) {
   }
   std::vector<double> prefix(frames + 1, 0.0);
   for (size_t i = 0; i < frames; ++i) prefix[i + 1] = prefix[i] + power[i];
-  const auto block = std::min(frames, static_cast<size_t>(kBlockSeconds * audio.rate));
-  const auto step = std::max<size_t>(1, static_cast<size_t>(kStepSeconds * audio.rate));
+  const auto block = std::min(frames, static_cast<size_t>(block_seconds * audio.rate));
+  const auto step = std::max<size_t>(1, static_cast<size_t>(step_seconds * audio.rate));
   for (size_t start = 0; start + block <= frames; start += step) {
     blocks.push_back((prefix[start + block] - prefix[start]) / static_cast<double>(block));
   }
@@ -82,7 +82,7 @@ std::vector<bool> AudibleBlocks(const std::vector<double>& blocks) {
     for (size_t i = 0; i < blocks.size(); ++i) chosen[i] = blocks[i] > 0 && ToLufs(blocks[i]) > gate;
     return chosen;
   };
-  const auto loud = above(kAbsoluteGate);
+  auto loud = above(kAbsoluteGate);
   const double absolute = LoudnessOf(blocks, loud);
   if (!std::isfinite(absolute)) return loud;
   return above(absolute + kRelativeGate);
@@ -101,7 +101,7 @@ double LoudnessOf(const std::vector<double>& blocks, const std::vector<bool>& ch
 }
 
 double IntegratedLoudness(const Audio& audio) {
-  const auto blocks = BlockPowers(audio);
+  const auto blocks = BlockPowers(audio, kBlockSeconds, kStepSeconds);
   return LoudnessOf(blocks, AudibleBlocks(blocks));
 }
 

@@ -21,9 +21,9 @@ struct Audio {
 /// -inf.
 double IntegratedLoudness(const Audio& audio);
 
-/// The K-weighted mean square of each 400 ms block (75 % overlap), the blocks that integrated
-/// loudness gates. A clip shorter than a block is one block.
-std::vector<double> BlockPowers(const Audio& audio);
+/// The K-weighted mean square of each block of `block_seconds`, one every `step_seconds`;
+/// integrated loudness gates blocks of 400 ms every 100 ms. A clip shorter than a block is one block.
+std::vector<double> BlockPowers(const Audio& audio, double block_seconds = 0.4, double step_seconds = 0.1);
 
 /// Whether each block passes the gates of integrated loudness (-70 LUFS, then 10 LU below the
 /// mean of those above it): the blocks in which something clearly sounds.

@@ -36,6 +36,8 @@ constexpr double kLufsTolerance = 3;
 constexpr double kClipDb = -0.01;
 /// How far the voice stands above the music under it: enough for a child to follow the words.
 constexpr double kVoiceOverMusicLu = 15;
+/// The frames in which the voice is heard, in seconds.
+constexpr double kSpeakingFrame = 0.1;
 
 enum class Part { All, Music, Voice };
 
@@ -181,11 +183,12 @@ int main(int argc, char** argv) {
     const Heard music = Play(n, seed, Part::Music, settings);
     const Heard voice = Play(n, seed, Part::Voice, settings);
     const double lufs = bake::IntegratedLoudness(all.audio), peak = 20 * std::log10(bake::Peak(all.audio));
-    // The replays are the same run, block for block: the music counts where the voice sounds.
-    const auto voiceBlocks = bake::BlockPowers(voice.audio);
-    const auto speaking = bake::AudibleBlocks(voiceBlocks);
-    const double v = bake::LoudnessOf(voiceBlocks, speaking);
-    const double m = bake::LoudnessOf(bake::BlockPowers(music.audio), speaking);
+    // The replays are the same run, frame for frame: the music counts in the short frames in
+    // which the voice sounds, not in the pauses around a word that a longer block would take in.
+    const double v = bake::IntegratedLoudness(voice.audio);
+    const auto voiceFrames = bake::BlockPowers(voice.audio, kSpeakingFrame, kSpeakingFrame);
+    const auto speaking = bake::AudibleBlocks(voiceFrames);
+    const double m = bake::LoudnessOf(bake::BlockPowers(music.audio, kSpeakingFrame, kSpeakingFrame), speaking);
     std::string missed;
     if (!std::isfinite(lufs) || std::abs(lufs - kTargetLufs) > kLufsTolerance) missed += " loudness";
     if (peak > kClipDb) missed += " clipping";
