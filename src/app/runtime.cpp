@@ -222,12 +222,13 @@ bool Runtime::Frame(double seconds) {
   return true;
 }
 
-int Runtime::Run() {
+int Runtime::Run(double seconds) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  const auto end = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   bool quit = false;
   engine::Application::quit = [&quit] { quit = true; };
-  while (!quit) {
+  while (!quit && (seconds <= 0 || Clock::now() < end)) {
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
@@ -236,6 +237,7 @@ int Runtime::Run() {
     const auto next = now + std::chrono::duration<double>(1.0 / fps);
     std::this_thread::sleep_until(next);
   }
+  engine::Application::quit = [] {};  // the one above refers to this call's flag
   return 0;
 }
 

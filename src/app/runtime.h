@@ -56,8 +56,8 @@ class Runtime {
   void Start();
   /// One frame of `seconds`; false once the user asked to quit.
   bool Frame(double seconds);
-  /// Real-time loop at the target frame rate until quit.
-  int Run();
+  /// Real-time loop at the target frame rate until quit, or for `seconds` of real time when above 0.
+  int Run(double seconds = 0);
 
  private:
   Options options_;

@@ -1,13 +1,16 @@
 // kivro-bench: plays each scene on the real renderer (offscreen, at a fixed size) and prints its
-// load time, frame and script times, draw calls, the time Back takes and its peak memory, beside a
-// floor measured in the same run: a bare frame of one backdrop and 40 sprites. Three tours of all
-// scenes then show whether memory or objects grow. Targets missed are named on each line.
+// load time, frame and script times, the CPU a frame costs at rest and in play, draw calls, the time
+// Back takes and its peak memory, beside a floor measured in the same run: a bare frame of one
+// backdrop and 40 sprites. Each scene then rests in a real window, when there is a display, for the
+// share of a core it holds there. Three tours of all scenes show whether memory or objects grow.
+// Targets missed are named on each line.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -47,6 +50,15 @@ constexpr double kBackMs = 150;
 constexpr double kFirstPictureExtraMs = 200;
 constexpr double kPeakMiB = 190;
 constexpr double kContentMiB = 60;
+// Shares of one core at 30 frames a second: at rest (nothing touched, only ambient motion) and
+// in careful play.
+constexpr double kRestCoreShare = 0.35;
+constexpr double kPlayCoreShare = 1.0;
+// Frames a scene rests, untouched, for its CPU at rest; the first few settle its arrival.
+constexpr int kRestSettleFrames = 15;
+constexpr int kRestFrames = 150;
+// Real seconds a scene settles in a real window before its CPU is taken over the next seconds.
+constexpr double kWindowSettleSeconds = 2;
 // Memory may wander this much between tours as the allocator reuses its pages.
 constexpr double kTourGrowthMiB = 1;
 // The value a child gives for a measurement that does not apply to its scene.
@@ -69,11 +81,20 @@ void BuildFloor(engine::Scene& scene) {
 }
 
 struct Frames {
-  std::vector<double> total, scripts;
+  std::vector<double> total, scripts, cpu;  // seconds; cpu: the whole process's, all threads
   std::vector<int> draws;
   double MedianMs() const { return bench::Percentile(total, 0.5) * 1000; }
   double P99Ms() const { return bench::Percentile(total, 0.99) * 1000; }
+  /// CPU milliseconds a frame, the mean: what the frames cost together, spread evenly.
+  double CpuMs() const {
+    double sum = 0;
+    for (double c : cpu) sum += c;
+    return cpu.empty() ? 0 : sum / static_cast<double>(cpu.size()) * 1000;
+  }
 };
+
+/// CPU milliseconds a frame that hold `share` of one core at 30 frames a second.
+double CpuBudgetMs(double share) { return share * kFrame * 1000; }
 
 class Bench {
  public:
@@ -88,17 +109,28 @@ class Bench {
   /// real time: such a frame then lasts its full 1/30 s, as in the program's own frame loop.
   double Frame(Frames* into = nullptr) {
     const bench::Stopwatch watch;
+    const double cpuBefore = bench::ProcessCpuSeconds();
     runtime_.Frame(kFrame);
     if (device_) device_->Finish();
     const double seconds = watch.Seconds();
+    const double cpu = bench::ProcessCpuSeconds() - cpuBefore;
     if (render_ != nullptr && render_->showsEarlierScene() && seconds < kFrame)
       std::this_thread::sleep_for(std::chrono::duration<double>(kFrame - seconds));
     if (into) {
       into->total.push_back(seconds);
       into->scripts.push_back(world_.lastFrame.scripts);
       into->draws.push_back(device_ ? device_->lastDrawCalls() : 0);
+      into->cpu.push_back(cpu);
     }
     return seconds;
+  }
+
+  /// Lets the active scene run untouched: a few frames to settle, then `frames` measured.
+  Frames Rest(int frames) {
+    for (int i = 0; i < kRestSettleFrames; ++i) Frame();
+    Frames rest;
+    for (int i = 0; i < frames; ++i) Frame(&rest);
+    return rest;
   }
 
   int Active() const { return world_.activeScene().buildIndex(); }
@@ -152,6 +184,7 @@ class Bench {
         frames.total.pop_back();  // the hand-over frame belongs to the switch, not to the scene
         frames.scripts.pop_back();
         frames.draws.pop_back();
+        frames.cpu.pop_back();
         break;
       }
     }
@@ -233,11 +266,15 @@ int main(int argc, char** argv) {
   std::string scene = "all", size = "1280x720";
   app::Options options;
   int playFrames = 900, tours = 3, tourFrames = 60;
+  double windowSeconds = 6;
   cli.add_option("--scene", scene, "Scene number, or all")->capture_default_str();
   cli.add_option("--edition", options.edition, "Edition")->capture_default_str();
   cli.add_option("--size", size, "Screen size in pixels, WxH")->capture_default_str();
   cli.add_option("--frames", playFrames, "Frames of careful play measured a scene")->capture_default_str();
   cli.add_option("--tours", tours, "Tours of all scenes for memory growth (0: none)")->capture_default_str();
+  cli.add_option("--window-seconds", windowSeconds,
+                 "Seconds each scene rests in a real window for its CPU there (0: none; needs DISPLAY)")
+      ->capture_default_str();
   bool toursOnly = false;
   cli.add_flag("--tours-only", toursOnly, "Only the tours, without measuring each scene");
   CLI11_PARSE(cli, argc, argv);
@@ -292,14 +329,21 @@ int main(int argc, char** argv) {
     Frames frames;
     for (int i = 0; i < 30; ++i) b.Frame();
     for (int i = 0; i < 300; ++i) b.Frame(&frames);
-    return std::vector<double>{frames.MedianMs(), frames.P99Ms(), static_cast<double>(frames.draws.back()),
-                               bench::PeakMemory(), bench::FolderBytes(engine::Resources::Root()) / (1024.0 * 1024.0)};
+    const Frames rest = b.Rest(kRestFrames);
+    return std::vector<double>{frames.MedianMs(),
+                               frames.P99Ms(),
+                               static_cast<double>(frames.draws.back()),
+                               bench::PeakMemory(),
+                               bench::FolderBytes(engine::Resources::Root()) / (1024.0 * 1024.0),
+                               frames.CpuMs(),
+                               rest.CpuMs()};
   });
   if (!bare || !first || !floor) return 2;
   const double floorMs = (*floor)[0];
   std::printf(
-      "floor: one backdrop and %d sprites at %s: frame %.2f ms median, %.2f ms p99, %.0f draws, %.0f MiB peak\n",
-      kFloorSprites, size.c_str(), floorMs, (*floor)[1], (*floor)[2], (*floor)[3]);
+      "floor: one backdrop and %d sprites at %s: frame %.2f ms median, %.2f ms p99, %.0f draws, %.0f MiB peak;\n"
+      "       CPU a frame (all threads) %.2f ms drawn whole, %.2f ms at rest\n",
+      kFloorSprites, size.c_str(), floorMs, (*floor)[1], (*floor)[2], (*floor)[3], (*floor)[5], (*floor)[6]);
   const std::optional<double> firstMs = opt((*first)[0]);
   std::printf("first picture: %s ms (a bare GL window: %.1f ms)%s\n", Ms(firstMs).c_str(), (*bare)[0],
               firstMs && *firstMs <= (*bare)[0] + kFirstPictureExtraMs ? "" : "  MISSED");
@@ -307,8 +351,9 @@ int main(int argc, char** argv) {
   std::printf("baked content: %.1f MiB%s\n\n", contentMiB, contentMiB < kContentMiB ? "" : "  MISSED");
 
   if (!toursOnly)
-    std::printf("%-5s %-22s %8s %8s %8s %8s %8s %6s %8s %8s %8s  %s\n", "scene", "name", "load ms", "frame", "p99",
-                "script", "p99", "draws", "switch", "back ms", "peak MiB", "missed");
+    std::printf("%-5s %-22s %8s %8s %8s %8s %8s %8s %8s %8s %6s %8s %8s %8s  %s\n", "scene", "name", "load ms", "frame",
+                "p99", "rest", "rest cpu", "play cpu", "script", "p99", "draws", "switch", "back ms", "peak MiB",
+                "missed");
   int missedScenes = 0;
   for (int s : scenes) {
     if (toursOnly) break;
@@ -320,6 +365,7 @@ int main(int argc, char** argv) {
       Bench b(runtime);
       std::optional<double> switchMs;
       const std::optional<double> load = b.WaitFor(kivro::SceneManagerExtra::MapScene(s), bench::Stopwatch());
+      const Frames rest = load ? b.Rest(kRestFrames) : Frames{};
       const Frames play = load ? b.Play(playFrames, 1, switchMs) : Frames{};
       std::optional<double> back;
       if (b.Load(s)) {
@@ -341,7 +387,10 @@ int main(int argc, char** argv) {
                                  bench::Percentile(draws, 0.5),
                                  switchMs.value_or(-1),
                                  back.value_or(-1),
-                                 bench::PeakMemory()};
+                                 bench::PeakMemory(),
+                                 rest.MedianMs(),
+                                 rest.CpuMs(),
+                                 play.CpuMs()};
     });
     const scenes::SceneEntry* entry = scenes::FindScene(s);
     if (!r) {
@@ -363,17 +412,66 @@ int main(int argc, char** argv) {
     miss(switchMs && *switchMs > kSwitchMs, "switch");
     miss(backApplies && (!back || *back > kBackMs), "back");
     miss(v[8] > kPeakMiB, "memory");
+    miss(v[10] > CpuBudgetMs(kRestCoreShare), "rest cpu");
+    miss(v[11] > CpuBudgetMs(kPlayCoreShare), "play cpu");
     if (!missed.empty()) ++missedScenes;
-    std::printf("%-5d %-22.22s %8s %8.2f %8.2f %8.3f %8.3f %6.0f %8s %8s %8.0f  %s\n", s,
-                entry ? entry->name.c_str() : "?", Ms(load).c_str(), v[1], v[2], v[3], v[4], v[5], Ms(switchMs).c_str(),
-                backApplies ? Ms(back).c_str() : "n/a", v[8], missed.c_str());
+    std::printf("%-5d %-22.22s %8s %8.2f %8.2f %8.2f %8.2f %8.2f %8.3f %8.3f %6.0f %8s %8s %8.0f  %s\n", s,
+                entry ? entry->name.c_str() : "?", Ms(load).c_str(), v[1], v[2], v[9], v[10], v[11], v[3], v[4], v[5],
+                Ms(switchMs).c_str(), backApplies ? Ms(back).c_str() : "n/a", v[8], missed.c_str());
     std::fflush(stdout);
   }
   if (!toursOnly)
     std::printf(
         "\n%d of %zu scenes missed a target (frame %.0fx and p99 %.0fx the floor's median, scripts %.1f ms, "
-        "switch %.0f ms, back %.0f ms, peak %.0f MiB)\n",
-        missedScenes, scenes.size(), kMedianTimesFloor, kP99TimesFloor, kScriptMs, kSwitchMs, kBackMs, kPeakMiB);
+        "switch %.0f ms, back %.0f ms, peak %.0f MiB, CPU a frame %.1f ms at rest and %.1f ms in play)\n",
+        missedScenes, scenes.size(), kMedianTimesFloor, kP99TimesFloor, kScriptMs, kSwitchMs, kBackMs, kPeakMiB,
+        CpuBudgetMs(kRestCoreShare), CpuBudgetMs(kPlayCoreShare));
+
+  // Each scene, and the floor, at rest in a real window at the program's own pace: the share of
+  // one core the whole process holds, all threads, the window's presenting included.
+  const char* x = std::getenv("DISPLAY");
+  if (!toursOnly && windowSeconds > 0 && (x == nullptr || *x == '\0'))
+    std::printf("\nreal window: not measured (no DISPLAY)\n");
+  if (!toursOnly && windowSeconds > 0 && x != nullptr && *x != '\0') {
+    std::printf("\nreal window %s at rest, %.0f s a scene after %.0f s to settle, %% of one core (target %.0f%%):\n",
+                size.c_str(), windowSeconds, kWindowSettleSeconds, kRestCoreShare * 100);
+    int missedWindow = 0;
+    std::vector<int> rested{kFloorIndex};
+    rested.insert(rested.end(), scenes.begin(), scenes.end());
+    for (int s : rested) {
+      const auto r = InChild([&] {
+        app::Options o = options;
+        o.headless = false;
+        if (s != kFloorIndex) o.scene = s;
+        app::Runtime runtime(o);
+        if (s == kFloorIndex) {
+          runtime.world().RegisterScene(kFloorIndex, "floor", BuildFloor);
+          runtime.world().LoadScene(kFloorIndex);
+        } else {
+          runtime.Start();
+        }
+        runtime.Run(kWindowSettleSeconds);
+        const bench::Stopwatch watch;
+        const double cpu = bench::ProcessCpuSeconds();
+        runtime.Run(windowSeconds);
+        return std::vector<double>{(bench::ProcessCpuSeconds() - cpu) / watch.Seconds() * 100};
+      });
+      const scenes::SceneEntry* entry = s == kFloorIndex ? nullptr : scenes::FindScene(s);
+      const char* name = s == kFloorIndex ? "floor" : entry ? entry->name.c_str() : "?";
+      if (!r) {
+        ++missedWindow;
+        std::printf("%-5d %-22.22s failed to run\n", s, name);
+        continue;
+      }
+      const bool missed = (*r)[0] > kRestCoreShare * 100;
+      missedWindow += missed ? 1 : 0;
+      std::printf("%-5s %-22.22s %6.1f%%%s\n", s == kFloorIndex ? "-" : std::to_string(s).c_str(), name, (*r)[0],
+                  missed ? "  MISSED" : "");
+      std::fflush(stdout);
+    }
+    std::printf("%d of %zu at more than %.0f%% of one core at rest in a real window\n", missedWindow, rested.size(),
+                kRestCoreShare * 100);
+  }
 
   // Tours of all scenes in one process: the first warms the caches; later ones must not grow.
   if (tours > 0) {

@@ -1,6 +1,7 @@
 #include "measure.h"
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,12 @@ double StatusField(const std::string& field) {
 }
 
 }  // namespace
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double Percentile(std::vector<double> samples, double fraction) {
   if (samples.empty()) return 0;

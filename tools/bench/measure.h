@@ -18,6 +18,9 @@ class Stopwatch {
   std::chrono::steady_clock::time_point start_;
 };
 
+/// CPU seconds the whole process has used so far, all its threads (the GL driver's own included).
+double ProcessCpuSeconds();
+
 /// The value below which `fraction` of the samples lie (nearest rank); 0 for no samples.
 double Percentile(std::vector<double> samples, double fraction);
 
