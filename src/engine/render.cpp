@@ -1,6 +1,7 @@
 #include "engine/render.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <tuple>
@@ -12,6 +13,11 @@
 namespace engine {
 
 namespace {
+
+uint64_t NextStamp() {
+  static std::atomic<uint64_t> stamps{0};
+  return ++stamps;
+}
 
 uint64_t& NextSerial() {
   static uint64_t serial = 1;
@@ -42,7 +48,7 @@ bool AnyTexture(const DrawList& list, Visit visit) {
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba, bool mipmaps)
-    : width_(width), height_(height), pixels_(std::move(rgba)), mipmaps_(mipmaps) {}
+    : width_(width), height_(height), pixels_(std::move(rgba)), mipmaps_(mipmaps), stamp_(NextStamp()) {}
 
 Texture::~Texture() {
   if (deviceId != 0) {
@@ -57,6 +63,7 @@ void Texture::SetPixels(std::vector<uint8_t> rgba, int width, int height) {
   width_ = width;
   height_ = height;
   dirty = true;
+  stamp_ = NextStamp();
 }
 
 void Texture::SetLevels(std::vector<std::vector<uint8_t>> levels, int width, int height) {
@@ -64,6 +71,7 @@ void Texture::SetLevels(std::vector<std::vector<uint8_t>> levels, int width, int
   width_ = width;
   height_ = height;
   dirty = true;
+  stamp_ = NextStamp();
 }
 
 void Texture::BuildLevels() {
@@ -73,6 +81,14 @@ void Texture::BuildLevels() {
 }
 
 void Texture::Uploaded() {
+  clearEdges_ = false;
+  if (!levels_.empty() && levels_[0].size() == static_cast<size_t>(width_) * height_ * 4 && width_ > 0 && height_ > 0) {
+    const std::vector<uint8_t>& px = levels_[0];
+    const auto alpha = [&px, this](int x, int y) { return px[(static_cast<size_t>(y) * width_ + x) * 4 + 3]; };
+    clearEdges_ = true;
+    for (int x = 0; x < width_ && clearEdges_; ++x) clearEdges_ = alpha(x, 0) == 0 && alpha(x, height_ - 1) == 0;
+    for (int y = 0; y < height_ && clearEdges_; ++y) clearEdges_ = alpha(0, y) == 0 && alpha(width_ - 1, y) == 0;
+  }
   levels_.clear();
   levels_.shrink_to_fit();
   if (!keepPixels) {

@@ -40,8 +40,14 @@ class Texture : public std::enable_shared_from_this<Texture> {
   /// Makes the levels from the pixels when they are not there yet.
   void BuildLevels();
   /// Called after an upload: frees the levels, and the pixels unless `keepPixels`.
-  void Uploaded();
+  void Uploaded();  // also learns clearEdges from the levels
   bool mipmaps() const { return mipmaps_; }
+  /// Changes whenever the pixels or levels are set, and no two textures of the process share one:
+  /// a drawing that shows the same stamp shows the same picture.
+  uint64_t stamp() const { return stamp_; }
+  /// Whether the outermost texels all round are fully transparent, so that an edge of a quad
+  /// showing all of the texture never shows; known once it is on the device.
+  bool clearEdges() const { return clearEdges_; }
   bool keepPixels = false;
   // Device side, managed by the render system.
   uint32_t deviceId = 0;
@@ -59,6 +65,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::vector<uint8_t> pixels_;
   std::vector<std::vector<uint8_t>> levels_;
   bool mipmaps_;
+  uint64_t stamp_;
+  bool clearEdges_ = false;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 

@@ -145,6 +145,8 @@ bool Display::Pump(engine::Input& input) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.FocusLost();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !headless_) impl_->Measure();
+        // The window shows only what it is sent; one that lost its pixels gets the kept picture again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) impl_->device->Reshow();
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

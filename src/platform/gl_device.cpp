@@ -347,8 +347,7 @@ GlDevice::GlDevice(std::function<engine::Vec2()> drawableSize, std::function<voi
 
 GlDevice::~GlDevice() {
   if (engine::GraphicsDevice::Current() == this) engine::GraphicsDevice::Current() = nullptr;
-  FreeTarget(multisampled_);
-  FreeTarget(resolved_);
+  for (Target* t : {&multisampled_, &resolved_, &checkMultisampled_, &checkResolved_}) FreeTarget(*t);
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
@@ -403,8 +402,8 @@ void GlDevice::FreeTarget(Target& t) {
   t = Target{};
 }
 
-void GlDevice::EnsureTarget(Target& t, int width, int height, int samples) {
-  if (t.framebuffer && t.width == width && t.height == height && t.samples == samples) return;
+bool GlDevice::EnsureTarget(Target& t, int width, int height, int samples) {
+  if (t.framebuffer && t.width == width && t.height == height && t.samples == samples) return false;
   FreeTarget(t);
   t.width = width;
   t.height = height;
@@ -423,6 +422,7 @@ void GlDevice::EnsureTarget(Target& t, int width, int height, int samples) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.stencil);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     engine::log::Error("drawing target {}x{} ({} samples) is incomplete", width, height, samples);
+  return true;
 }
 
 void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear,
@@ -430,36 +430,53 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
   const engine::Vec2 size = drawableSize_();
   const int width = std::max(1, static_cast<int>(size.x));
   const int height = std::max(1, static_cast<int>(size.y));
-  EnsureTarget(resolved_, width, height, 0);
-  Target* target = &resolved_;
-  if (antialias) {
-    EnsureTarget(multisampled_, width, height, kSamples);
-    target = &multisampled_;
+  bool fresh = EnsureTarget(resolved_, width, height, 0);
+  if (antialias) fresh = EnsureTarget(multisampled_, width, height, kSamples) || fresh;
+  if (fresh) damage_.Invalidate();
+  const engine::Redraw redraw = damage_.Update(list, viewProjection, width, height, clear, antialias);
+  if (redraw.Nothing()) {
+    ++redraws_.nothing;
+    drawCalls_ = 0;
+    return;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+  ++(redraw.whole ? redraws_.whole : redraws_.regions);
+  Draw(list, viewProjection, clear, multisampled_, resolved_, redraw);
+  changed_ = true;
+  if (checking_ && !redraw.whole) CheckAgainstWhole(list, viewProjection, clear, antialias);
+}
+
+void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear,
+                    Target& multisampled, Target& resolved, const engine::Redraw& redraw) {
+  const int width = resolved.width, height = resolved.height;
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glEnable(GL_STENCIL_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glStencilMask(0xff);
   glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
   glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   // Gather drawable items in order, with the vertex ranges they occupy in one buffer.
   struct Batch {
     State state;
     GLint first;
     GLsizei count;
-    int copies = -1;  // a merged mask: its entry in copies_
+    int copies = -1;           // a merged mask: its entry in copies_
+    engine::PixelRect bounds;  // the pixels its items may touch
   };
   std::vector<Batch> batches;
   staging_.clear();
   copies_.clear();
   const auto& vertices = list.vertices();
   const auto& items = list.items();
+  const std::vector<engine::PixelRect>& itemBounds = damage_.itemBounds();
+  const auto boundsOf = [&itemBounds, width, height](size_t at, size_t count) {
+    engine::PixelRect r;
+    for (size_t i = at; i < at + count; ++i)
+      r = r.Join(i < itemBounds.size() ? itemBounds[i] : engine::PixelRect{0, 0, width, height});
+    return r;
+  };
   // Where the frame's world masks may write the stencil: their quads, and a few pixels round them
   // for a merged mask's reach beside its copies. Only an upright camera maps them to pixels so.
   std::vector<Area> masks;
@@ -503,7 +520,7 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
     if (MergeMasks(list, at, copies, taken, merged)) {
       for (int i : {0, 1, 2, 0, 2, 3}) stage(merged[i]);
       copies_.push_back(copies);
-      batches.push_back({s, first, 6, static_cast<int>(copies_.size() - 1)});
+      batches.push_back({s, first, 6, static_cast<int>(copies_.size() - 1), boundsOf(at, taken)});
       at += taken - 1;
       continue;
     }
@@ -517,10 +534,12 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
       for (int i : {0, 1, 2, 0, 2, 3}) stage(part[i]);
     else
       for (uint32_t i = item.first; i < item.first + item.count; ++i) stage(vertices[i]);
-    if (!batches.empty() && batches.back().state == s && batches.back().copies < 0)
+    if (!batches.empty() && batches.back().state == s && batches.back().copies < 0) {
       batches.back().count += static_cast<GLsizei>(item.count);
-    else
-      batches.push_back({s, first, static_cast<GLsizei>(item.count)});
+      batches.back().bounds = batches.back().bounds.Join(boundsOf(at, 1));
+    } else {
+      batches.push_back({s, first, static_cast<GLsizei>(item.count), -1, boundsOf(at, 1)});
+    }
   }
 
   glUseProgram(program_);
@@ -538,48 +557,88 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
   drawCalls_ = 0;
   int matrixSpace = -1;
   bool masking = false;
-  for (const Batch& b : batches) {
-    if (b.copies >= 0) {
-      // Merged masks are world items.
-      if (!masking) glUseProgram(maskProgram_);
-      masking = true;
-      const MaskCopies& m = copies_[static_cast<size_t>(b.copies)];
-      glUniform1f(mCutoff_, b.state.cutoff);
-      glUniform1i(mCopies_, m.count);
-      glUniform2fv(mShift_, m.count, glm::value_ptr(m.shift[0]));
-      glUniform4fv(mRect_, 1, glm::value_ptr(m.rect));
-    } else {
-      if (masking) glUseProgram(program_);
-      masking = false;
-      if (matrixSpace != static_cast<int>(b.state.screenSpace)) {
-        matrixSpace = b.state.screenSpace;
-        glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE,
-                           glm::value_ptr(b.state.screenSpace ? screen : viewProjection));
+  // Each region is cleared and drawn again from the first item on, with only the batches that
+  // reach it: within it the pixels come out as a whole frame's do.
+  glEnable(GL_SCISSOR_TEST);
+  for (const engine::Region& region : redraw.regions) {
+    const engine::PixelRect& r = region.rect;
+    glBindFramebuffer(GL_FRAMEBUFFER, region.multisampled ? multisampled.framebuffer : resolved.framebuffer);
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    for (const Batch& b : batches) {
+      if (!b.bounds.Meets(r)) continue;
+      if (b.copies >= 0) {
+        // Merged masks are world items.
+        if (!masking) glUseProgram(maskProgram_);
+        masking = true;
+        const MaskCopies& m = copies_[static_cast<size_t>(b.copies)];
+        glUniform1f(mCutoff_, b.state.cutoff);
+        glUniform1i(mCopies_, m.count);
+        glUniform2fv(mShift_, m.count, glm::value_ptr(m.shift[0]));
+        glUniform4fv(mRect_, 1, glm::value_ptr(m.rect));
+      } else {
+        if (masking) glUseProgram(program_);
+        masking = false;
+        if (matrixSpace != static_cast<int>(b.state.screenSpace)) {
+          matrixSpace = b.state.screenSpace;
+          glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE,
+                             glm::value_ptr(b.state.screenSpace ? screen : viewProjection));
+        }
+        glUniform1i(uGreyscale_, b.state.greyscale ? 1 : 0);
+        glUniform1f(uCutoff_, b.state.cutoff);
       }
-      glUniform1i(uGreyscale_, b.state.greyscale ? 1 : 0);
-      glUniform1f(uCutoff_, b.state.cutoff);
+      Apply(b.state);
+      glBindTexture(GL_TEXTURE_2D, b.state.texture);
+      glDrawArrays(GL_TRIANGLES, b.first, b.count);
+      ++drawCalls_;
     }
-    Apply(b.state);
-    glBindTexture(GL_TEXTURE_2D, b.state.texture);
-    glDrawArrays(GL_TRIANGLES, b.first, b.count);
-    ++drawCalls_;
   }
   glUseProgram(program_);
   glBindVertexArray(0);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
 
-  if (antialias) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.framebuffer);
+  for (const engine::Region& region : redraw.regions) {
+    const engine::PixelRect& r = region.rect;
+    if (region.multisampled)
+      glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::CheckAgainstWhole(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear,
+                                 bool antialias) {
+  const int width = resolved_.width, height = resolved_.height;
+  EnsureTarget(checkResolved_, width, height, 0);
+  if (antialias) EnsureTarget(checkMultisampled_, width, height, kSamples);
+  Draw(list, viewProjection, clear, checkMultisampled_, checkResolved_, damage_.Whole());
+  const auto read = [width, height](const Target& t) {
+    std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.framebuffer);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  };
+  const std::vector<uint8_t> kept = read(resolved_), whole = read(checkResolved_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ++check_.frames;
+  for (size_t i = 0; i < kept.size(); i += 4) {
+    int worst = 0;
+    for (size_t c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int{kept[i + c]} - int{whole[i + c]}));
+    check_.worstDifference = std::max(check_.worstDifference, worst);
+    if (worst > 1) ++check_.pixelsOff;
+  }
 }
 
 void GlDevice::Finish() { glFinish(); }
 
 void GlDevice::Present() {
-  if (!swap_ || !resolved_.framebuffer) return;
+  // The window keeps what it was last shown; only a changed picture, or one it lost, goes to it.
+  if (!swap_ || !resolved_.framebuffer || (!changed_ && !reshow_)) return;
+  changed_ = false;
+  reshow_ = false;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, resolved_.width, resolved_.height, 0, 0, resolved_.width, resolved_.height,

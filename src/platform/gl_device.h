@@ -1,5 +1,7 @@
 // The graphics port on OpenGL ES 3: premultiplied, batched drawing into an offscreen target
-// (multisampled on request) that is copied to the window on Present.
+// (multisampled on request) that is copied to the window on Present. The target keeps the last
+// picture: a frame draws again only the regions its list changed, and shows nothing new when
+// nothing changed.
 #pragma once
 
 #include <array>
@@ -8,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/damage.h"
 #include "engine/render.h"
 
 namespace platform {
@@ -33,6 +36,25 @@ class GlDevice final : public engine::GraphicsDevice {
   int lastDrawCalls() const { return drawCalls_; }
   /// Waits until the device has drawn everything sent so far (for timing).
   void Finish();
+  /// The next frame draws the whole screen, whatever changed.
+  void Invalidate() { damage_.Invalidate(); }
+  /// The next Present shows the kept picture again although nothing changed (the window lost it).
+  void Reshow() { reshow_ = true; }
+
+  /// How the frames so far were drawn.
+  struct Redraws {
+    int whole = 0, regions = 0, nothing = 0;
+  };
+  const Redraws& redraws() const { return redraws_; }
+  /// With checking on, every frame that draws regions is also drawn whole aside and compared with
+  /// the kept picture: a slow self-test of the regions' bookkeeping.
+  void SetChecking(bool on) { checking_ = on; }
+  struct Check {
+    int frames = 0;           // frames compared
+    int worstDifference = 0;  // the largest difference of one channel, in levels
+    int64_t pixelsOff = 0;    // pixels that differed by more than one level, over all frames
+  };
+  const Check& check() const { return check_; }
 
  private:
   struct Target {
@@ -52,8 +74,15 @@ class GlDevice final : public engine::GraphicsDevice {
   /// where any of them is opaque draws what they do.
   static bool MergeMasks(const engine::DrawList& list, size_t at, MaskCopies& copies, size_t& taken,
                          engine::DrawVertex (&merged)[4]);
-  void EnsureTarget(Target& target, int width, int height, int samples);
+  /// Whether the target had to be made anew (its pixels are undefined).
+  bool EnsureTarget(Target& target, int width, int height, int samples);
   static void FreeTarget(Target& target);
+  /// Draws `redraw` of the list into `target`, then resolves it into `resolved` when multisampled.
+  void Draw(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear, Target& target,
+            Target& resolved, const engine::Redraw& redraw);
+  /// Draws the list whole into targets of its own and compares that with the kept picture.
+  void CheckAgainstWhole(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear,
+                         bool antialias);
 
   std::function<engine::Vec2()> drawableSize_;
   std::function<void()> swap_;
@@ -63,6 +92,13 @@ class GlDevice final : public engine::GraphicsDevice {
   int mViewProjection_ = -1, mTexture_ = -1, mCutoff_ = -1, mCopies_ = -1, mShift_ = -1, mRect_ = -1;
   std::vector<MaskCopies> copies_;
   Target multisampled_, resolved_;
+  Target checkMultisampled_, checkResolved_;
+  engine::FrameDamage damage_;
+  bool changed_ = false;  // the kept picture changed since the last Present
+  bool reshow_ = false;
+  bool checking_ = false;
+  Redraws redraws_;
+  Check check_;
   std::vector<float> staging_;
   struct Shape {
     int width, height;

@@ -104,10 +104,12 @@ class Bench {
         device_(dynamic_cast<platform::GlDevice*>(&runtime.display()->device())),
         render_(world_.GetSystem<engine::RenderSystem>()) {}
 
-  /// One frame, waited for until the device has drawn it; its real seconds. While the screen
+  /// One frame, waited for until the device has drawn it; its real seconds. `whole` draws all of
+  /// the screen, as if everything had changed. While the screen
   /// still shows the previous scene, the new one's pictures arrive from the loading threads over
   /// real time: such a frame then lasts its full 1/30 s, as in the program's own frame loop.
-  double Frame(Frames* into = nullptr) {
+  double Frame(Frames* into = nullptr, bool whole = false) {
+    if (whole && device_) device_->Invalidate();
     const bench::Stopwatch watch;
     const double cpuBefore = bench::ProcessCpuSeconds();
     runtime_.Frame(kFrame);
@@ -327,8 +329,10 @@ int main(int argc, char** argv) {
     Bench b(runtime);
     b.WaitFor(kFloorIndex, bench::Stopwatch());
     Frames frames;
-    for (int i = 0; i < 30; ++i) b.Frame();
-    for (int i = 0; i < 300; ++i) b.Frame(&frames);
+    // The floor is a frame drawn whole, which is what a frame costs at most; it shows little else
+    // at rest, where nothing of it changes.
+    for (int i = 0; i < 30; ++i) b.Frame(nullptr, true);
+    for (int i = 0; i < 300; ++i) b.Frame(&frames, true);
     const Frames rest = b.Rest(kRestFrames);
     return std::vector<double>{frames.MedianMs(),
                                frames.P99Ms(),

@@ -1,0 +1,258 @@
+#include "engine/damage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// FNV-1a over whole 64-bit words: a hash, not a checksum, for telling a look from the last one.
+class Hash {
+ public:
+  void Add(const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, p + i, 8);
+      Mix(word);
+    }
+    if (i < bytes) {
+      uint64_t word = 0;
+      std::memcpy(&word, p + i, bytes - i);
+      Mix(word);
+    }
+  }
+  template <class T>
+  void Add(const T& value) {
+    Add(&value, sizeof value);
+  }
+  uint64_t value() const { return value_; }
+
+ private:
+  void Mix(uint64_t word) {
+    value_ ^= word;
+    value_ *= 0x100000001b3ull;
+    value_ ^= value_ >> 29;
+  }
+  uint64_t value_ = 0xcbf29ce484222325ull;
+};
+
+uint64_t Look(const DrawList& list, const DrawList::Item& item) {
+  const DrawKey& k = item.key;
+  Hash h;
+  h.Add(reinterpret_cast<uintptr_t>(k.texture));
+  if (k.texture != nullptr) {
+    h.Add(k.texture->stamp());
+    h.Add(k.texture->deviceId != 0);  // a device draws nothing of a picture that has not arrived
+  }
+  const uint32_t flags = static_cast<uint32_t>(k.blend) | static_cast<uint32_t>(k.mask) << 4 |
+                         static_cast<uint32_t>(k.greyscale) << 8 | static_cast<uint32_t>(k.writesMask) << 9 |
+                         static_cast<uint32_t>(k.erasesMask) << 10 | static_cast<uint32_t>(k.lastsTheFrame) << 11 |
+                         static_cast<uint32_t>(k.screenSpace) << 12;
+  h.Add(flags);
+  h.Add(k.sortingLayer);
+  h.Add(k.sortingOrder);
+  h.Add(k.depth);
+  h.Add(k.alphaCutoff);
+  h.Add(list.vertices().data() + item.first, sizeof(DrawVertex) * item.count);
+  return h.value();
+}
+
+// Where an item's vertices lie in pixels.
+Mat4 ToScreen(const DrawKey& key, const Mat4& viewProjection, int width, int height) {
+  if (key.screenSpace) return Mat4(1.0f);
+  const Vec3 half{0.5f * static_cast<float>(width), 0.5f * static_cast<float>(height), 1.0f};
+  return glm::translate(Mat4(1.0f), half) * glm::scale(Mat4(1.0f), half) * viewProjection;
+}
+
+// The pixels an item may touch, clamped to the screen; empty when it lies off it.
+PixelRect Bounds(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen, int width, int height) {
+  Vec2 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
+  const DrawVertex* v = list.vertices().data() + item.first;
+  for (uint32_t i = 0; i < item.count; ++i) {
+    const Vec4 p = toScreen * Vec4(v[i].position, 1.0f);
+    low = glm::min(low, Vec2(p) / p.w);
+    high = glm::max(high, Vec2(p) / p.w);
+  }
+  if (!(low.x <= high.x && low.y <= high.y)) return {};  // no vertices, or not a number
+  const auto clampTo = [](float value, int most) {
+    return static_cast<int>(std::clamp(value, -1.0f, static_cast<float>(most) + 1.0f));
+  };
+  const float m = FrameDamage::kMarginPixels;
+  PixelRect r{clampTo(std::floor(low.x - m), width), clampTo(std::floor(low.y - m), height),
+              clampTo(std::ceil(high.x + m), width), clampTo(std::ceil(high.y + m), height)};
+  r.x0 = std::max(r.x0, 0);
+  r.y0 = std::max(r.y0, 0);
+  r.x1 = std::min(r.x1, width);
+  r.y1 = std::min(r.y1, height);
+  return r.Empty() ? PixelRect{} : r;
+}
+
+}  // namespace
+
+namespace {
+
+// A quad of the list as DrawList::Quad lays it out (corners 0 1 2, then 0 2 3), its corners in
+// pixels in order round it; false for anything else.
+bool QuadCorners(const DrawList& list, const DrawList::Item& item, uint32_t at, const Mat4& toScreen, Vec2 (&c)[4]) {
+  const DrawVertex* v = list.vertices().data() + item.first + at;
+  if (v[3].position != v[0].position || v[4].position != v[2].position) return false;
+  for (int k = 0; k < 4; ++k) {
+    const Vec4 p = toScreen * Vec4(v[k == 3 ? 5 : k].position, 1.0f);
+    c[k] = Vec2(p) / p.w;
+  }
+  return true;
+}
+
+constexpr float kTolerance = 1e-3f;  // pixels, or of a texture's width
+bool Same(float a, float b) { return std::abs(a - b) <= kTolerance; }
+
+// Whether the corners run along the pixel rows and columns.
+bool AlongPixels(const Vec2 (&c)[4]) {
+  return (Same(c[0].y, c[1].y) && Same(c[1].x, c[2].x) && Same(c[2].y, c[3].y) && Same(c[3].x, c[0].x)) ||
+         (Same(c[0].x, c[1].x) && Same(c[1].y, c[2].y) && Same(c[2].x, c[3].x) && Same(c[3].y, c[0].y));
+}
+
+}  // namespace
+
+bool NeedsMultisampling(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen) {
+  if (item.key.writesMask) return true;
+  if (item.count % 6 != 0) return true;
+  const Texture* texture = item.key.texture;
+  const bool clearEdges = texture != nullptr && texture->clearEdges();
+  const DrawVertex* v = list.vertices().data() + item.first;
+  for (uint32_t q = 0; q < item.count; q += 6) {
+    Vec2 c[4];
+    if (!QuadCorners(list, item, q, toScreen, c)) return true;
+    if (AlongPixels(c)) continue;
+    if (!clearEdges) return true;
+    // Turned, but its edges are the texture's own clear ones.
+    for (const DrawVertex* d : {&v[q], &v[q + 1], &v[q + 2], &v[q + 5]})
+      if (!(Same(d->uv.x, 0) || Same(d->uv.x, 1)) || !(Same(d->uv.y, 0) || Same(d->uv.y, 1))) return true;
+  }
+  return false;
+}
+
+PixelRect PixelRect::Join(const PixelRect& o) const {
+  if (o.Empty()) return *this;
+  if (Empty()) return o;
+  return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+void FrameDamage::Mark(std::vector<uint8_t>& tiles, const PixelRect& r) const {
+  if (r.Empty()) return;
+  const int c0 = r.x0 / kTilePixels, c1 = (r.x1 - 1) / kTilePixels;
+  const int r0 = r.y0 / kTilePixels, r1 = (r.y1 - 1) / kTilePixels;
+  for (int row = r0; row <= r1 && row < rows_; ++row)
+    for (int column = c0; column <= c1 && column < columns_; ++column)
+      tiles[static_cast<size_t>(row) * columns_ + column] = 1;
+}
+
+std::vector<Region> FrameDamage::Regions(const std::vector<uint8_t>& marked) const {
+  // Runs of marked tiles of one kind along each row; a run that continues one of the row below,
+  // the same columns and kind, makes that rectangle taller.
+  std::vector<Region> regions;
+  std::vector<size_t> below, here;  // regions that end at the row below, and at this row
+  for (int row = 0; row < rows_; ++row) {
+    here.clear();
+    for (int column = 0; column < columns_;) {
+      const size_t at = static_cast<size_t>(row) * columns_ + column;
+      if (!marked[at]) {
+        ++column;
+        continue;
+      }
+      const bool kind = multisampled_[at] != 0;
+      int end = column + 1;
+      while (end < columns_ && marked[at + (end - column)] && (multisampled_[at + (end - column)] != 0) == kind) ++end;
+      const PixelRect r{column * kTilePixels, row * kTilePixels, std::min(end * kTilePixels, width_),
+                        std::min((row + 1) * kTilePixels, height_)};
+      const auto continued = std::find_if(below.begin(), below.end(), [&](size_t i) {
+        return regions[i].multisampled == kind && regions[i].rect.x0 == r.x0 && regions[i].rect.x1 == r.x1;
+      });
+      if (continued != below.end()) {
+        regions[*continued].rect.y1 = r.y1;
+        here.push_back(*continued);
+      } else {
+        regions.push_back({r, kind});
+        here.push_back(regions.size() - 1);
+      }
+      column = end;
+    }
+    std::swap(below, here);
+  }
+  return regions;
+}
+
+Redraw FrameDamage::Whole() const {
+  return {true, Regions(std::vector<uint8_t>(static_cast<size_t>(columns_) * rows_, 1))};
+}
+
+Redraw FrameDamage::Update(const DrawList& list, const Mat4& viewProjection, int width, int height, Color clear,
+                           bool antialias) {
+  const bool sameFrame = valid_ && width == width_ && height == height_ && viewProjection == viewProjection_ &&
+                         clear == clear_ && antialias == antialias_;
+  width_ = width;
+  height_ = height;
+  columns_ = (width + kTilePixels - 1) / kTilePixels;
+  rows_ = (height + kTilePixels - 1) / kTilePixels;
+  const size_t tiles = static_cast<size_t>(columns_) * rows_;
+  std::swap(multisampled_, lastMultisampled_);
+  multisampled_.assign(tiles, 0);
+  damaged_.assign(tiles, sameFrame ? 0 : 1);
+
+  const auto& items = list.items();
+  bounds_.clear();
+  next_.clear();
+  next_.reserve(items.size());
+  const Mat4 world = ToScreen(DrawKey{}, viewProjection, width, height);
+  const Mat4 screen(1.0f);
+  for (const auto& item : items) {
+    const Mat4& toScreen = item.key.screenSpace ? screen : world;
+    bounds_.push_back(Bounds(list, item, toScreen, width, height));
+    if (antialias && (NeedsMultisampling(list, item, toScreen))) Mark(multisampled_, bounds_.back());
+    // The ordinal holds the place in the list until the records are in order of serial.
+    next_.push_back({item.key.serial, static_cast<uint32_t>(next_.size()), Look(list, item), bounds_.back()});
+  }
+  std::sort(next_.begin(), next_.end());
+  for (size_t i = 0; i < next_.size(); ++i)
+    next_[i].ordinal = i > 0 && next_[i].serial == next_[i - 1].serial ? next_[i - 1].ordinal + 1 : 0;
+
+  if (sameFrame) {
+    // A tile that changes its kind is drawn again the new way.
+    for (size_t t = 0; t < tiles; ++t)
+      if (multisampled_[t] != lastMultisampled_[t]) damaged_[t] = 1;
+    // Both lists are in order of serial and ordinal: walk them side by side.
+    size_t a = 0, b = 0;
+    while (a < last_.size() || b < next_.size()) {
+      if (b == next_.size() || (a < last_.size() && last_[a] < next_[b])) {
+        Mark(damaged_, last_[a++].bounds);  // gone
+      } else if (a == last_.size() || next_[b] < last_[a]) {
+        Mark(damaged_, next_[b++].bounds);  // new
+      } else {
+        if (last_[a].look != next_[b].look || last_[a].bounds != next_[b].bounds) {
+          Mark(damaged_, last_[a].bounds);
+          Mark(damaged_, next_[b].bounds);
+        }
+        ++a;
+        ++b;
+      }
+    }
+  }
+  Redraw redraw;
+  redraw.whole = std::all_of(damaged_.begin(), damaged_.end(), [](uint8_t d) { return d != 0; });
+  redraw.regions = Regions(damaged_);
+  valid_ = true;
+  viewProjection_ = viewProjection;
+  clear_ = clear;
+  antialias_ = antialias;
+  std::swap(last_, next_);
+  return redraw;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+// Which parts of the screen a frame's draw list changes from the frame before, so that a graphics
+// device can keep its last picture and draw again only there, or not at all when nothing changed.
+//
+// Items are known by their renderer's serial and their place among that renderer's items; an item
+// that appears, goes, or changes anything that shows (its key, its texture's pixels or arrival, a
+// vertex) damages where it was and where it is now. Everything else drawn there is drawn again with
+// it, in order, so that a region drawn again equals the same region drawn from scratch.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/render.h"
+
+namespace engine {
+
+/// Screen pixels, origin bottom left: columns [x0, x1), rows [y0, y1).
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  int64_t Area() const { return Empty() ? 0 : static_cast<int64_t>(x1 - x0) * (y1 - y0); }
+  bool Meets(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  /// The smallest rectangle holding both; an empty one adds nothing.
+  PixelRect Join(const PixelRect& o) const;
+  bool operator==(const PixelRect&) const = default;
+};
+
+/// A rectangle to draw, and whether it is drawn multisampled.
+struct Region {
+  PixelRect rect;
+  bool multisampled = false;
+  bool operator==(const Region&) const = default;
+};
+
+/// What a frame must draw: rectangles apart from each other, all of the screen when `whole`;
+/// none: the last picture stands as it is.
+struct Redraw {
+  bool whole = true;
+  std::vector<Region> regions;
+  bool Nothing() const { return regions.empty(); }
+};
+
+class FrameDamage {
+ public:
+  /// Pixels round an item's corners that count as its own: a pixel its edge only grazes, its
+  /// multisampled or filtered edge, and how far a mask's stencil may reach beside its quad.
+  static constexpr int kMarginPixels = 4;
+  /// The screen is drawn in square tiles of this many pixels a side. A tile is multisampled when
+  /// an edge that needs it reaches it (see NeedsMultisampling); elsewhere the pictures' own soft
+  /// edges do, at half the cost. Every frame, drawn whole or in
+  /// part, draws each tile so, which keeps the two alike.
+  static constexpr int kTilePixels = 16;
+
+  /// Compares `list` (sorted), drawn with `viewProjection` onto a `width` x `height` screen cleared
+  /// to `clear`, with the list of the last call, and keeps what it needs of it for the next.
+  /// `antialias` asks for multisampled tiles where edges need them.
+  Redraw Update(const DrawList& list, const Mat4& viewProjection, int width, int height, Color clear, bool antialias);
+  /// The pixels each item of the list last given to Update may touch, in the list's order.
+  const std::vector<PixelRect>& itemBounds() const { return bounds_; }
+  /// All of the last update's screen, each tile of the kind that update gave it.
+  Redraw Whole() const;
+  /// The next update draws the whole screen: the kept picture is lost or in doubt.
+  void Invalidate() { valid_ = false; }
+
+ private:
+  struct Record {
+    uint64_t serial;
+    uint32_t ordinal;  // among the items of its serial, in drawing order
+    uint64_t look;     // a hash of everything about the item that shows
+    PixelRect bounds;
+    auto operator<=>(const Record& o) const { return serial != o.serial ? serial <=> o.serial : ordinal <=> o.ordinal; }
+    bool operator==(const Record& o) const { return serial == o.serial && ordinal == o.ordinal; }
+  };
+  /// Marks the tiles a rectangle reaches.
+  void Mark(std::vector<uint8_t>& tiles, const PixelRect& r) const;
+  /// Rectangles of the marked tiles, each of one kind of tile.
+  std::vector<Region> Regions(const std::vector<uint8_t>& marked) const;
+
+  bool valid_ = false;
+  int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
+  Mat4 viewProjection_{0.0f};
+  Color clear_{0, 0, 0, 0};
+  bool antialias_ = false;
+  std::vector<Record> last_, next_;  // in order of serial and ordinal
+  std::vector<PixelRect> bounds_;
+  std::vector<uint8_t> multisampled_, lastMultisampled_, damaged_;  // a byte a tile, rows bottom first
+};
+
+/// Whether an item's edges need multisampling to look smooth: a mask's (the stencil has no soft
+/// edge), and those of quads turned off the pixel rows and columns of the screen, unless they show
+/// a whole texture whose own edge texels are clear. `toScreen` maps a vertex's position to pixels.
+bool NeedsMultisampling(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen);
+
+}  // namespace engine
