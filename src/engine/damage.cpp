@@ -145,6 +145,13 @@ PixelRect PixelRect::Join(const PixelRect& o) const {
   return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
 }
 
+PixelRect FrameDamage::Blocks(const PixelRect& r) const {
+  if (r.Empty()) return r;
+  constexpr int kBlock = kBlockTiles * kTilePixels;
+  return {r.x0 / kBlock * kBlock, r.y0 / kBlock * kBlock, std::min(width_, (r.x1 + kBlock - 1) / kBlock * kBlock),
+          std::min(height_, (r.y1 + kBlock - 1) / kBlock * kBlock)};
+}
+
 void FrameDamage::Mark(std::vector<uint8_t>& tiles, const PixelRect& r) const {
   if (r.Empty()) return;
   const int c0 = r.x0 / kTilePixels, c1 = (r.x1 - 1) / kTilePixels;
@@ -215,9 +222,10 @@ Redraw FrameDamage::Update(const DrawList& list, const Mat4& viewProjection, int
   for (const auto& item : items) {
     const Mat4& toScreen = item.key.screenSpace ? screen : world;
     bounds_.push_back(Bounds(list, item, toScreen, width, height));
-    if (antialias && (NeedsMultisampling(list, item, toScreen))) Mark(multisampled_, bounds_.back());
+    if (antialias && NeedsMultisampling(list, item, toScreen)) Mark(multisampled_, Blocks(bounds_.back()));
     // The ordinal holds the place in the list until the records are in order of serial.
-    next_.push_back({item.key.serial, static_cast<uint32_t>(next_.size()), Look(list, item), bounds_.back()});
+    const bool masked = item.key.writesMask || item.key.mask == MaskInteraction::VisibleInsideMask;
+    next_.push_back({item.key.serial, static_cast<uint32_t>(next_.size()), Look(list, item), bounds_.back(), masked});
   }
   std::sort(next_.begin(), next_.end());
   for (size_t i = 0; i < next_.size(); ++i)
@@ -229,13 +237,17 @@ Redraw FrameDamage::Update(const DrawList& list, const Mat4& viewProjection, int
       if (multisampled_[t] != lastMultisampled_[t]) damaged_[t] = 1;
     // Both lists are in order of serial and ordinal: walk them side by side.
     size_t a = 0, b = 0;
+    bool maskChanged = false;
     while (a < last_.size() || b < next_.size()) {
       if (b == next_.size() || (a < last_.size() && last_[a] < next_[b])) {
+        maskChanged = maskChanged || last_[a].masked;
         Mark(damaged_, last_[a++].bounds);  // gone
       } else if (a == last_.size() || next_[b] < last_[a]) {
+        maskChanged = maskChanged || next_[b].masked;
         Mark(damaged_, next_[b++].bounds);  // new
       } else {
         if (last_[a].look != next_[b].look || last_[a].bounds != next_[b].bounds) {
+          maskChanged = maskChanged || last_[a].masked || next_[b].masked;
           Mark(damaged_, last_[a].bounds);
           Mark(damaged_, next_[b].bounds);
         }
@@ -243,7 +255,26 @@ Redraw FrameDamage::Update(const DrawList& list, const Mat4& viewProjection, int
         ++b;
       }
     }
+    // The device merges masks and cuts what shows inside them by all of the frame's masks, so
+    // that a change to one may move the pixels of all of them a little.
+    if (maskChanged)
+      for (const std::vector<Record>* records : {&last_, &next_})
+        for (const Record& r : *records)
+          if (r.masked) Mark(damaged_, r.bounds);
   }
+  // A multisampled block is drawn whole or not at all.
+  for (int row = 0; row < rows_; row += kBlockTiles)
+    for (int column = 0; column < columns_; column += kBlockTiles) {
+      const size_t corner = static_cast<size_t>(row) * columns_ + column;
+      if (!multisampled_[corner]) continue;
+      const PixelRect block =
+          Blocks({column * kTilePixels, row * kTilePixels, column * kTilePixels + 1, row * kTilePixels + 1});
+      bool any = false;
+      for (int r = row; r < std::min(rows_, row + kBlockTiles) && !any; ++r)
+        for (int c = column; c < std::min(columns_, column + kBlockTiles) && !any; ++c)
+          any = damaged_[static_cast<size_t>(r) * columns_ + c] != 0;
+      if (any) Mark(damaged_, block);
+    }
   Redraw redraw;
   redraw.whole = std::all_of(damaged_.begin(), damaged_.end(), [](uint8_t d) { return d != 0; });
   redraw.regions = Regions(damaged_);

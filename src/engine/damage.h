@@ -51,6 +51,10 @@ class FrameDamage {
   /// edges do, at half the cost. Every frame, drawn whole or in
   /// part, draws each tile so, which keeps the two alike.
   static constexpr int kTilePixels = 16;
+  /// Multisampled tiles come in square blocks of this many tiles a side, drawn whole: a software
+  /// rasterizer may shade a multisampled edge a little differently where a region cuts across its
+  /// own blocks of pixels, and whole blocks cut the same way every time.
+  static constexpr int kBlockTiles = 4;
 
   /// Compares `list` (sorted), drawn with `viewProjection` onto a `width` x `height` screen cleared
   /// to `clear`, with the list of the last call, and keeps what it needs of it for the next.
@@ -69,9 +73,13 @@ class FrameDamage {
     uint32_t ordinal;  // among the items of its serial, in drawing order
     uint64_t look;     // a hash of everything about the item that shows
     PixelRect bounds;
+    // A mask, or drawn inside masks: how the device cuts those may follow every mask of the frame.
+    bool masked;
     auto operator<=>(const Record& o) const { return serial != o.serial ? serial <=> o.serial : ordinal <=> o.ordinal; }
     bool operator==(const Record& o) const { return serial == o.serial && ordinal == o.ordinal; }
   };
+  /// The blocks of tiles a rectangle reaches, as one rectangle.
+  PixelRect Blocks(const PixelRect& r) const;
   /// Marks the tiles a rectangle reaches.
   void Mark(std::vector<uint8_t>& tiles, const PixelRect& r) const;
   /// Rectangles of the marked tiles, each of one kind of tile.

@@ -430,19 +430,21 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
   const engine::Vec2 size = drawableSize_();
   const int width = std::max(1, static_cast<int>(size.x));
   const int height = std::max(1, static_cast<int>(size.y));
-  bool fresh = EnsureTarget(resolved_, width, height, 0);
-  if (antialias) fresh = EnsureTarget(multisampled_, width, height, kSamples) || fresh;
-  if (fresh) damage_.Invalidate();
+  if (EnsureTarget(resolved_, width, height, 0)) damage_.Invalidate();
   const engine::Redraw redraw = damage_.Update(list, viewProjection, width, height, clear, antialias);
   if (redraw.Nothing()) {
     ++redraws_.nothing;
     drawCalls_ = 0;
     return;
   }
+  // The multisampled target keeps nothing from frame to frame (each region is cleared, drawn and
+  // resolved), so it is made only once a region needs it.
+  if (std::any_of(redraw.regions.begin(), redraw.regions.end(), [](const engine::Region& r) { return r.multisampled; }))
+    EnsureTarget(multisampled_, width, height, kSamples);
   ++(redraw.whole ? redraws_.whole : redraws_.regions);
   Draw(list, viewProjection, clear, multisampled_, resolved_, redraw);
   changed_ = true;
-  if (checking_ && !redraw.whole) CheckAgainstWhole(list, viewProjection, clear, antialias);
+  if (checking_ && !redraw.whole) CheckAgainstWhole(list, viewProjection, clear);
 }
 
 void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear,
@@ -609,24 +611,26 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlDevice::CheckAgainstWhole(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear,
-                                 bool antialias) {
+void GlDevice::CheckAgainstWhole(const engine::DrawList& list, const engine::Mat4& viewProjection,
+                                 engine::Color clear) {
   const int width = resolved_.width, height = resolved_.height;
+  const engine::Redraw whole = damage_.Whole();
   EnsureTarget(checkResolved_, width, height, 0);
-  if (antialias) EnsureTarget(checkMultisampled_, width, height, kSamples);
-  Draw(list, viewProjection, clear, checkMultisampled_, checkResolved_, damage_.Whole());
+  if (std::any_of(whole.regions.begin(), whole.regions.end(), [](const engine::Region& r) { return r.multisampled; }))
+    EnsureTarget(checkMultisampled_, width, height, kSamples);
+  Draw(list, viewProjection, clear, checkMultisampled_, checkResolved_, whole);
   const auto read = [width, height](const Target& t) {
     std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.framebuffer);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     return px;
   };
-  const std::vector<uint8_t> kept = read(resolved_), whole = read(checkResolved_);
+  const std::vector<uint8_t> kept = read(resolved_), drawn = read(checkResolved_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ++check_.frames;
   for (size_t i = 0; i < kept.size(); i += 4) {
     int worst = 0;
-    for (size_t c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int{kept[i + c]} - int{whole[i + c]}));
+    for (size_t c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int{kept[i + c]} - int{drawn[i + c]}));
     check_.worstDifference = std::max(check_.worstDifference, worst);
     if (worst > 1) ++check_.pixelsOff;
   }

@@ -81,8 +81,7 @@ class GlDevice final : public engine::GraphicsDevice {
   void Draw(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear, Target& target,
             Target& resolved, const engine::Redraw& redraw);
   /// Draws the list whole into targets of its own and compares that with the kept picture.
-  void CheckAgainstWhole(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear,
-                         bool antialias);
+  void CheckAgainstWhole(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear);
 
   std::function<engine::Vec2()> drawableSize_;
   std::function<void()> swap_;

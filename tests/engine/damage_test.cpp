@@ -1,0 +1,210 @@
+// Which tiles a frame draws again: where items changed, appeared or went, and the whole screen when
+// the camera, the screen or the clear colour changed; multisampled tiles only where an edge needs it.
+#include "engine/damage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 160;
+constexpr int kTile = FrameDamage::kTilePixels;
+
+// Pixels straight to the screen: a world unit is a pixel, origin bottom left.
+const Mat4 kPixels = glm::ortho(0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight));
+
+struct Quad {
+  uint64_t serial;
+  Vec2 low, high;  // pixels
+  Texture* texture = nullptr;
+  float turn = 0;  // degrees about the middle
+  bool mask = false;
+};
+
+DrawList ListOf(const std::vector<Quad>& quads) {
+  DrawList list;
+  for (const Quad& q : quads) {
+    DrawKey key;
+    key.serial = q.serial;
+    key.texture = q.texture;
+    key.writesMask = q.mask;
+    const Vec2 mid = 0.5f * (q.low + q.high), half = 0.5f * (q.high - q.low);
+    const Mat4 turn = glm::rotate(Mat4(1.0f), glm::radians(q.turn), Vec3(0, 0, 1));
+    const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    DrawVertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      v[i].position = Vec3(mid, 0) + Vec3(turn * Vec4(corners[i] * half, 0, 1));
+      v[i].uv = (corners[i] + Vec2(1)) * 0.5f;
+      v[i].color = Color{1, 1, 1, 1};
+    }
+    list.Quad(key, v);
+  }
+  list.Sort();
+  return list;
+}
+
+// Every pixel that the regions draw, and of those the multisampled ones.
+struct Drawn {
+  std::vector<uint8_t> at = std::vector<uint8_t>(kWidth * kHeight, 0);
+  std::vector<uint8_t> multisampled = std::vector<uint8_t>(kWidth * kHeight, 0);
+  explicit Drawn(const Redraw& redraw) {
+    for (const Region& r : redraw.regions)
+      for (int y = r.rect.y0; y < r.rect.y1; ++y)
+        for (int x = r.rect.x0; x < r.rect.x1; ++x) {
+          EXPECT_EQ(at[y * kWidth + x], 0) << "regions overlap at " << x << "," << y;
+          at[y * kWidth + x] = 1;
+          multisampled[y * kWidth + x] = r.multisampled ? 1 : 0;
+        }
+  }
+  bool Covers(PixelRect r) const {
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int x = r.x0; x < r.x1; ++x)
+        if (!at[y * kWidth + x]) return false;
+    return true;
+  }
+  int Count() const {
+    int n = 0;
+    for (uint8_t a : at) n += a;
+    return n;
+  }
+};
+
+std::shared_ptr<Texture> OnDevice() {
+  auto t = std::make_shared<Texture>(2, 2, std::vector<uint8_t>(16, 255), false);
+  t->deviceId = 7;
+  return t;
+}
+
+TEST(FrameDamage, DrawsAgainOnlyWhereItemsChangedAppearedOrWent) {
+  const auto picture = OnDevice();
+  Texture* p = picture.get();
+  const std::vector<Quad> before = {
+      {1, {0, 0}, {320, 160}, p}, {2, {40, 40}, {60, 60}, p}, {3, {200, 90}, {230, 120}, p}};
+  struct Case {
+    const char* what;
+    std::vector<Quad> after;
+    std::vector<PixelRect> drawn;  // must be drawn again
+    int mostPixels;                // at most this many, in whole tiles round them
+  };
+  const Case cases[] = {
+      {"nothing changed", before, {}, 0},
+      {"one item moved: where it was and where it is",
+       {before[0], {2, {100, 40}, {120, 60}, p}, before[2]},
+       {{40, 40, 60, 60}, {100, 40, 120, 60}},
+       2 * 9 * kTile * kTile},
+      {"one item went", {before[0], before[1]}, {{200, 90, 230, 120}}, 9 * kTile * kTile},
+      {"one item came",
+       {before[0], before[1], before[2], {4, {10, 120}, {20, 130}, p}},
+       {{10, 120, 20, 130}},
+       9 * kTile * kTile},
+      {"one item turned in place",
+       {before[0], before[1], {3, {200, 90}, {230, 120}, p, 10}},
+       {{200, 90, 230, 120}},
+       16 * kTile * kTile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameDamage damage;
+    const DrawList first = ListOf(before);
+    EXPECT_TRUE(damage.Update(first, kPixels, kWidth, kHeight, {0, 0, 0, 1}, false).whole);
+    const DrawList next = ListOf(c.after);
+    const Redraw redraw = damage.Update(next, kPixels, kWidth, kHeight, {0, 0, 0, 1}, false);
+    EXPECT_FALSE(redraw.whole);
+    const Drawn drawn(redraw);
+    for (const PixelRect& r : c.drawn) EXPECT_TRUE(drawn.Covers(r)) << r.x0 << "," << r.y0;
+    EXPECT_LE(drawn.Count(), c.mostPixels);
+    EXPECT_EQ(redraw.Nothing(), c.drawn.empty());
+  }
+}
+
+TEST(FrameDamage, APictureThatChangesOrArrivesIsDrawnAgain) {
+  const auto picture = OnDevice();
+  const DrawList list = ListOf({{1, {40, 40}, {60, 60}, picture.get()}});
+  FrameDamage damage;
+  damage.Update(list, kPixels, kWidth, kHeight, {0, 0, 0, 1}, false);
+  EXPECT_TRUE(damage.Update(list, kPixels, kWidth, kHeight, {0, 0, 0, 1}, false).Nothing());
+  picture->SetPixels(std::vector<uint8_t>(16, 128), 2, 2);
+  EXPECT_TRUE(Drawn(damage.Update(list, kPixels, kWidth, kHeight, {0, 0, 0, 1}, false)).Covers({40, 40, 60, 60}));
+  picture->deviceId = 0;  // not on the device: drawn as nothing
+  EXPECT_TRUE(Drawn(damage.Update(list, kPixels, kWidth, kHeight, {0, 0, 0, 1}, false)).Covers({40, 40, 60, 60}));
+  picture->deviceId = 8;
+  EXPECT_TRUE(Drawn(damage.Update(list, kPixels, kWidth, kHeight, {0, 0, 0, 1}, false)).Covers({40, 40, 60, 60}));
+  EXPECT_TRUE(damage.Update(list, kPixels, kWidth, kHeight, {0, 0, 0, 1}, false).Nothing());
+}
+
+TEST(FrameDamage, ACameraScreenOrClearColourChangeDrawsTheWhole) {
+  const auto picture = OnDevice();
+  const DrawList list = ListOf({{1, {40, 40}, {60, 60}, picture.get()}});
+  struct Case {
+    const char* what;
+    Mat4 viewProjection;
+    int width, height;
+    Color clear;
+    bool antialias;
+  };
+  const Case cases[] = {
+      {"the camera moved", glm::translate(kPixels, Vec3(1, 0, 0)), kWidth, kHeight, {0, 0, 0, 1}, false},
+      {"the screen grew", kPixels, kWidth + 10, kHeight, {0, 0, 0, 1}, false},
+      {"another clear colour", kPixels, kWidth, kHeight, {1, 0, 0, 1}, false},
+      {"antialiasing on", kPixels, kWidth, kHeight, {0, 0, 0, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameDamage damage;
+    damage.Update(list, kPixels, kWidth, kHeight, {0, 0, 0, 1}, false);
+    const Redraw redraw = damage.Update(list, c.viewProjection, c.width, c.height, c.clear, c.antialias);
+    EXPECT_TRUE(redraw.whole);
+    int64_t area = 0;
+    for (const Region& r : redraw.regions) area += r.rect.Area();
+    EXPECT_EQ(area, static_cast<int64_t>(c.width) * c.height);
+  }
+  FrameDamage damage;
+  damage.Update(list, kPixels, kWidth, kHeight, {0, 0, 0, 1}, false);
+  damage.Invalidate();
+  EXPECT_TRUE(damage.Update(list, kPixels, kWidth, kHeight, {0, 0, 0, 1}, false).whole);
+}
+
+TEST(FrameDamage, OnlyTilesThatAMaskOrATurnedHardEdgeReachesAreMultisampled) {
+  const auto hard = OnDevice();  // opaque to its edge
+  auto soft = std::make_shared<Texture>(4, 4, std::vector<uint8_t>(64, 0), false);
+  {
+    std::vector<std::vector<uint8_t>> levels{std::vector<uint8_t>(64, 0)};
+    soft->SetLevels(std::move(levels), 4, 4);
+    soft->Uploaded();  // a clear ring round it
+    soft->deviceId = 9;
+  }
+  ASSERT_TRUE(soft->clearEdges());
+  ASSERT_FALSE(hard->clearEdges());
+  struct Case {
+    const char* what;
+    Quad quad;
+    bool multisampled;
+  };
+  const Case cases[] = {
+      {"an upright hard edge", {2, {100, 50}, {140, 90}, hard.get()}, false},
+      {"a hard edge turned a right angle", {2, {100, 50}, {140, 90}, hard.get(), 90}, false},
+      {"a turned hard edge", {2, {100, 50}, {140, 90}, hard.get(), 20}, true},
+      {"a turned picture with clear edges", {2, {100, 50}, {140, 90}, soft.get(), 20}, false},
+      {"a mask", {2, {100, 50}, {140, 90}, hard.get(), 0, true}, true},
+      {"a turned plain colour", {2, {100, 50}, {140, 90}, nullptr, 20}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameDamage damage;
+    const Quad ground{1, {0, 0}, {320, 160}, hard.get()};
+    const Drawn whole(damage.Update(ListOf({ground, c.quad}), kPixels, kWidth, kHeight, {0, 0, 0, 1}, true));
+    EXPECT_EQ(whole.Count(), kWidth * kHeight);
+    EXPECT_EQ(whole.multisampled[70 * kWidth + 120], c.multisampled ? 1 : 0);
+    EXPECT_EQ(whole.multisampled[5 * kWidth + 5], 0) << "far from the edge";
+    // Gone: its tiles are drawn again, now of the plain kind.
+    const Drawn after(damage.Update(ListOf({ground}), kPixels, kWidth, kHeight, {0, 0, 0, 1}, true));
+    EXPECT_TRUE(after.Covers({100, 50, 140, 90}));
+    EXPECT_EQ(after.multisampled[70 * kWidth + 120], 0);
+  }
+}
+
+}  // namespace
