@@ -193,6 +193,8 @@ std::vector<Region> FrameDamage::Regions(const std::vector<uint8_t>& marked) con
     }
     std::swap(below, here);
   }
+  // One kind after the other, so that a device switches between its targets once a frame.
+  std::partition(regions.begin(), regions.end(), [](const Region& r) { return !r.multisampled; });
   return regions;
 }
 

@@ -33,8 +33,8 @@ struct Region {
   bool operator==(const Region&) const = default;
 };
 
-/// What a frame must draw: rectangles apart from each other, all of the screen when `whole`;
-/// none: the last picture stands as it is.
+/// What a frame must draw: rectangles apart from each other, the plain ones before the multisampled
+/// ones, all of the screen when `whole`; none: the last picture stands as it is.
 struct Redraw {
   bool whole = true;
   std::vector<Region> regions;

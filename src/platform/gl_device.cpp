@@ -562,9 +562,12 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
   // Each region is cleared and drawn again from the first item on, with only the batches that
   // reach it: within it the pixels come out as a whole frame's do.
   glEnable(GL_SCISSOR_TEST);
+  uint32_t bound = ~0u;
   for (const engine::Region& region : redraw.regions) {
     const engine::PixelRect& r = region.rect;
-    glBindFramebuffer(GL_FRAMEBUFFER, region.multisampled ? multisampled.framebuffer : resolved.framebuffer);
+    const uint32_t framebuffer = region.multisampled ? multisampled.framebuffer : resolved.framebuffer;
+    if (framebuffer != bound) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    bound = framebuffer;
     glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

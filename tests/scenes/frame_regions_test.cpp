@@ -21,8 +21,8 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 30.0;
-constexpr int kMostFrames = 1200;  // 40 s of play: most games reach their celebration
-constexpr int kCheckEvery = 4;     // frames; the kept picture runs on unchecked in between
+constexpr int kMostFrames = 2700;  // 90 s: a careful game, its celebration and the way back
+constexpr int kCheckEvery = 6;     // frames; the kept picture runs on unchecked in between
 constexpr int kAfterSwitch = 45;   // frames of the next scene, its arrival included
 
 std::vector<int> SceneNumbers() {
