@@ -20,7 +20,7 @@
 #include "engine/text.h"
 #include "engine/widgets.h"
 #include "playtest/players.h"
-#include "scenes/all_scenes.h"
+#include "scene_numbers.h"
 #include "shell/audio_spell.h"
 #include "shell/localization.h"
 #include "shell/scene_manager.h"
@@ -42,13 +42,6 @@ class MissSink : public spdlog::sinks::base_sink<std::mutex> {
   }
   void flush_() override {}
 };
-
-std::vector<int> SceneNumbers() {
-  std::vector<int> numbers;
-  for (const auto& e : scenes::AllScenes())
-    if (e.id != scenes::SceneId::Title) numbers.push_back(scenes::Number(e.id));
-  return numbers;
-}
 
 class ContentRequestsTest : public ::testing::TestWithParam<int> {
  protected:
@@ -154,7 +147,7 @@ TEST_P(ContentRequestsTest, EverythingAskedForExists) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllScenes, ContentRequestsTest, ::testing::ValuesIn(SceneNumbers()),
+INSTANTIATE_TEST_SUITE_P(AllScenes, ContentRequestsTest, ::testing::ValuesIn(PlayedSceneNumbers()),
                          [](const auto& info) { return "Scene" + std::to_string(info.param); });
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "platform/display.h"
 #include "platform/gl_device.h"
 #include "playtest/players.h"
-#include "scenes/all_scenes.h"
+#include "scene_numbers.h"
 #include "shell/scene_manager.h"
 
 namespace {
@@ -24,13 +24,6 @@ constexpr double kFrame = 1.0 / 30.0;
 constexpr int kMostFrames = 2700;  // 90 s: a careful game, its celebration and the way back
 constexpr int kCheckEvery = 6;     // frames; the kept picture runs on unchecked in between
 constexpr int kAfterSwitch = 45;   // frames of the next scene, its arrival included
-
-std::vector<int> SceneNumbers() {
-  std::vector<int> numbers;
-  for (const auto& e : scenes::AllScenes())
-    if (e.id != scenes::SceneId::Title) numbers.push_back(scenes::Number(e.id));
-  return numbers;
-}
 
 class FrameRegionsTest : public ::testing::TestWithParam<int> {
  protected:
@@ -77,7 +70,7 @@ TEST_P(FrameRegionsTest, DrawingTheChangedRegionsEqualsDrawingTheWhole) {
   EXPECT_EQ(engine::log::ErrorCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllScenes, FrameRegionsTest, ::testing::ValuesIn(SceneNumbers()),
+INSTANTIATE_TEST_SUITE_P(AllScenes, FrameRegionsTest, ::testing::ValuesIn(PlayedSceneNumbers()),
                          [](const auto& info) { return "Scene" + std::to_string(info.param); });
 
 }  // namespace
