@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "app/runtime.h"
 #include "engine/log.h"
@@ -17,6 +19,8 @@
 #include "shell/scene_manager.h"
 
 constexpr double kFrame = 1.0 / 30.0;
+/// The least real time a frame lasts while a test waits for something to happen.
+constexpr std::chrono::milliseconds kLeastFrameTime{5};
 
 /// `Base` is the test's gtest base, such as a parameterised one.
 template <class Base = ::testing::Test>
@@ -48,7 +52,11 @@ class RuntimeTestOf : public Base {
   bool FramesUntil(F done, double seconds) {
     for (int i = 0; i < seconds / kFrame; ++i) {
       if (done()) return true;
+      const auto start = std::chrono::steady_clock::now();
       runtime->Frame(kFrame);
+      // Pictures decode on the loading threads in real time, and a frame that draws little passes
+      // in a moment: each frame here lasts a little while, so that a load has real time to arrive.
+      std::this_thread::sleep_until(start + kLeastFrameTime);
     }
     return done();
   }
