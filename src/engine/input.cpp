@@ -59,11 +59,6 @@ bool Input::Apply(const Event& e) {
       if (mouse && !mouseDrivenByTouch_) mouse_ = e.position;
       Pointer* p = FindPointer(e.finger, mouse);
       if (!p) return true;  // hover
-      if (p->touch.phase == TouchPhase::Began && p->seenThisFrame) {
-        p->touch.position = e.position;  // moved within its first frame
-        if (!mouse && mouseDrivenByTouch_ && mouseTouchDevice_ == e.finger) mouse_ = e.position;
-        return true;
-      }
       p->touch.deltaPosition += e.position - p->touch.position;
       p->touch.position = e.position;
       p->touch.phase = TouchPhase::Moved;
@@ -128,16 +123,31 @@ void Input::BeginFrame() {
   mouseDown_ = false;
   mouseUp_ = false;
 
+  // A pointer's press and its release each close that pointer's frame: what follows waits for
+  // the next one. So in the frame of a press the pointer stands where it went down, however far
+  // it moved before the frame began, and a release is seen at its own place, never mixed with the
+  // next gesture's press.
+  const auto samePointer = [](const Event& a, const Event& b) {
+    const bool am = a.kind <= Event::Kind::MouseUp, bm = b.kind <= Event::Kind::MouseUp;
+    return am == bm && (am || a.finger == b.finger);
+  };
+  const auto closes = [](const Event& e) {
+    return e.kind != Event::Kind::MouseMove && e.kind != Event::Kind::TouchMove && e.kind != Event::Kind::Focus;
+  };
+  std::vector<Event> closed;
   std::deque<Event> deferred;
   while (!queue_.empty()) {
     Event e = queue_.front();
     queue_.pop_front();
     // Once something waits for the next frame, everything after it for the same pointer waits too.
-    const bool blocked = std::any_of(deferred.begin(), deferred.end(), [&](const Event& d) {
-      const bool dm = d.kind <= Event::Kind::MouseUp, em = e.kind <= Event::Kind::MouseUp;
-      return e.kind == Event::Kind::Focus || (dm == em && (dm || d.finger == e.finger));
-    });
-    if (blocked || !Apply(e)) deferred.push_back(e);
+    const bool blocked =
+        std::any_of(deferred.begin(), deferred.end(),
+                    [&](const Event& d) { return e.kind == Event::Kind::Focus || samePointer(d, e); }) ||
+        std::any_of(closed.begin(), closed.end(), [&](const Event& c) { return samePointer(c, e); });
+    if (blocked || !Apply(e))
+      deferred.push_back(e);
+    else if (closes(e))
+      closed.push_back(e);
   }
   queue_ = std::move(deferred);
 

@@ -3,7 +3,9 @@
 //
 // The first touch also acts as mouse button 0, and a held mouse also shows as a touch, so the
 // same game plays by either. A press and release inside one frame are seen in two frames, so no
-// tap is lost. Losing focus ends every touch.
+// tap is lost. A press or a release ends its pointer's frame: in the frame of a press the pointer
+// stands where it went down, and in the frame of a release where it came up; later events of
+// that pointer wait for the next frame. Losing focus ends every touch.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "framework/draggable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -76,6 +77,7 @@ void DragebleObject::Construct(Ref<engine::Transform> t, Vec3 start, ConditionTo
     if (game) game(target, item);
   };
   mouseInput_ = !engine::Application::isMobile();
+  if (auto* r = Renderer()) restingOrder_ = r->sortingOrder;
   onDrug = true;
   onDrugDetection = true;
   maxDistance = 0;
@@ -130,8 +132,11 @@ void DragebleObject::InputDown(Vec3 position, int id) {
     const Vec3 here = transform->position();
     if (glm::distance(engine::Vec2(here), engine::Vec2(p)) >= detectionsize) return;
   }
+  // Grabbed in its flight home, the item is still raised for dragging: it rested as it did before.
+  if (auto* r = Renderer(); r != nullptr && !moveingBack) restingOrder_ = r->sortingOrder;
   StopMoves();
   isDraging = true;
+  grabFrame_ = engine::World::Current().time.frameCount;
   if (phisicsDetection) hasDrugingObject = true;
   if (id >= 0) fingerMoves.emplace_back(id);
   dragDelta_ = transform->position() - p;
@@ -207,8 +212,11 @@ bool DragebleObject::InputUp() {
   if (mouseInput_) return input().GetMouseButtonUp(0);
   for (const auto& touch : input().touches()) {
     if (touch.phase != engine::TouchPhase::Ended) continue;
+    const auto before = fingerMoves.size();
     std::erase_if(fingerMoves, [&](const FingerMove& f) { return f.fingerId == touch.fingerId; });
-    return true;
+    // A finger that lifts in the very frame in which another finger grabs this item ends the
+    // gesture before, not this one: a quick second drag must not be dropped as it starts.
+    return !(grabFrame_ == engine::World::Current().time.frameCount && fingerMoves.size() == before);
   }
   return false;
 }
@@ -357,8 +365,10 @@ void DragebleObject::Place(const PlacePtr& place, bool atRelease) {
     auto self = weak.lock();
     if (!self || !target || !self->transform) return;
     if (auto* p = self->Particle()) p->instantiateParticle(target->position());
-    if (auto* r = self->Renderer()) r->sortingOrder = self->sortPos;
     self->conditionAction(*target, *self->transform);
+    // After the game's action, which may set `sortPos` to its slot's order.
+    if (self->transform)
+      if (auto* r = self->Renderer()) r->sortingOrder = self->sortPos;
   }));
 }
 
@@ -379,7 +389,9 @@ void DragebleObject::MoveBack() {
         [weak] {
           auto s = weak.lock();
           if (!s) return;
-          if (auto* r = s->Renderer()) r->sortingOrder = s->sortPos;
+          // Home again the item waits to be moved: never lower than it rested before the grab,
+          // so that it cannot end behind scenery that it stood in front of.
+          if (auto* r = s->Renderer()) r->sortingOrder = std::max(s->sortPos, s->restingOrder_);
           s->moveingBack = false;
           s->canShake = true;
           if (s->moveBackAction) s->moveBackAction();

@@ -2,6 +2,7 @@
 // drops onto its place, with the target search, the game's drop test, placing and the return home.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -192,6 +193,10 @@ class DragebleObject : public IPlaceObject, public std::enable_shared_from_this<
   bool mouseInput_ = true;
   bool bounceCan_ = true;
   PlacePtr savedTrue_;
+  /// The sorting order the item had before its last grab raised it; a return gives back no less.
+  int restingOrder_ = 0;
+  /// The world frame of the last grab.
+  uint64_t grabFrame_ = UINT64_MAX;
 };
 using DraggablePtr = std::shared_ptr<DragebleObject>;
 

@@ -279,6 +279,44 @@ TEST_F(CoreTest, PressAndReleaseInOneFrameAreSeenInTwo) {
   EXPECT_EQ(world.input.touchCount(), 0);
 }
 
+TEST_F(CoreTest, APressOrAReleaseEndsItsPointersFrame) {
+  // A fast gesture: press and a long move before one frame, then the release and the next press
+  // before the next. Each frame sees the pointer where its press or release happened.
+  for (const bool touch : {false, true}) {
+    SCOPED_TRACE(touch ? "touch" : "mouse");
+    const auto down = [&](Vec2 p) { touch ? world.input.TouchDown(5, p) : world.input.MouseDown(p); };
+    const auto move = [&](Vec2 p) { touch ? world.input.TouchMove(5, p) : world.input.MouseMove(p); };
+    const auto up = [&](Vec2 p) { touch ? world.input.TouchUp(5, p) : world.input.MouseUp(p); };
+    down({10, 10});
+    move({60, 10});
+    move({120, 10});
+    Frame();
+    EXPECT_TRUE(world.input.GetMouseButtonDown(0));
+    EXPECT_EQ(world.input.mousePosition().x, 10) << "the press's own position";
+    ASSERT_EQ(world.input.touchCount(), 1);
+    EXPECT_EQ(world.input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(world.input.GetTouch(0).position.x, 10);
+    up({130, 10});
+    down({400, 300});
+    move({450, 300});
+    Frame();
+    EXPECT_EQ(world.input.GetTouch(0).phase, TouchPhase::Ended) << "the moves came first, then the release";
+    EXPECT_EQ(world.input.GetTouch(0).position.x, 130);
+    EXPECT_TRUE(world.input.GetMouseButtonUp(0));
+    EXPECT_FALSE(world.input.GetMouseButtonDown(0)) << "the next press waits for its own frame";
+    EXPECT_EQ(world.input.mousePosition().x, 130);
+    Frame();
+    EXPECT_TRUE(world.input.GetMouseButtonDown(0));
+    EXPECT_EQ(world.input.mousePosition().x, 400);
+    Frame();
+    EXPECT_EQ(world.input.mousePosition().x, 450);
+    up({450, 300});
+    Frame();
+    Frame();
+    EXPECT_EQ(world.input.touchCount(), 0);
+  }
+}
+
 TEST_F(CoreTest, FirstTouchDrivesMouseAndFocusLossEndsTouches) {
   world.input.TouchDown(77, {5, 5});
   world.input.TouchDown(78, {50, 50});

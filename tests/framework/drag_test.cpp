@@ -215,8 +215,119 @@ TEST_F(DragTest, InactiveItemsIgnorePressesAndReturnGivesTheSortingOrderBack) {
   EXPECT_EQ(item.object().Get<engine::SpriteRenderer>()->sortingOrder, 10);
   Release({0, 0, 0});
   FramesUntil([&] { return !d->moveingBack; }, 2);
-  EXPECT_EQ(item.object().Get<engine::SpriteRenderer>()->sortingOrder, 0) << "the main constructor's sortPos";
+  EXPECT_EQ(item.object().Get<engine::SpriteRenderer>()->sortingOrder, 3);
 }
+
+TEST_F(DragTest, AReturnedItemRestsNoLowerThanBeforeItsGrab) {
+  // The main constructor's sortPos is 0; scenery at order 1 would hide an item put back at 0.
+  Transform& item = Picture("item", {-6, 0, 0}, 3);
+  auto d = Draggable(item, [](Transform&, Transform&) { return false; });
+  Target("wrong", {-2, 0, 0});
+  const auto order = [&] { return item.object().Get<engine::SpriteRenderer>()->sortingOrder; };
+  Press({-6, 0, 0});
+  DragAlong({-6, 0, 0}, {-2.5f, 0, 0});
+  Release({-2.5f, 0, 0});
+  Frames(20);
+  ASSERT_TRUE(d->moveingBack);
+  Press(item.position());  // caught in its flight home, while it is still raised
+  Release(item.position());
+  FramesUntil([&] { return !d->moveingBack; }, 3);
+  EXPECT_TRUE(Near(item.position(), {-6, 0, 0}));
+  EXPECT_EQ(order(), 3);
+  d->sortPos = 15;  // a game's own resting order above it still holds
+  Press({-6, 0, 0});
+  Release({-6, 0, 0});
+  FramesUntil([&] { return !d->moveingBack; }, 3);
+  EXPECT_EQ(order(), 15);
+}
+
+TEST_F(DragTest, TheGameActionMaySetTheOrderThatAFlightLeavesTheItemAt) {
+  Transform& item = Picture("window", {-6, 0, 0}, 4);
+  DraggablePtr d;
+  d = Draggable(item, nullptr, [&](Transform&, Transform&) { d->sortPos = 11; });
+  Target("slot", {-3, 0, 0});
+  Press({-6, 0, 0});
+  DragAlong({-6, 0, 0}, {-4, 0, 0});
+  FramesUntil([&] { return !d->moveCoroutines.empty() && !d->active && item.position().x > -3.01f; }, 3);
+  Frames(2);
+  EXPECT_EQ(item.object().Get<engine::SpriteRenderer>()->sortingOrder, 11);
+}
+
+/// A quick second gesture: the first item is let go and another pressed before the next frame.
+class QuickGestureTest : public DragTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool touch() const { return GetParam(); }
+  void SetUp() override {
+    DragTest::SetUp();
+    if (touch()) engine::Application::platform = engine::Platform::Android;
+  }
+  void Down(int finger, Vec3 at) {
+    touch() ? world.input.TouchDown(finger, Screen(at)) : world.input.MouseDown(Screen(at));
+  }
+  void Move(int finger, Vec3 at) {
+    touch() ? world.input.TouchMove(finger, Screen(at)) : world.input.MouseMove(Screen(at));
+  }
+  void Up(int finger, Vec3 at) { touch() ? world.input.TouchUp(finger, Screen(at)) : world.input.MouseUp(Screen(at)); }
+};
+
+TEST_P(QuickGestureTest, ASecondDragMovesTheItemUnderItsPressAlone) {
+  // The poodle goes to the pond (wrong); the frog, next to the doghouse, is pressed at once.
+  Transform& poodle = Picture("poodle", {-6, 0, 0});
+  Transform& frog = Picture("frog", {4, -1, 0});
+  std::vector<std::string> placed;
+  const auto test = [](Transform& target, Transform& item) { return target.name() == "home-" + item.name(); };
+  const auto action = [&](Transform&, Transform& item) { placed.push_back(item.name()); };
+  auto dog = Draggable(poodle, test, action);
+  auto frogItem = Draggable(frog, test, action);
+  Target("pond", {-2, 0, 0});
+  Target("home-poodle", {4, 1.5f, 0});
+  Target("home-frog", {0, -4, 0});
+  Down(1, {-6, 0, 0});
+  Frame();
+  for (int i = 1; i <= 6; ++i) {
+    Move(1, {-6.0f + 0.6f * static_cast<float>(i), 0, 0});
+    Frame();
+  }
+  Up(1, {-2.4f, 0, 0});
+  Down(2, {4, -1, 0});
+  Move(2, {3, -2, 0});
+  Frame();
+  for (int i = 1; i <= 8; ++i) {
+    Move(2, {3.0f - 0.375f * static_cast<float>(i), -2.0f - 0.25f * static_cast<float>(i), 0});
+    Frame();
+  }
+  FramesUntil([&] { return !dog->moveingBack && !placed.empty(); }, 4);
+  EXPECT_TRUE(dog->active) << "the poodle was never taken to the doghouse";
+  EXPECT_TRUE(Near(poodle.position(), {-6, 0, 0}));
+  EXPECT_FALSE(frogItem->active) << "the frog followed its finger home";
+  EXPECT_EQ(placed, std::vector<std::string>{"frog"});
+  Up(2, {0, -4, 0});
+  Frames(2);
+}
+
+TEST_P(QuickGestureTest, AFastGrabTestsThePressAndKeepsTheOffsetToTheFinger) {
+  // A small nightcap pressed just off its centre, the pointer already far on by the frame.
+  Transform& cap = Picture("cap", {0, 0, 0});
+  cap.object().Get<engine::BoxCollider2D>()->size = {0.6f, 0.6f};
+  Transform& pillow = Picture("pillow", {2, 0, 0});
+  auto capItem = Draggable(cap);
+  auto pillowItem = Draggable(pillow);
+  capItem->onDrug = pillowItem->onDrug = false;
+  Down(1, {0.2f, 0.2f, 0});
+  Move(1, {0.9f, 0.2f, 0});
+  Move(1, {2, 0, 0});
+  Frame();
+  Frame();
+  EXPECT_TRUE(capItem->isDraging);
+  EXPECT_FALSE(pillowItem->isDraging) << "the item the pointer reached is not the one pressed";
+  EXPECT_TRUE(Near(cap.position(), {1.8f, -0.2f, 0}, 0.02f)) << "the grab offset is kept";
+  EXPECT_TRUE(Near(pillow.position(), {2, 0, 0}));
+  Up(1, {2, 0, 0});
+  Frames(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseAndTouch, QuickGestureTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "touch" : "mouse"; });
 
 TEST_F(DragTest, ABounceDoesNotRestartAndAGrabDuringTheGrowInEndsAtFullSize) {
   Transform& item = Picture("item", {0, 0, 0});
