@@ -117,8 +117,14 @@ void DragebleObject::MouseInputDown() {
 void DragebleObject::TouchInputDown() {
   // The list is copied: a grab never changes it, but the engine's list is not ours to hold.
   const std::vector<engine::Touch> touches = input().touches();
-  for (const auto& touch : touches)
-    if (touch.phase == engine::TouchPhase::Began && active) InputDown({touch.position, 0}, touch.fingerId);
+  for (const auto& touch : touches) {
+    if (touch.phase != engine::TouchPhase::Began) continue;
+    // A finger id comes back with a new touch. A record left by an earlier touch of that id
+    // (two fingers lifted in one frame, and only the first was seen) must not let the new
+    // touch carry this item.
+    std::erase_if(fingerMoves, [&](const FingerMove& f) { return f.fingerId == touch.fingerId; });
+    if (active) InputDown({touch.position, 0}, touch.fingerId);
+  }
 }
 
 void DragebleObject::InputDown(Vec3 position, int id) {

@@ -38,6 +38,22 @@ void GesturePlayer::Begin(const Gesture& g) {
   active_ = true;
   finger_.Move(g.from);
   finger_.Press(g.from);
+  if (g_.dash && g_.glideFrames > 0) {
+    // The first stretch of the glide happens before the frame that sees the press.
+    g_.pressFrames = 0;
+    Glide(1);
+    frame_ = 1;
+  }
+}
+
+void GesturePlayer::Glide(int frame) {
+  const int steps = std::max(1, g_.steps);
+  for (int k = 1; k <= steps; ++k) {
+    const float sub = static_cast<float>(frame - 1) + static_cast<float>(k) / static_cast<float>(steps);
+    float t = std::min(1.0f, sub / static_cast<float>(std::max(1, g_.glideFrames)));
+    t = t * t * (3 - 2 * t);
+    finger_.Move(g_.from + (g_.to - g_.from) * t);
+  }
 }
 
 bool GesturePlayer::Step() {
@@ -47,13 +63,12 @@ bool GesturePlayer::Step() {
   const int glideEnd = glideStart + g_.glideFrames;
   const int end = glideEnd + g_.holdFrames;
   if (frame_ > glideStart && frame_ <= glideEnd) {
-    float t = static_cast<float>(frame_ - glideStart) / static_cast<float>(std::max(1, g_.glideFrames));
+    const float t = static_cast<float>(frame_ - glideStart) / static_cast<float>(std::max(1, g_.glideFrames));
     if (g_.liftEarly && t >= 0.5f) {
       Cancel();
       return false;
     }
-    t = t * t * (3 - 2 * t);
-    finger_.Move(g_.from + (g_.to - g_.from) * t);
+    Glide(frame_ - glideStart);
   }
   if (frame_ >= end) {
     finger_.Move(g_.to);

@@ -26,13 +26,17 @@ class Finger {
   engine::Vec2 at_{0, 0};
 };
 
-/// A gesture played out over frames: press at `from`, glide to `to`, hold, lift.
+/// A gesture played out over frames: press at `from`, glide to `to`, hold, lift. Like hardware,
+/// a fast gesture puts several events between two frames: `steps` moves a frame, and with `dash`
+/// the glide's first frame already comes with the press.
 struct Gesture {
   engine::Vec2 from{0, 0}, to{0, 0};
   int glideFrames = 12;
   int holdFrames = 2;
   int pressFrames = 2;     // still frames after the press before gliding
   bool liftEarly = false;  // lift halfway (a toddler letting go)
+  int steps = 1;           // pointer events a frame while gliding
+  bool dash = false;       // the press and a first long move before the same frame
 };
 
 class GesturePlayer {
@@ -46,6 +50,7 @@ class GesturePlayer {
   void Cancel();
 
  private:
+  void Glide(int frame);
   Finger& finger_;
   Gesture g_;
   int frame_ = 0;

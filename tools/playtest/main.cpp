@@ -1,6 +1,9 @@
 // kivro-playtest: plays real scenes without a window, on a simulated clock, by pointer events only.
 // One JSON line a run; exit status 1 if any run failed.
+#include <spdlog/fmt/fmt.h>
+
 #include <CLI/CLI.hpp>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -16,6 +19,7 @@
 #include "framework/celebration.h"
 #include "framework/controller_base.h"
 #include "framework/hint_hand.h"
+#include "looking.h"
 #include "menus/screen_scroll.h"
 #include "platform/display.h"
 #include "players.h"
@@ -27,21 +31,30 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 30.0;
+constexpr const char* kDefaultSize = "1280x720";
 /// A run that has not returned to its menu after this much game time has failed.
 constexpr double kGiveUpSeconds = 900;
 /// Frames played after the return, so that the menu's start runs too.
 constexpr int kSettleFrames = 45;
 /// Exit status for a scene number that names no built scene (the test suite counts it as skipped).
 constexpr int kNoSuchScene = 77;
+/// Scenes with no end to play to: a run plays them this long and passes if nothing went wrong.
+constexpr std::array kEndless{scenes::SceneId::ContactForm};
+constexpr double kEndlessSeconds = 40;
+
+bool Endless(int scene) {
+  return std::any_of(kEndless.begin(), kEndless.end(), [&](scenes::SceneId id) { return scenes::Number(id) == scene; });
+}
 
 struct RunResult {
-  int scene;
-  uint64_t seed;
+  int scene = 0;
+  uint64_t seed = 0;
   bool finished = false;
   int moves = 0;
   double gameSeconds = 0;
   size_t errors = 0;
   int returnedTo = -1;
+  std::string seen;  // what the eyes saw go wrong, if anything
 };
 
 /// Which frames go onto the contact sheet: round starts, a drag, a hint, transitions, the celebration.
@@ -173,7 +186,9 @@ class BackTapper {
 
 RunResult PlayOnce(const app::Options& base, int scene, uint64_t seed, bool wild, const std::string& sheets,
                    bool frames, Trouble trouble) {
-  RunResult r{scene, seed};
+  RunResult r;
+  r.scene = scene;
+  r.seed = seed;
   app::Options options = base;
   options.scene = scene;
   options.seed = seed;
@@ -204,7 +219,9 @@ RunResult PlayOnce(const app::Options& base, int scene, uint64_t seed, bool wild
   std::optional<BackTapper> back;
   if (trouble.back) back.emplace(world, options.touch, seed);
   bool backTapped = false;
-  while (world.time.time < kGiveUpSeconds) {
+  playtest::Eyes eyes;
+  const bool endless = Endless(scene);
+  while (world.time.time < (endless ? kEndlessSeconds : kGiveUpSeconds)) {
     player.Step();
     if (back && world.activeScene().buildIndex() == gameIndex)
       backTapped = back->Step(player, playtest::SceneReader::Celebrating(world)) || backTapped;
@@ -212,6 +229,8 @@ RunResult PlayOnce(const app::Options& base, int scene, uint64_t seed, bool wild
     const double seconds = trouble.uneven ? frameTimes.Range(1.0f / 90.0f, 1.0f / 6.0f) : kFrame;
     if (!runtime.Frame(seconds)) break;
     const int active = world.activeScene().buildIndex();
+    if (active == gameIndex && r.seen.empty())
+      if (auto fault = eyes.Look(world, player)) r.seen = fmt::format("at {:.1f} s: {}", world.time.time, *fault);
     celebrated = celebrated || (active == gameIndex && playtest::SceneReader::Celebrating(world));
     if (runtime.display() && !director.sheet.full()) director.Frame(world, player, *runtime.display(), active);
     if (settle < 0 && active != gameIndex && active >= 0) {
@@ -228,6 +247,8 @@ RunResult PlayOnce(const app::Options& base, int scene, uint64_t seed, bool wild
   r.errors = engine::log::ErrorCount();
   // After Back the run ends in the menu without a celebration.
   r.finished = r.returnedTo >= 0 && r.errors == 0 && (celebrated || !celebrationExpected || backTapped);
+  if (endless) r.finished = r.errors == 0;
+  if (!r.seen.empty()) r.finished = false;
   if (!sheets.empty()) {
     std::filesystem::create_directories(sheets);
     char name[16];
@@ -241,7 +262,7 @@ RunResult PlayOnce(const app::Options& base, int scene, uint64_t seed, bool wild
 
 int main(int argc, char** argv) {
   CLI::App cli{"Plays Kivro's scenes by pointer events alone and reports each run as a JSON line.", "kivro-playtest"};
-  std::string scene, player = "careful", size = "1280x720", sheets;
+  std::string scene, player = "careful", size = kDefaultSize, sheets;
   app::Options options;
   uint64_t seed = 1;
   int runs = 1;
@@ -311,8 +332,14 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
       if (!r.finished) {
         allFinished = false;
-        std::fprintf(stderr, "kivro-playtest: scene %d failed; replay with --scene %d --seed %llu --player %s%s\n", s,
-                     s, static_cast<unsigned long long>(runSeed), player.c_str(), options.touch ? " --touch" : "");
+        if (!r.seen.empty()) std::fprintf(stderr, "kivro-playtest: scene %d, seen %s\n", s, r.seen.c_str());
+        std::string replay = fmt::format("--scene {} --seed {} --player {}", s, runSeed, player);
+        replay += " --edition " + options.edition;
+        if (size != kDefaultSize) replay += " --size " + size;
+        if (options.touch) replay += " --touch";
+        if (trouble.uneven) replay += " --uneven";
+        if (trouble.back) replay += " --back";
+        std::fprintf(stderr, "kivro-playtest: scene %d failed; replay with %s\n", s, replay.c_str());
       }
     }
   std::error_code ec;

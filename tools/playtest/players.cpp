@@ -35,8 +35,28 @@ Gesture Tap(engine::Vec2 at) {
 constexpr int kHintWaitFrames = 180;
 /// Frames the careful player watches the hand before doing what it shows.
 constexpr int kWatchFrames = 30;
+/// Share of the careful player's drags that are fast, and of its moves that follow at once.
+constexpr float kFastShare = 0.3f;
+/// Chance a frame that a toddler's finger, lifted a frame or two ago, comes down again at once.
+constexpr float kQuickFollowUp = 0.35f;
 
 bool Usable(const engine::Ref<engine::Transform>& t) { return t && t->object().activeInHierarchy(); }
+
+/// Items within this many units of a press may be picked up by distance (a flash-card deck
+/// takes presses 4 units from its top card).
+constexpr float kPickByDistance = 4.5f;
+/// A released item may still settle onto its place for this many frames (the engine sees a
+/// release up to two frames after the player made it, and the drop snaps in the frame after).
+constexpr uint64_t kSettleFrames = 4;
+
+/// Whether `a` is `b` or one of them carries the other.
+bool Related(const engine::Transform& a, const engine::Transform& b) {
+  for (const engine::Transform* t = &a; t != nullptr; t = t->parent())
+    if (t == &b) return true;
+  for (const engine::Transform* t = &b; t != nullptr; t = t->parent())
+    if (t == &a) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -58,7 +78,9 @@ bool SceneReader::HintMove(engine::World& world, Move& move) {
         return true;
       }
       if (glm::distance(engine::Vec2(a), engine::Vec2(b)) <= kDoneDistance) continue;
-      move = {a, b, false};
+      // Pressed off its pivot, the item keeps that offset: aim so that the item lands on its place.
+      const engine::Vec3 grab = GrabPoint(*step.start);
+      move = {grab, b + (grab - a), false};
       return true;
     }
   }
@@ -66,7 +88,8 @@ bool SceneReader::HintMove(engine::World& world, Move& move) {
     if (!Usable(older->target1) || !older->target2) continue;
     const engine::Vec3 a = older->target1->position(), b = older->target2->position();
     if (glm::distance(engine::Vec2(a), engine::Vec2(b)) <= kDoneDistance) continue;
-    move = {a, b, false};
+    const engine::Vec3 grab = GrabPoint(*older->target1);
+    move = {grab, b + (grab - a), false};
     return true;
   }
   return false;
@@ -131,6 +154,52 @@ std::vector<engine::Vec3> SceneReader::Grabbables(engine::World& world) {
   return out;
 }
 
+engine::Vec3 SceneReader::GrabPoint(const engine::Transform& t) {
+  const engine::Vec3 at = t.position();
+  const engine::Collider2D* own = nullptr;
+  for (engine::Collider2D* c : t.object().GetAll<engine::Collider2D>())
+    if (c->isActiveAndEnabled()) own = c;
+  if (own == nullptr || engine::physics::OverlapPoint({at.x, at.y}) == own) return at;
+  const auto outline = own->WorldOutline();
+  if (outline.empty()) return at;
+  engine::Vec2 middle{0, 0};
+  if (dynamic_cast<const engine::CircleCollider2D*>(own) != nullptr) {
+    middle = outline[0];
+  } else {
+    for (const engine::Vec2 p : outline) middle += p;
+    middle /= static_cast<float>(outline.size());
+  }
+  return {middle, at.z};
+}
+
+bool Player::Holds(const engine::Transform& t) const {
+  const uint64_t now = world_.time.frameCount;
+  for (const auto& p : pressed_) {
+    if (p.releasedAt != 0 && now > p.releasedAt + kSettleFrames) continue;
+    for (const auto& item : p.items)
+      if (item && Related(*item, t)) return true;
+  }
+  return false;
+}
+
+void Player::Begin(size_t finger, const Gesture& g) {
+  gestures_[finger].Begin(g);
+  // What the press lands on, seen as the engine will see it at the next frame.
+  const uint64_t now = world_.time.frameCount;
+  std::erase_if(pressed_,
+                [&](const Pressed& old) { return old.releasedAt != 0 && now > old.releasedAt + kSettleFrames; });
+  pressed_.push_back({.finger = finger, .items = {}, .releasedAt = 0});
+  Pressed& p = pressed_.back();
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) return;
+  const engine::Vec3 at = camera->ScreenToWorldPoint({g.from, 0});
+  if (engine::Collider2D* hit = engine::physics::OverlapPoint({at.x, at.y})) p.items.emplace_back(&hit->transform());
+  for (engine::Collider2D* c : world_.FindObjectsOfType<engine::Collider2D>())
+    if (c->isActiveAndEnabled() &&
+        glm::distance(engine::Vec2(c->transform().position()), engine::Vec2(at)) < kPickByDistance)
+      p.items.emplace_back(&c->transform());
+}
+
 Player::Player(engine::World& world, bool touch, uint64_t seed, bool wild)
     : world_(world), touch_(touch), random_(seed * 7919 + 17), wild_(wild), wildUntil_(wild ? kWildSeconds : 0) {
   const int count = touch ? kMaxFingers : 1;
@@ -138,6 +207,7 @@ Player::Player(engine::World& world, bool touch, uint64_t seed, bool wild)
   gestures_.reserve(count);
   for (int i = 0; i < count; ++i) fingers_.emplace_back(world.input, touch, 100 + i);
   for (int i = 0; i < count; ++i) gestures_.emplace_back(fingers_[static_cast<size_t>(i)]);
+  sinceRelease_.assign(static_cast<size_t>(count), 1000);
 }
 
 engine::Vec2 Player::RandomScreenPoint() {
@@ -152,7 +222,17 @@ engine::Vec2 Player::RandomScreenPoint() {
 }
 
 void Player::Step() {
-  for (auto& g : gestures_) g.Step();
+  for (size_t i = 0; i < gestures_.size(); ++i) {
+    const bool was = gestures_[i].busy();
+    gestures_[i].Step();
+    if (was && !gestures_[i].busy()) {
+      for (auto& p : pressed_)
+        if (p.finger == i && p.releasedAt == 0) p.releasedAt = world_.time.frameCount;
+      sinceRelease_[i] = 0;
+    } else if (!gestures_[i].busy()) {
+      ++sinceRelease_[i];
+    }
+  }
   if (dragFrame_ >= 0) dragFrame_ = gestures_[0].busy() ? dragFrame_ + 1 : -1;
   if (wild_ && world_.time.time < wildUntil_)
     Wild();
@@ -187,17 +267,27 @@ void Player::Careful() {
     g.from = SceneReader::ToScreen(world_, move.from);
     g.to = SceneReader::ToScreen(world_, move.tap ? move.from : move.to);
     g.glideFrames = move.tap ? 0 : 14;
+    // Now and then a fast but accurate drag: pressed and already far on by the next frame.
+    if (!move.tap && random_.value() < kFastShare) {
+      g.dash = true;
+      g.glideFrames = random_.Range(2, 5);
+      g.steps = 3;
+      g.pressFrames = 0;
+      g.holdFrames = random_.Range(0, 2);
+    }
     if (move.tap) g = Tap(g.from);
-    gestures_[0].Begin(g);
+    Begin(0, g);
     dragFrame_ = 0;
     idleFrames_ = 0;
-    cooldown_ = 20 + std::min(sameMoveCount_, 5) * 20;
+    // A quick next move, pressed in the frame of this one's release or just after it.
+    cooldown_ = random_.value() < kFastShare && sameMoveCount_ == 0 ? random_.Range(0, 3)
+                                                                    : 20 + std::min(sameMoveCount_, 5) * 20;
     return;
   }
   // In a menu: tap the car at the top, as a child picking the game in front.
   engine::Vec3 car;
   if (SceneReader::MenuPick(world_, car)) {
-    gestures_[0].Begin(Tap(SceneReader::ToScreen(world_, car)));
+    Begin(0, Tap(SceneReader::ToScreen(world_, car)));
     cooldown_ = 90;
     return;
   }
@@ -205,7 +295,7 @@ void Player::Careful() {
   const auto taps = SceneReader::Tappables(world_);
   if (!taps.empty()) {
     const auto& p = taps[static_cast<size_t>(random_.Range(0, static_cast<int>(taps.size())))];
-    gestures_[0].Begin(Tap(SceneReader::ToScreen(world_, p)));
+    Begin(0, Tap(SceneReader::ToScreen(world_, p)));
     cooldown_ = 10;
     return;
   }
@@ -213,7 +303,7 @@ void Player::Careful() {
   // older hint hand whose item went away waits for such a touch before it shows the next one.
   if (++idleFrames_ >= kIdleTapFrames) {
     idleFrames_ = 0;
-    gestures_[0].Begin(Tap(RandomScreenPoint()));
+    Begin(0, Tap(RandomScreenPoint()));
   }
 }
 
@@ -221,6 +311,7 @@ void Player::Wild() {
   // A toddler: taps anywhere, grabs what moves, drops anywhere, lets go early, uses several fingers.
   for (size_t i = 0; i < gestures_.size(); ++i) {
     if (gestures_[i].busy()) continue;
+    if (sinceRelease_[i] <= 2 && random_.value() < kQuickFollowUp && QuickFollowUp(i)) continue;
     if (i > 0 && random_.value() > 0.02f) continue;  // extra fingers now and then
     if (i == 0 && random_.value() > 0.25f) continue;
     Gesture g;
@@ -250,9 +341,39 @@ void Player::Wild() {
       g.holdFrames = random_.Range(0, 4);
       g.pressFrames = random_.Range(0, 3);
       g.liftEarly = random_.value() < 0.2f;
+      g.dash = random_.value() < 0.4f;
+      g.steps = random_.Range(1, 5);
     }
-    gestures_[i].Begin(g);
+    Begin(i, g);
   }
+}
+
+bool Player::QuickFollowUp(size_t finger) {
+  Gesture g;
+  const float where = random_.value();
+  const auto grabs = SceneReader::Grabbables(world_);
+  const Pressed* last = nullptr;
+  for (const auto& p : pressed_)
+    if (p.finger == finger && !p.items.empty()) last = &p;
+  if (where < 0.4f && last != nullptr && Usable(last->items.front())) {
+    // The item let go, often still in flight.
+    g.from = SceneReader::ToScreen(world_, SceneReader::GrabPoint(*last->items.front()));
+  } else if (where < 0.8f && !grabs.empty()) {
+    g.from =
+        SceneReader::ToScreen(world_, grabs[static_cast<size_t>(random_.Range(0, static_cast<int>(grabs.size())))]);
+  } else {
+    g.from = RandomScreenPoint();
+  }
+  Move hint;
+  g.to = random_.value() < 0.5f && SceneReader::HintMove(world_, hint) ? SceneReader::ToScreen(world_, hint.to)
+                                                                       : RandomScreenPoint();
+  g.dash = true;
+  g.glideFrames = random_.Range(1, 6);
+  g.steps = random_.Range(2, 6);
+  g.pressFrames = 0;
+  g.holdFrames = random_.Range(0, 2);
+  Begin(finger, g);
+  return true;
 }
 
 }  // namespace playtest

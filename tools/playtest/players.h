@@ -25,6 +25,9 @@ class SceneReader {
   static std::vector<engine::Vec3> Tappables(engine::World& world);
   /// Every pickable collider's centre, for a toddler to grab.
   static std::vector<engine::Vec3> Grabbables(engine::World& world);
+  /// Where to press to pick up the item at `t`: its position when that lies on its own collider,
+  /// else the middle of its collider (an item whose pivot is at its feet, on the collider's edge).
+  static engine::Vec3 GrabPoint(const engine::Transform& t);
   static engine::Vec2 ToScreen(const engine::World& world, engine::Vec3 p);
   /// Whether the hint hand is on screen now.
   static bool HintShowing(engine::World& world);
@@ -44,12 +47,29 @@ class Player {
   bool dragging() const { return gestures_[0].busy(); }
   /// Frames of the current drag, for the contact sheet's "drag" picture.
   int dragFrame() const { return dragFrame_; }
+  /// Whether a finger holds `t` now or let it go within the last frames: a press landed on it
+  /// (or on an item that carries it or that it carries), or, for games that pick up by
+  /// distance, near it.
+  bool Holds(const engine::Transform& t) const;
 
  private:
   void Careful();
   void Wild();
+  /// A toddler's quick next gesture, a frame or two after the last release: on the item that was
+  /// let go (often still in flight), on another item, or on empty ground.
+  bool QuickFollowUp(size_t finger);
+  void Begin(size_t finger, const Gesture& g);
   engine::Vec2 RandomScreenPoint();
 
+  /// What a press landed on. The engine may see a press or a release a frame or two after the
+  /// player made it, so the last few presses of every finger are kept.
+  struct Pressed {
+    size_t finger = 0;
+    std::vector<engine::Ref<engine::Transform>> items;
+    uint64_t releasedAt = 0;  // world frame; 0 while down
+  };
+  std::vector<Pressed> pressed_;
+  std::vector<int> sinceRelease_;  // frames since each finger lifted
   engine::World& world_;
   bool touch_;
   engine::Random random_;
