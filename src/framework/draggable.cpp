@@ -73,6 +73,7 @@ void DragebleObject::Construct(Ref<engine::Transform> t, Vec3 start, ConditionTo
   conditionTo = std::move(test);
   // The stored action speaks the item's name first. It must not keep the item alive.
   conditionAction = [this, game = std::move(action)](engine::Transform& target, engine::Transform& item) {
+    engine::log::Debug("placed {} on {}", item.object().name, target.object().name);
     AudioSpell(SetSpellNameFind(item));
     if (game) game(target, item);
   };
@@ -143,6 +144,7 @@ void DragebleObject::InputDown(Vec3 position, int id) {
   StopMoves();
   isDraging = true;
   grabFrame_ = engine::World::Current().time.frameCount;
+  engine::log::Debug("grabbed {}", transform->object().name);
   if (phisicsDetection) hasDrugingObject = true;
   if (id >= 0) fingerMoves.emplace_back(id);
   dragDelta_ = transform->position() - p;

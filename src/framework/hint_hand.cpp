@@ -1,6 +1,7 @@
 #include "framework/hint_hand.h"
 
 #include "engine/log.h"
+#include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/tween.h"
 #include "engine/world.h"
@@ -163,7 +164,15 @@ void HowToPlayControl::Show() {
     showing = false;
     return;
   }
-  StartRoutine(ShowStep(showingItems[static_cast<size_t>(currentIndex)], kShowSpeed));
+  const ShowingItem& step = showingItems[static_cast<size_t>(currentIndex)];
+  if (const engine::Camera* camera = engine::Camera::main(); camera != nullptr && step.start && step.end) {
+    // In screen pixels, origin bottom left: what a tester drives the window by.
+    const Vec3 a = camera->WorldToScreenPoint(step.start->position());
+    const Vec3 b = camera->WorldToScreenPoint(step.end->position());
+    engine::log::Debug("hint shows {} at {:.0f} {:.0f} to {} at {:.0f} {:.0f}", step.start->object().name, a.x, a.y,
+                       step.end->object().name, b.x, b.y);
+  }
+  StartRoutine(ShowStep(step, kShowSpeed));
 }
 
 void HowToPlayControl::InstallTouchHandlers() {

@@ -159,7 +159,13 @@ engine::Vec3 SceneReader::GrabPoint(const engine::Transform& t) {
   const engine::Collider2D* own = nullptr;
   for (engine::Collider2D* c : t.object().GetAll<engine::Collider2D>())
     if (c->isActiveAndEnabled()) own = c;
-  if (own == nullptr || engine::physics::OverlapPoint({at.x, at.y}) == own) return at;
+  if (own == nullptr) return at;
+  // Tested as the engine will see the press: through the screen's pixels and back, so that a
+  // pivot on the collider's very edge does not count as on it.
+  engine::Vec3 pressed = at;
+  if (const engine::Camera* camera = engine::Camera::main())
+    pressed = camera->ScreenToWorldPoint(camera->WorldToScreenPoint(at));
+  if (engine::physics::OverlapPoint({pressed.x, pressed.y}) == own) return at;
   const auto outline = own->WorldOutline();
   if (outline.empty()) return at;
   engine::Vec2 middle{0, 0};
