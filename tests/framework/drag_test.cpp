@@ -422,5 +422,37 @@ TEST_F(DragTest, TouchModeAnyFingerThatLiftsReleasesTheItem) {
   Frame();
 }
 
+TEST_F(DragTest, TouchModeANewTouchWithAFreedIdDoesNotCarryAnItemItNeverPressed) {
+  engine::Application::platform = engine::Platform::Android;
+  Transform& item = Picture("item", {-6, 0, 0});
+  auto d = Draggable(item);
+  d->onDrug = false;
+  // Two fingers on the item lift together: only the first ending is seen, the second finger's
+  // record stays behind.
+  world.input.TouchDown(10, Screen({-6, 0, 0}));
+  world.input.TouchDown(11, Screen({-6, 0.5f, 0}));
+  Frame();
+  world.input.TouchUp(10, Screen({-6, 0, 0}));
+  world.input.TouchUp(11, Screen({-6, 0.5f, 0}));
+  Frame();
+  Frame();
+  ASSERT_FALSE(d->isDraging);
+  // One finger takes the item again; another, elsewhere, gets the freed id of the second.
+  world.input.TouchDown(12, Screen({-6, 0, 0}));
+  Frame();
+  ASSERT_TRUE(d->isDraging);
+  world.input.TouchDown(13, Screen({5, 3, 0}));
+  Frame();
+  world.input.TouchMove(13, Screen({6, 3, 0}));
+  Frame();
+  EXPECT_TRUE(Near(item.position(), {-6, 0, 0}, 0.05f)) << "the item stays under the finger that holds it";
+  world.input.TouchMove(12, Screen({-5, -1, 0}));
+  Frame();
+  EXPECT_TRUE(Near(item.position(), {-5, -1, 0}, 0.05f));
+  world.input.TouchUp(12, Screen({-5, -1, 0}));
+  world.input.TouchUp(13, Screen({6, 3, 0}));
+  Frames(2);
+}
+
 }  // namespace
 }  // namespace kivro
