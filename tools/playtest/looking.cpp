@@ -16,8 +16,6 @@
 namespace playtest {
 namespace {
 
-/// Below this distance an item sits on its place: its step is done.
-constexpr float kDoneDistance = 0.2f;
 /// Frames a hidden or off-screen item, or a clipped text, must last before it counts: long
 /// enough for a flight, a drag over scenery or a slide in from the edge to pass.
 constexpr int kItemFrames = 60;

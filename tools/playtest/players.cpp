@@ -13,8 +13,6 @@
 namespace playtest {
 namespace {
 
-/// Below this distance a step's item sits on its place: the step is done.
-constexpr float kDoneDistance = 0.2f;
 /// A toddler plays wildly for this long, then carefully.
 constexpr double kWildSeconds = 25;
 constexpr int kMaxFingers = 3;

@@ -10,6 +10,9 @@
 
 namespace playtest {
 
+/// Below this distance a hint step's item sits on its place: the step is done.
+inline constexpr float kDoneDistance = 0.2f;
+
 /// A move the hint hand would show: drag from one world point to another, or tap one.
 struct Move {
   engine::Vec3 from{0.0f}, to{0.0f};
