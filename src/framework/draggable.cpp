@@ -209,7 +209,11 @@ void DragebleObject::TouchInputStay() {
 void DragebleObject::InputStay(Vec3 position) {
   if (!transform) return;
   const Vec3 p = cameraPointer->GetPoint(position);
-  const Vec3 target = p + dragDelta_;
+  // A mouse held down goes on reporting beyond the window's edge; the item stays in view, at the
+  // edge nearest the pointer, so that it never has to come home from off the screen.
+  Vec3 target = p + dragDelta_;
+  target.x = std::clamp(target.x, cameraPointer->leftBottom.x, cameraPointer->rightTop.x);
+  target.y = std::clamp(target.y, cameraPointer->leftBottom.y, cameraPointer->rightTop.y);
   const float k = glm::clamp(engine::World::Current().time.deltaTime * 30.0f, 0.0f, 1.0f);
   const Vec3 here = transform->position();
   transform->SetPosition(here + (target - here) * k);

@@ -402,6 +402,20 @@ TEST_F(DragTest, AnItemMadeDuringADragKeepsTheMappingValid) {
   EXPECT_TRUE(Near(item.position(), {-4, -2, 0}, 0.05f));
 }
 
+TEST_F(DragTest, AMouseBeyondTheWindowKeepsTheItemInView) {
+  Transform& item = Picture("item", {2, 1, 0});
+  auto d = Draggable(item);
+  d->onDrug = false;
+  const Vec3 lb = camera->ScreenToWorldPoint({0, 0, 0});
+  const Vec3 rt = camera->ScreenToWorldPoint({world.input.screenSize, 0});
+  Press({2, 1, 0});
+  MoveTo({-45, 30, 0});  // a held mouse reports on past the window's edge
+  EXPECT_TRUE(Near(item.position(), {lb.x, rt.y, 0}, 0.05f));
+  MoveTo({1, -1, 0});  // and brings it back from there
+  EXPECT_TRUE(Near(item.position(), {1, -1, 0}, 0.05f));
+  Release({1, -1, 0});
+}
+
 TEST_F(DragTest, TouchModeAnyFingerThatLiftsReleasesTheItem) {
   engine::Application::platform = engine::Platform::Android;
   Transform& item = Picture("item", {-6, 0, 0});

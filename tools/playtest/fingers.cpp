@@ -3,9 +3,19 @@
 #include <algorithm>
 
 namespace playtest {
+namespace {
 
-void Finger::Press(engine::Vec2 p) {
+/// A touch screen reports touches on itself only; a held mouse goes on past the window's edge.
+engine::Vec2 OnScreen(const engine::Input& input, bool touch, engine::Vec2 p) {
+  if (!touch) return p;
+  return glm::clamp(p, engine::Vec2(0), input.screenSize - engine::Vec2(1));
+}
+
+}  // namespace
+
+void Finger::Press(engine::Vec2 screen) {
   if (down_) Release();
+  const engine::Vec2 p = OnScreen(input_, touch_, screen);
   at_ = p;
   down_ = true;
   if (touch_)
@@ -14,7 +24,8 @@ void Finger::Press(engine::Vec2 p) {
     input_.MouseDown(p);
 }
 
-void Finger::Move(engine::Vec2 p) {
+void Finger::Move(engine::Vec2 screen) {
+  const engine::Vec2 p = OnScreen(input_, touch_, screen);
   at_ = p;
   if (touch_) {
     if (down_) input_.TouchMove(id_, p);
