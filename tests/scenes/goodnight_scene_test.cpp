@@ -102,6 +102,62 @@ TEST_F(GoodNightTest, SixLevelsOnBothSidesChangeTheBearsAndEndInTheCelebration) 
   EXPECT_TRUE(FramesUntil([&] { return !world().FindObjectsOfType<kivro::PartyPostAction>().empty(); }, 15));
 }
 
+/// Grabbed at once, by mouse and by touch, while the clouds still grow in.
+class GoodNightGrowingTest : public GoodNightTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    Start(scenes::Number(scenes::SceneId::GoodNight), GetParam());
+    game = Game5::SceneController::instance.Get();
+    ASSERT_NE(game, nullptr);
+    Frames(1);
+    ASSERT_EQ(game->Items().size(), 2u);
+  }
+};
+
+TEST_P(GoodNightGrowingTest, AThingGrabbedWhileItsCloudGrowsStaysUnderTheFingerAndComesHome) {
+  playtest::Finger finger(world().input, GetParam(), 1);
+  const auto item = game->Items()[0];
+  engine::Transform* cloud = item->transform->parent();
+  ASSERT_NE(cloud, nullptr);
+  const engine::Vec3 home = item->startPosition;
+  const float full = item->transform->localScale.x;  // its size on a cloud of scale one
+  ASSERT_LT(cloud->localScale.x, 0.5f) << "still growing";
+  finger.Press(Screen(item->transform->position()));
+  Frames(1);
+  ASSERT_TRUE(item->isDraging);
+  const engine::Vec3 away{0, -2, home.z};
+  finger.Move(Screen(away));
+  // The finger rests there and lets go while the cloud grows on: the thing comes ever nearer
+  // to the finger, and from where it was let go it flies straight home.
+  float before = glm::distance(item->transform->position(), away) + 1;
+  for (int frame = 0; frame < 8; ++frame) {
+    Frames(1);
+    const float now = glm::distance(engine::Vec2(item->transform->position()), engine::Vec2(away));
+    EXPECT_LT(now, before + 1e-3f) << frame;
+    before = now;
+  }
+  ASSERT_LT(cloud->localScale.x, 0.9f) << "still growing";
+  const engine::Vec3 letGo = item->transform->position();
+  finger.Release();
+  float farthest = 0;
+  EXPECT_TRUE(FramesUntil(
+      [&] {
+        farthest = std::max(farthest, glm::distance(item->transform->position(), home));
+        return glm::distance(item->transform->position(), home) < 0.05f;
+      },
+      3));
+  EXPECT_LT(farthest, glm::distance(letGo, home) + 0.5f) << "it flies straight home";
+  Frames(15);
+  EXPECT_NEAR(item->transform->lossyScale().x, full, 1e-3f) << "at the size it has on a grown cloud";
+
+  // Placed, it still takes its cloud away.
+  Drag(finger, item->transform->position(), TargetOf(*item)->position());
+  EXPECT_FALSE(item->active);
+  EXPECT_TRUE(FramesUntil([&] { return cloud->localScale.x < 0.01f; }, 2));
+}
+INSTANTIATE_TEST_SUITE_P(MouseAndTouch, GoodNightGrowingTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "touch" : "mouse"; });
+
 }  // namespace
 
 TEST_F(GoodNightTest, AThingLetGoAnywhereOnItsBearIsTakenAndATapOnItsCloudIsNot) {

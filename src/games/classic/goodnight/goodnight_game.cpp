@@ -43,6 +43,20 @@ CloudChildObject::CloudChildObject(Ref<engine::Transform> transform, bool big, e
       big(big),
       number(number) {
   animated = false;
+  cloud = Ref<engine::Transform>(this->transform ? this->transform->parent() : nullptr);
+  // Called at every grab, before the grab's bounce.
+  drugStartAction = [this] {
+    LeaveCloud();
+    return true;
+  };
+}
+
+void CloudChildObject::LeaveCloud() {
+  if (!transform || transform->parent() == nullptr || transform->parent() != cloud.Get()) return;
+  // Its own scale is its size on a grown cloud.
+  const engine::Vec3 full = transform->localScale;
+  transform->SetParent(nullptr, true);
+  if (transform->localScale != full && mono) AnimationController().ScaleMove(*mono, transform, full, CloudGrowSpeed);
 }
 
 void SceneController::Start() {
@@ -167,7 +181,7 @@ void SceneController::CodtitionAction(Transform& target, Transform& dragged) {
     const bool smallBranch = animal->object().name == "Small" && !item->big;
     if (bigBranch || smallBranch) {
       Transform& moved = *item->transform;
-      if (Transform* cloud = moved.parent())
+      if (Transform* cloud = item->cloud ? item->cloud.Get() : moved.parent())
         AnimationController().ScaleMove(*this, Ref<Transform>(cloud), engine::Vec3(0.0f), ShrinkSpeed);
       moved.SetParent(nullptr, true);
       if (chage) {

@@ -34,6 +34,13 @@ class CloudChildObject : public kivro::DragebleObject {
   bool big;
   /// The animal's child at which the thing rests in a changing level.
   int number;
+  /// The cloud that carried the thing. A grab takes the thing off its cloud, keeping where it is
+  /// in the world, so that a cloud still growing in cannot throw it away from the finger; it
+  /// grows on to its full size by itself. The cloud still goes when the thing is placed.
+  engine::Ref<engine::Transform> cloud;
+
+ private:
+  void LeaveCloud();
 };
 
 /// One level: [0] the big thing, [1] the small thing; in a changing level also [2] the big and
