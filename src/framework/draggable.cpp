@@ -142,10 +142,14 @@ void DragebleObject::InputDown(Vec3 position, int id) {
   // Grabbed in its flight home, the item is still raised for dragging: it rested as it did before.
   if (auto* r = Renderer(); r != nullptr && !moveingBack) restingOrder_ = r->sortingOrder;
   StopMoves();
+  const bool wasDragging = isDraging;
   isDraging = true;
   grabFrame_ = engine::World::Current().time.frameCount;
   engine::log::Debug("grabbed {}", transform->object().name);
   if (phisicsDetection) hasDrugingObject = true;
+  // A new drag: fingers that held the item in an earlier one and are still down (it was let go
+  // when another finger lifted) have no hold on it now.
+  if (!wasDragging) fingerMoves.clear();
   if (id >= 0) fingerMoves.emplace_back(id);
   dragDelta_ = transform->position() - p;
   if (auto* r = Renderer()) r->sortingOrder = kDraggedSortingOrder;

@@ -436,6 +436,39 @@ TEST_F(DragTest, TouchModeAnyFingerThatLiftsReleasesTheItem) {
   Frame();
 }
 
+TEST_F(DragTest, TouchModeAFingerStillDownFromAnEarlierDragDoesNotCarryTheItemWhenAnotherGrabsIt) {
+  engine::Application::platform = engine::Platform::Android;
+  Transform& item = Picture("item", {-6, 0, 0});
+  auto d = Draggable(item);
+  d->onDrug = false;
+  // Two fingers press the item; the one that drags it lifts and lets it go, the other stays down.
+  world.input.TouchDown(1, Screen({-6, 0, 0}));
+  Frame();
+  world.input.TouchDown(2, Screen({-6, 0.2f, 0}));
+  Frame();
+  world.input.TouchMove(1, Screen({-5, 0, 0}));
+  Frame();
+  world.input.TouchUp(1, Screen({-5, 0, 0}));
+  Frame();
+  ASSERT_FALSE(d->isDraging);
+  FramesUntil([&] { return !d->moveingBack; }, 3);
+  ASSERT_TRUE(Near(item.position(), {-6, 0, 0}, 0.05f));
+  // A new finger grabs it at home while the second finger glides on far away.
+  world.input.TouchDown(3, Screen({-6, 0, 0}));
+  world.input.TouchMove(2, Screen({5, 3, 0}));
+  Frame();
+  ASSERT_TRUE(d->isDraging);
+  world.input.TouchMove(2, Screen({6, 3, 0}));
+  Frame();
+  EXPECT_TRUE(Near(item.position(), {-6, 0, 0}, 0.05f)) << "the finger of the earlier drag does not carry it";
+  world.input.TouchMove(3, Screen({-4, -1, 0}));
+  Frame();
+  EXPECT_TRUE(Near(item.position(), {-4, -1, 0}, 0.05f)) << "the finger that grabbed it does";
+  world.input.TouchUp(3, Screen({-4, -1, 0}));
+  world.input.TouchUp(2, Screen({6, 3, 0}));
+  Frames(2);
+}
+
 TEST_F(DragTest, TouchModeANewTouchWithAFreedIdDoesNotCarryAnItemItNeverPressed) {
   engine::Application::platform = engine::Platform::Android;
   Transform& item = Picture("item", {-6, 0, 0});
