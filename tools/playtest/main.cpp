@@ -228,6 +228,7 @@ RunResult PlayOnce(const app::Options& base, int scene, uint64_t seed, bool wild
     // Uneven: anything from a fast display to a stalling one, clamped by the world as usual.
     const double seconds = trouble.uneven ? frameTimes.Range(1.0f / 90.0f, 1.0f / 6.0f) : kFrame;
     if (!runtime.Frame(seconds)) break;
+    player.Watch();
     const int active = world.activeScene().buildIndex();
     if (active == gameIndex && r.seen.empty())
       if (auto fault = eyes.Look(world, player)) r.seen = fmt::format("at {:.1f} s: {}", world.time.time, *fault);

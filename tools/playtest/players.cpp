@@ -43,9 +43,11 @@ bool Usable(const engine::Ref<engine::Transform>& t) { return t && t->object().a
 /// Items within this many units of a press may be picked up by distance (a flash-card deck
 /// takes presses 4 units from its top card).
 constexpr float kPickByDistance = 4.5f;
-/// A released item may still settle onto its place for this many frames (the engine sees a
-/// release up to two frames after the player made it, and the drop snaps in the frame after).
+/// A player's press is kept this many frames after its release, as the item it let go may
+/// still be wanted for a quick second gesture.
 constexpr uint64_t kSettleFrames = 4;
+/// A released item may still settle onto its place in the frame after the engine saw the release.
+constexpr uint64_t kSnapFrames = 1;
 
 /// Whether `a` is `b` or one of them carries the other.
 bool Related(const engine::Transform& a, const engine::Transform& b) {
@@ -178,8 +180,8 @@ engine::Vec3 SceneReader::GrabPoint(const engine::Transform& t) {
 
 bool Player::Holds(const engine::Transform& t) const {
   const uint64_t now = world_.time.frameCount;
-  for (const auto& p : pressed_) {
-    if (p.releasedAt != 0 && now > p.releasedAt + kSettleFrames) continue;
+  for (const auto& p : seen_) {
+    if (p.releasedAt != 0 && now > p.releasedAt + kSnapFrames) continue;
     for (const auto& item : p.items)
       if (item && Related(*item, t)) return true;
   }
@@ -192,16 +194,47 @@ void Player::Begin(size_t finger, const Gesture& g) {
   const uint64_t now = world_.time.frameCount;
   std::erase_if(pressed_,
                 [&](const Pressed& old) { return old.releasedAt != 0 && now > old.releasedAt + kSettleFrames; });
-  pressed_.push_back({.finger = finger, .items = {}, .releasedAt = 0});
-  Pressed& p = pressed_.back();
+  pressed_.push_back({.finger = finger, .items = ItemsAt(g.from), .releasedAt = 0});
+}
+
+std::vector<engine::Ref<engine::Transform>> Player::ItemsAt(engine::Vec2 screen) const {
+  std::vector<engine::Ref<engine::Transform>> items;
   const engine::Camera* camera = engine::Camera::main();
-  if (camera == nullptr) return;
-  const engine::Vec3 at = camera->ScreenToWorldPoint({g.from, 0});
-  if (engine::Collider2D* hit = engine::physics::OverlapPoint({at.x, at.y})) p.items.emplace_back(&hit->transform());
+  if (camera == nullptr) return items;
+  const engine::Vec3 at = camera->ScreenToWorldPoint({screen, 0});
+  if (engine::Collider2D* hit = engine::physics::OverlapPoint({at.x, at.y})) items.emplace_back(&hit->transform());
   for (engine::Collider2D* c : world_.FindObjectsOfType<engine::Collider2D>())
     if (c->isActiveAndEnabled() &&
         glm::distance(engine::Vec2(c->transform().position()), engine::Vec2(at)) < kPickByDistance)
-      p.items.emplace_back(&c->transform());
+      items.emplace_back(&c->transform());
+  return items;
+}
+
+void Player::Watch() {
+  const uint64_t now = world_.time.frameCount;
+  std::erase_if(seen_, [&](const Pressed& old) { return old.releasedAt != 0 && now > old.releasedAt + kSnapFrames; });
+  const auto saw = [&](size_t pointer, bool pressed, bool released, engine::Vec2 at) {
+    if (released)
+      for (auto& p : seen_)
+        if (p.finger == pointer && p.releasedAt == 0) p.releasedAt = now;
+    if (pressed) seen_.push_back({.finger = pointer, .items = ItemsAt(at), .releasedAt = 0});
+  };
+  const engine::Input& input = world_.input;
+  if (!touch_) {
+    saw(0, input.GetMouseButtonDown(0), input.GetMouseButtonUp(0) || !input.GetMouseButton(0),
+        engine::Vec2(input.mousePosition()));
+    return;
+  }
+  // The engine numbers touches its own way: a record goes by the engine's finger id. A touch
+  // that is gone without an end (a new scene) is let go too.
+  for (auto& p : seen_)
+    if (p.releasedAt == 0 && std::none_of(input.touches().begin(), input.touches().end(), [&](const engine::Touch& t) {
+          return static_cast<size_t>(t.fingerId) == p.finger;
+        }))
+      p.releasedAt = now;
+  for (const engine::Touch& t : input.touches())
+    saw(static_cast<size_t>(t.fingerId), t.phase == engine::TouchPhase::Began,
+        t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled, t.position);
 }
 
 Player::Player(engine::World& world, bool touch, uint64_t seed, bool wild)

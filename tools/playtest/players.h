@@ -50,9 +50,12 @@ class Player {
   bool dragging() const { return gestures_[0].busy(); }
   /// Frames of the current drag, for the contact sheet's "drag" picture.
   int dragFrame() const { return dragFrame_; }
-  /// Whether a finger holds `t` now or let it go within the last frames: a press landed on it
-  /// (or on an item that carries it or that it carries), or, for games that pick up by
-  /// distance, near it.
+  /// Called once a frame after the world steps: notes each press and release as the engine saw
+  /// it in that frame, which may be some frames after the player made it.
+  void Watch();
+  /// Whether a finger holds `t` now or let it go within the last frames, as the engine saw the
+  /// press: it landed on `t` (or on an item that carries it or that it carries), or, for games
+  /// that pick up by distance, near it.
   bool Holds(const engine::Transform& t) const;
 
  private:
@@ -72,6 +75,11 @@ class Player {
     uint64_t releasedAt = 0;  // world frame; 0 while down
   };
   std::vector<Pressed> pressed_;
+  /// The presses as the engine saw them, with what lay under each then: `finger` is the
+  /// engine's finger id, `releasedAt` the frame in which the engine saw the release.
+  std::vector<Pressed> seen_;
+  /// The items under a press at `screen` pixels, as they lie now.
+  std::vector<engine::Ref<engine::Transform>> ItemsAt(engine::Vec2 screen) const;
   std::vector<int> sinceRelease_;  // frames since each finger lifted
   engine::World& world_;
   bool touch_;
