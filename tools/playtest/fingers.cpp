@@ -5,9 +5,10 @@
 namespace playtest {
 namespace {
 
-/// A touch screen reports touches on itself only; a held mouse goes on past the window's edge.
-engine::Vec2 OnScreen(const engine::Input& input, bool touch, engine::Vec2 p) {
-  if (!touch) return p;
+/// A touch screen reports touches on itself only, and a mouse presses inside the window; only a
+/// held mouse goes on reporting past the window's edge.
+engine::Vec2 OnScreen(const engine::Input& input, bool inside, engine::Vec2 p) {
+  if (!inside) return p;
   return glm::clamp(p, engine::Vec2(0), input.screenSize - engine::Vec2(1));
 }
 
@@ -15,7 +16,7 @@ engine::Vec2 OnScreen(const engine::Input& input, bool touch, engine::Vec2 p) {
 
 void Finger::Press(engine::Vec2 screen) {
   if (down_) Release();
-  const engine::Vec2 p = OnScreen(input_, touch_, screen);
+  const engine::Vec2 p = OnScreen(input_, true, screen);
   at_ = p;
   down_ = true;
   if (touch_)
@@ -25,7 +26,7 @@ void Finger::Press(engine::Vec2 screen) {
 }
 
 void Finger::Move(engine::Vec2 screen) {
-  const engine::Vec2 p = OnScreen(input_, touch_, screen);
+  const engine::Vec2 p = OnScreen(input_, touch_ || !down_, screen);
   at_ = p;
   if (touch_) {
     if (down_) input_.TouchMove(id_, p);
