@@ -20,9 +20,11 @@ namespace {
 /// enough for a flight, a drag over scenery or a slide in from the edge to pass.
 constexpr int kItemFrames = 60;
 constexpr int kTextFrames = 15;
-/// No item moves this far in one frame unless a finger carries it (flights go at most 10 units
-/// a second; a drop snaps by at most its 3-unit radius).
+/// No item moves this far in one frame of `kEvenFrame` seconds unless a finger carries it
+/// (flights go at most 10 units a second; a drop snaps by at most its 3-unit radius). A longer
+/// frame is as many even frames' time: what the game moves by itself goes that much farther.
 constexpr float kLeap = 3.5f;
+constexpr float kEvenFrame = 1.0f / 30.0f;
 /// Frames after an item is first listed in which its game may still be setting it out.
 constexpr uint64_t kSettlingFrames = 30;
 /// Effects and the celebration are drawn over everything on purpose.
@@ -230,7 +232,7 @@ void Eyes::CheckLeaps(engine::World& world, const Player& player, std::map<std::
     // A game puts a new round's items in their places over its first frames.
     if (was == last_.end() || frame < since + kSettlingFrames) continue;
     const float leap = glm::distance(engine::Vec2(was->second), engine::Vec2(at));
-    if (leap > kLeap && !player.Holds(t))
+    if (leap > kLeap * std::max(1.0f, world.time.deltaTime / kEvenFrame) && !player.Holds(t))
       seen["leap:" + Name(t)] = fmt::format("{} leapt {:.1f} units in one frame with no finger on it", Name(t), leap);
   }
   last_ = std::move(now);
