@@ -416,17 +416,27 @@ TEST_F(DragTest, AMouseBeyondTheWindowKeepsTheItemInView) {
   Release({1, -1, 0});
 }
 
-TEST_F(DragTest, TouchModeAnyFingerThatLiftsReleasesTheItem) {
-  engine::Application::platform = engine::Platform::Android;
-  Transform& item = Picture("item", {-6, 0, 0});
-  auto d = Draggable(item);
-  d->onDrug = false;
+/// Touch mode, with one item at (-6, 0) that only a release places.
+class TouchDragTest : public DragTest {
+ protected:
+  void SetUp() override {
+    DragTest::SetUp();
+    engine::Application::platform = engine::Platform::Android;
+    item = &Picture("item", {-6, 0, 0});
+    d = Draggable(*item);
+    d->onDrug = false;
+  }
+  Transform* item = nullptr;
+  DraggablePtr d;
+};
+
+TEST_F(TouchDragTest, TouchModeAnyFingerThatLiftsReleasesTheItem) {
   world.input.TouchDown(1, Screen({-6, 0, 0}));
   Frame();
   ASSERT_TRUE(d->isDraging);
   world.input.TouchMove(1, Screen({-5, 1, 0}));
   Frame();
-  EXPECT_TRUE(Near(item.position(), {-5, 1, 0}, 0.05f));
+  EXPECT_TRUE(Near(item->position(), {-5, 1, 0}, 0.05f));
   world.input.TouchDown(2, Screen({5, 0, 0}));
   Frame();
   world.input.TouchUp(2, Screen({5, 0, 0}));
@@ -436,11 +446,7 @@ TEST_F(DragTest, TouchModeAnyFingerThatLiftsReleasesTheItem) {
   Frame();
 }
 
-TEST_F(DragTest, TouchModeAFingerStillDownFromAnEarlierDragDoesNotCarryTheItemWhenAnotherGrabsIt) {
-  engine::Application::platform = engine::Platform::Android;
-  Transform& item = Picture("item", {-6, 0, 0});
-  auto d = Draggable(item);
-  d->onDrug = false;
+TEST_F(TouchDragTest, TouchModeAFingerStillDownFromAnEarlierDragDoesNotCarryTheItemWhenAnotherGrabsIt) {
   // Two fingers press the item; the one that drags it lifts and lets it go, the other stays down.
   world.input.TouchDown(1, Screen({-6, 0, 0}));
   Frame();
@@ -452,7 +458,7 @@ TEST_F(DragTest, TouchModeAFingerStillDownFromAnEarlierDragDoesNotCarryTheItemWh
   Frame();
   ASSERT_FALSE(d->isDraging);
   FramesUntil([&] { return !d->moveingBack; }, 3);
-  ASSERT_TRUE(Near(item.position(), {-6, 0, 0}, 0.05f));
+  ASSERT_TRUE(Near(item->position(), {-6, 0, 0}, 0.05f));
   // A new finger grabs it at home while the second finger glides on far away.
   world.input.TouchDown(3, Screen({-6, 0, 0}));
   world.input.TouchMove(2, Screen({5, 3, 0}));
@@ -460,20 +466,16 @@ TEST_F(DragTest, TouchModeAFingerStillDownFromAnEarlierDragDoesNotCarryTheItemWh
   ASSERT_TRUE(d->isDraging);
   world.input.TouchMove(2, Screen({6, 3, 0}));
   Frame();
-  EXPECT_TRUE(Near(item.position(), {-6, 0, 0}, 0.05f)) << "the finger of the earlier drag does not carry it";
+  EXPECT_TRUE(Near(item->position(), {-6, 0, 0}, 0.05f)) << "the finger of the earlier drag does not carry it";
   world.input.TouchMove(3, Screen({-4, -1, 0}));
   Frame();
-  EXPECT_TRUE(Near(item.position(), {-4, -1, 0}, 0.05f)) << "the finger that grabbed it does";
+  EXPECT_TRUE(Near(item->position(), {-4, -1, 0}, 0.05f)) << "the finger that grabbed it does";
   world.input.TouchUp(3, Screen({-4, -1, 0}));
   world.input.TouchUp(2, Screen({6, 3, 0}));
   Frames(2);
 }
 
-TEST_F(DragTest, TouchModeANewTouchWithAFreedIdDoesNotCarryAnItemItNeverPressed) {
-  engine::Application::platform = engine::Platform::Android;
-  Transform& item = Picture("item", {-6, 0, 0});
-  auto d = Draggable(item);
-  d->onDrug = false;
+TEST_F(TouchDragTest, TouchModeANewTouchWithAFreedIdDoesNotCarryAnItemItNeverPressed) {
   // Two fingers on the item lift together: only the first ending is seen, the second finger's
   // record stays behind.
   world.input.TouchDown(10, Screen({-6, 0, 0}));
@@ -492,10 +494,10 @@ TEST_F(DragTest, TouchModeANewTouchWithAFreedIdDoesNotCarryAnItemItNeverPressed)
   Frame();
   world.input.TouchMove(13, Screen({6, 3, 0}));
   Frame();
-  EXPECT_TRUE(Near(item.position(), {-6, 0, 0}, 0.05f)) << "the item stays under the finger that holds it";
+  EXPECT_TRUE(Near(item->position(), {-6, 0, 0}, 0.05f)) << "the item stays under the finger that holds it";
   world.input.TouchMove(12, Screen({-5, -1, 0}));
   Frame();
-  EXPECT_TRUE(Near(item.position(), {-5, -1, 0}, 0.05f));
+  EXPECT_TRUE(Near(item->position(), {-5, -1, 0}, 0.05f));
   world.input.TouchUp(12, Screen({-5, -1, 0}));
   world.input.TouchUp(13, Screen({6, 3, 0}));
   Frames(2);
