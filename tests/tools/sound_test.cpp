@@ -65,7 +65,10 @@ TEST_F(SoundTest, SpokenWordsAreTrimmedSoftEdgedAndNearTheVoiceLevel) {
     const auto [head, tail] = Edges(audio, 0.001);
     EXPECT_LT(head, -30);
     EXPECT_LT(tail, -35);
-    EXPECT_LT(Edges(audio).second, -35) << "the last 5 ms fade away";
+    // A word cut at its sound, without the margin and the fades, is 20 to 40 dB louder here.
+    const auto [softHead, softTail] = Edges(audio, 0.01);
+    EXPECT_LT(softHead, -47) << "the first 10 ms rise from silence";
+    EXPECT_LT(softTail, -50) << "the last 10 ms fade away";
   }
 }
 
