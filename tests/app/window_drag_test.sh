@@ -83,7 +83,12 @@ for scene in 34 59 10; do
     fail "scene $scene: item $name, let go on empty ground, was placed by the next press"
   fi
 
-  xdotool key --window "$win" Escape
+  # The window is looked up again: the one found at the start may have been replaced since.
+  for _ in 1 2 3; do
+    win=$(xdotool search --onlyvisible --name "^Kivro$" 2>/dev/null | tail -n1 || true)
+    [ -n "$win" ] && xdotool key --window "$win" Escape 2>/dev/null && break
+    sleep 0.3
+  done
   for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
   if kill -0 $pid 2>/dev/null; then kill $pid; fail "scene $scene: Esc did not quit"; fi
   wait $pid || fail "scene $scene: kivro failed"
