@@ -73,6 +73,37 @@ TEST_P(BubblesTest, SevenNumbersThreeTimesEachToTheCelebration) {
   EXPECT_TRUE(FramesUntil([&] { return !world().FindObjectsOfType<kivro::PartyPostAction>().empty(); }, 5));
 }
 
+// A wrong tap near the top pushes a bubble past the end of its rise, so that the bubble goes back
+// to the pool while the push still runs; launched again from the sea floor, nothing may carry it up.
+TEST_P(BubblesTest, APushEndsWithTheRiseOfItsBubble) {
+  auto* game = SceneController::instance.Get();
+  ASSERT_NE(game, nullptr);
+  playtest::Finger finger(world().input, GetParam(), 0);
+  const auto high = [&]() -> engine::Transform* {
+    for (const auto& b : game->dragebleObjects)
+      if (b && b->position().y > 7.0f && b->position().y < 8.6f && b->object().name != std::to_string(game->Target()))
+        return b.Get();
+    return nullptr;
+  };
+  ASSERT_TRUE(FramesUntil([&] { return high() != nullptr; }, 20));
+  engine::Transform* pooled = high();
+  finger.Press(Screen(pooled->position()));
+  Frames(1);
+  finger.Release();
+  // The push runs for about six frames. Where a frame ends with the bubble just at the top of its
+  // rise (rare at even frames, common at uneven ones), the rise ends there: put it there.
+  pooled->SetPosition({pooled->position().x, 8.97f, pooled->position().z});
+  Frames(1);
+  ASSERT_FALSE(pooled->object().activeSelf()) << "pooled at the top of its rise";
+  // The next wave, at once: it takes the bubble just pooled.
+  game->positionsOfBubbles = {0, 3, 6, 9, 12};
+  game->GetLevelStart(3, 0);
+  ASSERT_TRUE(pooled->object().activeSelf()) << "reused from the pool";
+  const float floor = pooled->position().y;
+  Frames(8);
+  EXPECT_LT(pooled->position().y, floor + 1.0f) << "carried up by the push of its earlier rise";
+}
+
 INSTANTIATE_TEST_SUITE_P(MouseAndTouch, BubblesTest, ::testing::Bool());
 
 }  // namespace

@@ -150,6 +150,10 @@ void SceneController::Rise(Ref<Transform> bubble, int d) {
             *self, bubble, bubble->position() + Vec3(0, RiseHeight, 0), RiseSpeed, [self, bubble, d] {
               if (!self || !bubble) return;
               std::erase_if(self->dragebleObjects, [&bubble](const Ref<Transform>& r) { return r == bubble; });
+              if (self->pushed_ == bubble) {
+                self->StopRoutine(self->pushCor_);
+                self->pushed_ = {};
+              }
               bubble->object().SetActive(false);
               self->Hiden_bubbles.emplace_back(&bubble->object());
               RemoveOne(self->inNumbers, d);
@@ -229,7 +233,8 @@ void SceneController::ConditionThis(Transform& bubble) {
   // Pushed again and again, a bubble still stays in the play field, clear of the back button.
   Vec3 aside = bubble.position() + PushAside;
   aside.x = std::max(aside.x, PlayLeft);
-  AnimationController().MoveTo(*this, Ref<Transform>(&bubble), aside, PushSpeed, done);
+  pushed_ = Ref<Transform>(&bubble);
+  pushCor_ = AnimationController().MoveTo(*this, pushed_, aside, PushSpeed, done);
   AnimationController().WaitFor(*this, done, ReactionSeconds);
   Blush();
   kivro::PlayEffect(kivro::Effect::Wrong);

@@ -79,6 +79,10 @@ class SceneController : public engine::Behaviour<SceneController, kivro::SceneCo
   bool notMont = false;
   bool ended_ = false;
   engine::RoutineHandle cicleCor, shakeCor;
+  /// The push aside of a wrongly tapped bubble, and that bubble: a push ends with the bubble's
+  /// rise, so that it cannot carry the bubble on once it is reused from the bottom.
+  engine::RoutineHandle pushCor_;
+  engine::Ref<engine::Transform> pushed_;
 };
 
 }  // namespace Underwater::Game5
