@@ -104,6 +104,44 @@ TEST_P(BubblesTest, APushEndsWithTheRiseOfItsBubble) {
   EXPECT_LT(pooled->position().y, floor + 1.0f) << "carried up by the push of its earlier rise";
 }
 
+// On a wide screen the view ends below the top of the rise: a wrong tap high up pushes its bubble
+// no higher than the top edge, where the child can still see it.
+class BubblesWideTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    app::Options options;
+    options.scene = scenes::Number(scenes::SceneId::UnderwaterGame5);
+    options.width = 2560;
+    options.height = 1080;
+    options.drawing = false;
+    Launch(options);
+  }
+};
+
+TEST_F(BubblesWideTest, APushKeepsItsBubbleInView) {
+  auto* game = SceneController::instance.Get();
+  ASSERT_NE(game, nullptr);
+  const engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const float top = camera->transform().position().y + camera->orthographicSize;
+  playtest::Finger finger(world().input, false, 0);
+  engine::Transform* high = nullptr;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        for (const auto& b : game->dragebleObjects)
+          if (b && b->position().y > top - 1.8f && b->position().y < top - 1.2f &&
+              b->object().name != std::to_string(game->Target()))
+            high = b.Get();
+        return high != nullptr;
+      },
+      30));
+  finger.Press(Screen(high->position()));
+  Frames(1);
+  finger.Release();
+  Frames(7);  // the push is over; the rise has lifted the bubble a little more
+  EXPECT_LT(high->position().y, top) << "pushed out of view";
+}
+
 INSTANTIATE_TEST_SUITE_P(MouseAndTouch, BubblesTest, ::testing::Bool());
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "games/numbers_puzzles_cards/bubbles/bubbles_game.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/input.h"
@@ -40,6 +41,17 @@ constexpr float PulseUp = 1;
 constexpr float PulseDown = 3;
 /// A wrong-tap reaction lasts at most this long, also when its bubble goes meanwhile.
 constexpr float ReactionSeconds = 0.5f;
+
+/// The highest point to which a push may carry a bubble's centre: the bubble stays in view.
+float PushCeiling(const Transform& bubble) {
+  const engine::Camera* cam = engine::Camera::main();
+  if (cam == nullptr) return std::numeric_limits<float>::max();
+  float reach = 0;  // how far the bubble's picture reaches above its centre
+  engine::Vec2 low, high;
+  if (const auto* r = bubble.object().Get<engine::Renderer>(); r != nullptr && r->Bounds(low, high))
+    reach = std::max(0.0f, high.y - bubble.position().y);
+  return cam->transform().position().y + cam->orthographicSize - reach;
+}
 
 void RemoveOne(std::vector<int>& list, int value) {
   if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
@@ -230,9 +242,11 @@ void SceneController::ConditionThis(Transform& bubble) {
   auto done = [self] {
     if (self) self->notMont = false;
   };
-  // Pushed again and again, a bubble still stays in the play field, clear of the back button.
+  // Pushed again and again, a bubble still stays in the play field, clear of the back button; a
+  // push never lifts it out of view, though a bubble already leaving goes on.
   Vec3 aside = bubble.position() + PushAside;
   aside.x = std::max(aside.x, PlayLeft);
+  aside.y = std::min(aside.y, std::max(bubble.position().y, PushCeiling(bubble)));
   pushed_ = Ref<Transform>(&bubble);
   pushCor_ = AnimationController().MoveTo(*this, pushed_, aside, PushSpeed, done);
   AnimationController().WaitFor(*this, done, ReactionSeconds);
