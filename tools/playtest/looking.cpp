@@ -159,6 +159,8 @@ void Eyes::CheckItems(engine::World& world, std::map<std::string, std::string>& 
       if (std::find(done.begin(), done.end(), &item) != done.end()) continue;
       const engine::Vec3 b = step.end->position();
       const std::string name = Name(item);
+      // Two items may bear one name (two bubbles of one number): each counts apart.
+      const std::string id = std::to_string(Key(item));
       if (hand->showing && step.showType == kivro::ShowType::Moving && !onScreen(b))
         seen["place:" + Name(*step.end)] = fmt::format("the hint hand points at {}, off the screen", Name(*step.end));
       const engine::Renderer* look = Shows(item);
@@ -166,7 +168,7 @@ void Eyes::CheckItems(engine::World& world, std::map<std::string, std::string>& 
       if (look == nullptr || !look->Bounds(mn, mx) || mx.x - mn.x < 1e-3f || mx.y - mn.y < 1e-3f) continue;
       const engine::Vec2 centre = (mn + mx) * 0.5f, quarter = (mx - mn) * 0.25f;
       if (!onScreen(centre)) {
-        seen["off:" + name] = fmt::format(
+        seen["off:" + id] = fmt::format(
             "{}, still to be moved, is off the screen at ({:.1f}, {:.1f}); the screen shows x {:.1f} to "
             "{:.1f}, y {:.1f} to {:.1f}",
             name, centre.x, centre.y, lb.x, rt.x, lb.y, rt.y);
@@ -179,8 +181,8 @@ void Eyes::CheckItems(engine::World& world, std::map<std::string, std::string>& 
         if (!s->Bounds(smn, smx)) continue;
         if (smn.x <= centre.x - quarter.x && smn.y <= centre.y - quarter.y && smx.x >= centre.x + quarter.x &&
             smx.y >= centre.y + quarter.y) {
-          seen["hidden:" + name] = fmt::format("{} (order {}), still to be moved, is hidden behind {} (order {})", name,
-                                               look->sortingOrder, Name(s->transform()), s->sortingOrder);
+          seen["hidden:" + id] = fmt::format("{} (order {}), still to be moved, is hidden behind {} (order {})", name,
+                                             look->sortingOrder, Name(s->transform()), s->sortingOrder);
           break;
         }
       }
@@ -219,19 +221,24 @@ void Eyes::CheckLeaps(engine::World& world, const Player& player, std::map<std::
   for (auto* game : world.FindObjectsOfType<kivro::SceneControllerBase>())
     for (const auto& item : game->placeObjects)
       if (item) items.push_back(item.Get());
-  std::map<uint64_t, engine::Vec3> now;
+  std::map<uint64_t, Stand> now;
   for (const engine::Transform* item : items) {
     if (!item->object().activeInHierarchy()) continue;
     const engine::Transform& t = *item;
     const uint64_t key = Key(t);
     const engine::Vec3 at = t.position();
-    now[key] = at;
+    const engine::Transform* parent = t.parent();
+    now[key] = Stand{at, parent != nullptr ? Key(*parent) : 0, t.localPosition};
     const uint64_t frame = world.time.frameCount;
     const uint64_t since = firstSeen_.try_emplace(key, frame).first->second;
     const auto was = last_.find(key);
     // A game puts a new round's items in their places over its first frames.
     if (was == last_.end() || frame < since + kSettlingFrames) continue;
-    const float leap = glm::distance(engine::Vec2(was->second), engine::Vec2(at));
+    // A placed item goes where its place takes it (a tile on a turning robot): only its own move
+    // within its parent counts.
+    const bool carried = parent != nullptr && was->second.parent == Key(*parent);
+    const engine::Vec3 from = carried ? parent->TransformPoint(was->second.local) : was->second.at;
+    const float leap = glm::distance(engine::Vec2(from), engine::Vec2(at));
     if (leap > kLeap * std::max(1.0f, world.time.deltaTime / kEvenFrame) && !player.Holds(t))
       seen["leap:" + Name(t)] = fmt::format("{} leapt {:.1f} units in one frame with no finger on it", Name(t), leap);
   }

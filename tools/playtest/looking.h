@@ -24,8 +24,14 @@ class Eyes {
   void CheckTexts(engine::World& world, std::map<std::string, std::string>& seen);
   void CheckLeaps(engine::World& world, const Player& player, std::map<std::string, std::string>& seen);
 
-  std::map<std::string, int> lasting_;      // frames in a row that each fault has been seen
-  std::map<uint64_t, engine::Vec3> last_;   // where each listed item stood in the last frame
+  std::map<std::string, int> lasting_;  // frames in a row that each fault has been seen
+  /// Where a listed item stood in a frame: in the world, and in its parent (0 for none).
+  struct Stand {
+    engine::Vec3 at;
+    uint64_t parent = 0;
+    engine::Vec3 local;
+  };
+  std::map<uint64_t, Stand> last_;          // where each listed item stood in the last frame
   std::map<uint64_t, uint64_t> firstSeen_;  // the frame in which each item was first listed
 };
 
