@@ -109,7 +109,7 @@ std::string TextFault(const engine::TextLayout& laid, const engine::TextLayoutSe
 std::optional<std::string> Eyes::Look(engine::World& world, const Player& player) {
   std::map<std::string, std::string> seen;  // key → what is wrong, this frame
   if (!SceneReader::Celebrating(world)) {
-    CheckItems(world, seen);
+    CheckItems(world, player, seen);
     CheckTexts(world, seen);
   }
   CheckLeaps(world, player, seen);
@@ -124,7 +124,7 @@ std::optional<std::string> Eyes::Look(engine::World& world, const Player& player
   return fault;
 }
 
-void Eyes::CheckItems(engine::World& world, std::map<std::string, std::string>& seen) {
+void Eyes::CheckItems(engine::World& world, const Player& player, std::map<std::string, std::string>& seen) {
   const engine::Camera* camera = engine::Camera::main();
   if (camera == nullptr) return;
   const engine::Vec2 screen = world.input.screenSize;
@@ -145,6 +145,7 @@ void Eyes::CheckItems(engine::World& world, std::map<std::string, std::string>& 
     scenery.push_back(r);
   }
 
+  std::map<std::string, float> outsideNow;
   for (auto* hand : world.FindObjectsOfType<kivro::HowToPlayControl>()) {
     if (!hand->canControl || !hand->object().activeInHierarchy()) continue;
     // An item with several places (two wheels, two slots) is done once it sits on any of them.
@@ -168,6 +169,12 @@ void Eyes::CheckItems(engine::World& world, std::map<std::string, std::string>& 
       if (look == nullptr || !look->Bounds(mn, mx) || mx.x - mn.x < 1e-3f || mx.y - mn.y < 1e-3f) continue;
       const engine::Vec2 centre = (mn + mx) * 0.5f, quarter = (mx - mn) * 0.25f;
       if (!onScreen(centre)) {
+        // An item that its game takes farther off the screen, frame by frame, is leaving the
+        // round (a missed bubble rising out of view); once it stops going away, it counts.
+        const float off = std::max({lb.x - centre.x, centre.x - rt.x, lb.y - centre.y, centre.y - rt.y});
+        const auto was = outside_.find(id);
+        outsideNow[id] = off;
+        if (was != outside_.end() && off > was->second && !player.Holds(item)) continue;
         seen["off:" + id] = fmt::format(
             "{}, still to be moved, is off the screen at ({:.1f}, {:.1f}); the screen shows x {:.1f} to "
             "{:.1f}, y {:.1f} to {:.1f}",
@@ -188,6 +195,7 @@ void Eyes::CheckItems(engine::World& world, std::map<std::string, std::string>& 
       }
     }
   }
+  outside_ = std::move(outsideNow);
 }
 
 void Eyes::CheckTexts(engine::World& world, std::map<std::string, std::string>& seen) {

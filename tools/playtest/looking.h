@@ -20,7 +20,7 @@ class Eyes {
   std::optional<std::string> Look(engine::World& world, const Player& player);
 
  private:
-  void CheckItems(engine::World& world, std::map<std::string, std::string>& seen);
+  void CheckItems(engine::World& world, const Player& player, std::map<std::string, std::string>& seen);
   void CheckTexts(engine::World& world, std::map<std::string, std::string>& seen);
   void CheckLeaps(engine::World& world, const Player& player, std::map<std::string, std::string>& seen);
 
@@ -32,6 +32,7 @@ class Eyes {
     engine::Vec3 local;
   };
   std::map<uint64_t, Stand> last_;          // where each listed item stood in the last frame
+  std::map<std::string, float> outside_;    // how far each item off the screen was outside it
   std::map<uint64_t, uint64_t> firstSeen_;  // the frame in which each item was first listed
 };
 
