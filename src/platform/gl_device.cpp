@@ -17,9 +17,6 @@ namespace platform {
 namespace {
 
 constexpr int kSamples = 4;
-// The side of the square cells in which multisampled regions are drawn: whole tiles of the
-// software rasterizer (64 pixels), few enough cells that a frame switches targets seldom.
-constexpr int kCellPixels = 512;
 constexpr int kFloatsPerVertex = 9;  // position 3, uv 2, colour 4
 // How far beside a mask's quad its stencil may reach: a merged mask's pixel counts as far as a
 // pixel's width past its copies (a diagonal one), with room to spare.
@@ -350,7 +347,7 @@ GlDevice::GlDevice(std::function<engine::Vec2()> drawableSize, std::function<voi
 
 GlDevice::~GlDevice() {
   if (engine::GraphicsDevice::Current() == this) engine::GraphicsDevice::Current() = nullptr;
-  for (Target* t : {&multisampled_, &cellResolved_, &resolved_, &checkMultisampled_, &checkResolved_}) FreeTarget(*t);
+  for (Target* t : {&multisampled_, &resolved_, &checkMultisampled_, &checkResolved_}) FreeTarget(*t);
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
@@ -442,11 +439,8 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
   }
   // The multisampled target keeps nothing from frame to frame (each region is cleared, drawn and
   // resolved), so it is made only once a region needs it.
-  if (std::any_of(redraw.regions.begin(), redraw.regions.end(),
-                  [](const engine::Region& r) { return r.multisampled; })) {
-    EnsureTarget(multisampled_, kCellPixels, kCellPixels, kSamples);
-    EnsureTarget(cellResolved_, kCellPixels, kCellPixels, 0);
-  }
+  if (std::any_of(redraw.regions.begin(), redraw.regions.end(), [](const engine::Region& r) { return r.multisampled; }))
+    EnsureTarget(multisampled_, width, height, kSamples);
   ++(redraw.whole ? redraws_.whole : redraws_.regions);
   Draw(list, viewProjection, clear, multisampled_, resolved_, redraw);
   changed_ = true;
@@ -565,12 +559,16 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
   drawCalls_ = 0;
   int matrixSpace = -1;
   bool masking = false;
-  // Clears `r` (screen pixels) and draws again every batch that reaches it, from the first on, into
-  // the bound target, whose pixel (0, 0) shows the screen's pixel `origin`: within `r` the pixels
-  // come out as a whole frame's do.
-  const auto drawRegion = [&](const engine::PixelRect& r, int originX, int originY) {
-    glViewport(-originX, -originY, width, height);
-    glScissor(r.x0 - originX, r.y0 - originY, r.x1 - r.x0, r.y1 - r.y0);
+  // Each region is cleared and drawn again from the first item on, with only the batches that
+  // reach it: within it the pixels come out as a whole frame's do.
+  glEnable(GL_SCISSOR_TEST);
+  uint32_t bound = ~0u;
+  for (const engine::Region& region : redraw.regions) {
+    const engine::PixelRect& r = region.rect;
+    const uint32_t framebuffer = region.multisampled ? multisampled.framebuffer : resolved.framebuffer;
+    if (framebuffer != bound) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    bound = framebuffer;
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     for (const Batch& b : batches) {
@@ -600,55 +598,19 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
       glDrawArrays(GL_TRIANGLES, b.first, b.count);
       ++drawCalls_;
     }
-  };
-  glEnable(GL_SCISSOR_TEST);
-  // The multisampled regions are drawn one cell of the screen at a time into a target of a cell's
-  // size, each cell resolved (into a plain target of its size, as a multisampled source may not move)
-  // and copied into place: a multisampled target of the whole screen would hold four samples of
-  // every pixel. The cells lie on a fixed grid of whole rasterizer tiles, so that a pixel is drawn
-  // alike whatever region it falls in.
-  for (int cellY = 0; cellY < height; cellY += kCellPixels)
-    for (int cellX = 0; cellX < width; cellX += kCellPixels) {
-      const engine::PixelRect cell{cellX, cellY, std::min(width, cellX + kCellPixels),
-                                   std::min(height, cellY + kCellPixels)};
-      const auto piece = [&cell](const engine::Region& region) {
-        const engine::PixelRect& r = region.rect;
-        return engine::PixelRect{std::max(r.x0, cell.x0), std::max(r.y0, cell.y0), std::min(r.x1, cell.x1),
-                                 std::min(r.y1, cell.y1)};
-      };
-      bool any = false;
-      for (const engine::Region& region : redraw.regions) {
-        if (!region.multisampled || piece(region).Empty()) continue;
-        if (!any) glBindFramebuffer(GL_FRAMEBUFFER, multisampled.framebuffer);
-        any = true;
-        drawRegion(piece(region), cellX, cellY);
-      }
-      if (!any) continue;
-      glDisable(GL_SCISSOR_TEST);
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      for (const bool intoPlace : {false, true}) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, intoPlace ? cellResolved_.framebuffer : multisampled.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoPlace ? resolved.framebuffer : cellResolved_.framebuffer);
-        for (const engine::Region& region : redraw.regions) {
-          const engine::PixelRect p = piece(region);
-          if (!region.multisampled || p.Empty()) continue;
-          const int x0 = p.x0 - cellX, y0 = p.y0 - cellY, x1 = p.x1 - cellX, y1 = p.y1 - cellY;
-          if (intoPlace)
-            glBlitFramebuffer(x0, y0, x1, y1, p.x0, p.y0, p.x1, p.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-          else
-            glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
-      }
-      glEnable(GL_SCISSOR_TEST);
-    }
-  glBindFramebuffer(GL_FRAMEBUFFER, resolved.framebuffer);
-  for (const engine::Region& region : redraw.regions)
-    if (!region.multisampled) drawRegion(region.rect, 0, 0);
-  glViewport(0, 0, width, height);
+  }
   glUseProgram(program_);
   glBindVertexArray(0);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.framebuffer);
+  for (const engine::Region& region : redraw.regions) {
+    const engine::PixelRect& r = region.rect;
+    if (region.multisampled)
+      glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -657,10 +619,8 @@ void GlDevice::CheckAgainstWhole(const engine::DrawList& list, const engine::Mat
   const int width = resolved_.width, height = resolved_.height;
   const engine::Redraw whole = damage_.Whole();
   EnsureTarget(checkResolved_, width, height, 0);
-  if (std::any_of(whole.regions.begin(), whole.regions.end(), [](const engine::Region& r) { return r.multisampled; })) {
-    EnsureTarget(checkMultisampled_, kCellPixels, kCellPixels, kSamples);
-    EnsureTarget(cellResolved_, kCellPixels, kCellPixels, 0);
-  }
+  if (std::any_of(whole.regions.begin(), whole.regions.end(), [](const engine::Region& r) { return r.multisampled; }))
+    EnsureTarget(checkMultisampled_, width, height, kSamples);
   Draw(list, viewProjection, clear, checkMultisampled_, checkResolved_, whole);
   const auto read = [width, height](const Target& t) {
     std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);

@@ -1,6 +1,5 @@
 // The graphics port on OpenGL ES 3: premultiplied, batched drawing into an offscreen target
-// (multisampled where an edge needs it, a cell of the screen at a time) that is copied to the
-// window on Present. The target keeps the last
+// (multisampled on request) that is copied to the window on Present. The target keeps the last
 // picture: a frame draws again only the regions its list changed, and shows nothing new when
 // nothing changed.
 #pragma once
@@ -91,8 +90,7 @@ class GlDevice final : public engine::GraphicsDevice {
   uint32_t maskProgram_ = 0;
   int mViewProjection_ = -1, mTexture_ = -1, mCutoff_ = -1, mCopies_ = -1, mShift_ = -1, mRect_ = -1;
   std::vector<MaskCopies> copies_;
-  // A cell of multisampled drawing, that cell resolved, and the kept picture.
-  Target multisampled_, cellResolved_, resolved_;
+  Target multisampled_, resolved_;
   Target checkMultisampled_, checkResolved_;
   engine::FrameDamage damage_;
   bool changed_ = false;  // the kept picture changed since the last Present
