@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/log.h"
@@ -183,7 +184,8 @@ TEST_P(IntroVoiceTest, TheCategoryIsNamedWhileTheMusicIsDown) {
 INSTANTIATE_TEST_SUITE_P(EveryIntro, IntroVoiceTest,
                          ::testing::Values(SceneId::ShapesIntro, SceneId::ColorsIntro, SceneId::BigSmallIntro,
                                            SceneId::NumbersIntro, SceneId::PuzzleIntro, SceneId::FlashCardsIntro,
-                                           SceneId::AnimalHousesIntro));
+                                           SceneId::AnimalHousesIntro),
+                         [](const auto& info) { return "Scene" + std::to_string(Number(info.param)); });
 
 TEST_F(IntroTest, TheNumbersIntroNamesItsCategoryBeforeTheMenuComes) {
   Start(Number(SceneId::NumbersIntro));
