@@ -32,6 +32,27 @@ pid_t Spawn(const std::vector<std::string>& argv) {
   return pid;
 }
 
+/// The first line that a starting server writes into `file`, waited for up to 10 s; empty if none comes.
+std::string FirstLineOnceWritten(const std::filesystem::path& file) {
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream in(file);
+    std::string line;
+    if (std::getline(in, line) && !line.empty()) return line;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return {};
+}
+
+/// Ends a server that Spawn started and removes the folder it worked in.
+void StopServer(pid_t pid, const std::filesystem::path& folder) {
+  if (pid > 0) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
 }  // namespace
 
 bool Run(const std::vector<std::string>& argv) {
@@ -53,22 +74,10 @@ SmtpServer::SmtpServer(const std::filesystem::path& folder) : folder_(folder) {
   pid_ = Spawn({"/usr/bin/python3", KIVRO_SMTP_SERVER, "--port-file", portFile.string(), "--cert", cert().string(),
                 "--key", key, "--user", User, "--password", Password, "--mbox", (folder_ / "mbox").string()});
   if (pid_ < 0) return;
-  for (int i = 0; i < 200 && port_ == 0; ++i) {
-    std::ifstream in(portFile);
-    if (in >> port_) break;
-    port_ = 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  port_ = std::atoi(FirstLineOnceWritten(portFile).c_str());
 }
 
-SmtpServer::~SmtpServer() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
+SmtpServer::~SmtpServer() { StopServer(pid_, folder_); }
 
 std::vector<std::string> SmtpServer::Messages() const {
   std::vector<std::string> out;
@@ -104,22 +113,11 @@ HostileServers::HostileServers(const std::filesystem::path& folder) : folder_(fo
   pid_ = Spawn({"/usr/bin/python3", KIVRO_HOSTILE_SMTP, "--folder", folder_.string(), "--cert", cert().string(),
                 "--other-cert", otherCert().string()});
   if (pid_ < 0) return;
-  for (int i = 0; i < 200 && !started_; ++i) {
-    std::ifstream in(folder_ / "ports");
-    std::getline(in, ports_);
-    started_ = !ports_.empty();
-    if (!started_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  ports_ = FirstLineOnceWritten(folder_ / "ports");
+  started_ = !ports_.empty();
 }
 
-HostileServers::~HostileServers() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
+HostileServers::~HostileServers() { StopServer(pid_, folder_); }
 
 int HostileServers::port(const std::string& name) const {
   // The ports file is one flat JSON object: {"refuse": 40001, ...}.
