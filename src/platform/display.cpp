@@ -4,10 +4,12 @@
 #include <SDL_image.h>
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include "engine/log.h"
 #include "platform/gl_device.h"
@@ -58,6 +60,49 @@ struct Display::Impl {
     return {x * scale.x, drawable.y - y * scale.y};
   }
   engine::Vec2 FromFinger(float x, float y) const { return {x * drawable.x, (1.0f - y) * drawable.y}; }
+
+  // Shows the changed rectangles of a `width` x `height` picture through the window's own pixels.
+  void Show(const std::vector<GlDevice::Patch>& patches, int width, int height) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.get());  // made anew by SDL after a resize
+    if (surface == nullptr) {
+      engine::log::Error("cannot show the picture: {}", SDL_GetError());
+      return;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const SDL_PixelFormat& f = *surface->format;
+    rects.clear();
+    for (const GlDevice::Patch& p : patches) {
+      // Clipped to the surface, which a resize may have changed before this picture followed.
+      const int x0 = std::max(p.rect.x0, 0), x1 = std::min({p.rect.x1, width, surface->w});
+      const int y0 = std::max(p.rect.y0, 0), y1 = std::min(p.rect.y1, height);
+      const int rowPixels = p.rect.x1 - p.rect.x0;
+      bool any = false;
+      for (int y = y0; y < y1; ++y) {
+        const int row = height - 1 - y;  // the window's rows run from the top
+        if (row < 0 || row >= surface->h) continue;
+        any = true;
+        const uint8_t* from = p.rgba.data() + (static_cast<size_t>(y - p.rect.y0) * rowPixels + (x0 - p.rect.x0)) * 4;
+        auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(row) * surface->pitch;
+        if (f.BytesPerPixel == 4) {
+          auto* px = reinterpret_cast<uint32_t*>(to) + x0;
+          for (int x = x0; x < x1; ++x, from += 4)
+            *px++ =
+                uint32_t{from[0]} << f.Rshift | uint32_t{from[1]} << f.Gshift | uint32_t{from[2]} << f.Bshift | f.Amask;
+        } else {
+          for (int x = x0; x < x1; ++x, from += 4) {
+            const Uint32 value = SDL_MapRGB(&f, from[0], from[1], from[2]);
+            std::memcpy(to + static_cast<size_t>(x) * f.BytesPerPixel, &value, f.BytesPerPixel);
+          }
+        }
+      }
+      const int top = std::max(0, height - y1);
+      if (any && x1 > x0) rects.push_back({x0, top, x1 - x0, std::min(height - y0, surface->h) - top});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window.get(), rects.data(), static_cast<int>(rects.size())) != 0)
+      engine::log::Error("cannot show the picture: {}", SDL_GetError());
+  }
+  std::vector<SDL_Rect> rects;
 };
 
 Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()), headless_(options.headless) {
@@ -96,10 +141,29 @@ Display::Display(const DisplayOptions& options) : impl_(std::make_unique<Impl>()
   if (options.headless) impl_->drawable = {options.width, options.height};
 
   Impl* impl = impl_.get();
-  std::function<void()> swap;
-  if (!options.headless) swap = [impl] { SDL_GL_SwapWindow(impl->window.get()); };
+  GlDevice::Output output;
+  if (!options.headless) {
+    // A software rasterizer's frames are copied to the window a changed rectangle at a time, where
+    // the window system can take them so (its window pixels are the drawable's); elsewhere GL shows
+    // them whole.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(impl_->window.get(), &windowWidth, &windowHeight);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool byRectangles = GlDevice::DrawsInSoftware() && driver != nullptr && std::strcmp(driver, "x11") == 0 &&
+                              impl_->drawable == engine::Vec2(windowWidth, windowHeight);
+    engine::log::Debug("frames reach the window {}", byRectangles ? "a changed rectangle at a time" : "whole");
+    if (byRectangles) {
+      // SDL's own pixels for the window, not a texture of its renderer: the renderer would want GL.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      output.copy = [impl](const std::vector<GlDevice::Patch>& patches, int width, int height) {
+        impl->Show(patches, width, height);
+      };
+    } else {
+      output.swap = [impl] { SDL_GL_SwapWindow(impl->window.get()); };
+    }
+  }
   try {
-    impl_->device = std::make_unique<GlDevice>([impl] { return impl->drawable; }, std::move(swap));
+    impl_->device = std::make_unique<GlDevice>([impl] { return impl->drawable; }, std::move(output));
   } catch (const std::exception& e) {
     throw DisplayError(e.what());
   }

@@ -17,7 +17,8 @@ namespace platform {
 namespace {
 
 constexpr int kSamples = 4;
-constexpr int kFloatsPerVertex = 9;  // position 3, uv 2, colour 4
+constexpr int kFloatsPerVertex = 9;
+constexpr size_t kMostUnsentRectangles = 512;  // position 3, uv 2, colour 4
 // How far beside a mask's quad its stencil may reach: a merged mask's pixel counts as far as a
 // pixel's width past its copies (a diagonal one), with room to spare.
 constexpr float kMaskReachPixels = 3;
@@ -307,8 +308,17 @@ bool GlDevice::MergeMasks(const engine::DrawList& list, size_t at, MaskCopies& c
   return true;
 }
 
-GlDevice::GlDevice(std::function<engine::Vec2()> drawableSize, std::function<void()> swap)
-    : drawableSize_(std::move(drawableSize)), swap_(std::move(swap)) {
+bool GlDevice::DrawsInSoftware() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (renderer == nullptr) return false;
+  const std::string name(renderer);
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+    if (name.find(software) != std::string::npos) return true;
+  return false;
+}
+
+GlDevice::GlDevice(std::function<engine::Vec2()> drawableSize, Output output)
+    : drawableSize_(std::move(drawableSize)), output_(std::move(output)) {
   program_ = Link(kVertexShader, kFragmentShader);
   uViewProjection_ = glGetUniformLocation(program_, "u_viewProjection");
   uTexture_ = glGetUniformLocation(program_, "u_texture");
@@ -430,7 +440,10 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
   const engine::Vec2 size = drawableSize_();
   const int width = std::max(1, static_cast<int>(size.x));
   const int height = std::max(1, static_cast<int>(size.y));
-  if (EnsureTarget(resolved_, width, height, 0)) damage_.Invalidate();
+  if (EnsureTarget(resolved_, width, height, 0)) {
+    damage_.Invalidate();
+    unsentWhole_ = true;
+  }
   const engine::Redraw redraw = damage_.Update(list, viewProjection, width, height, clear, antialias);
   if (redraw.Nothing()) {
     ++redraws_.nothing;
@@ -444,6 +457,16 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
   ++(redraw.whole ? redraws_.whole : redraws_.regions);
   Draw(list, viewProjection, clear, multisampled_, resolved_, redraw);
   changed_ = true;
+  if (output_.copy) {
+    if (redraw.whole) unsentWhole_ = true;
+    if (!unsentWhole_)
+      for (const engine::Region& region : redraw.regions) unsent_.push_back(region.rect);
+    // Frames drawn and never shown (a window that is not shown for a while) add up to all of it.
+    if (unsent_.size() > kMostUnsentRectangles) {
+      unsent_.clear();
+      unsentWhole_ = true;
+    }
+  }
   if (checking_ && !redraw.whole) CheckAgainstWhole(list, viewProjection, clear);
 }
 
@@ -643,7 +666,30 @@ void GlDevice::Finish() { glFinish(); }
 
 void GlDevice::Present() {
   // The window keeps what it was last shown; only a changed picture, or one it lost, goes to it.
-  if (!swap_ || !resolved_.framebuffer || (!changed_ && !reshow_)) return;
+  if (!resolved_.framebuffer || (!changed_ && !reshow_)) return;
+  if (output_.copy) {
+    if (reshow_) unsentWhole_ = true;
+    changed_ = false;
+    reshow_ = false;
+    if (unsentWhole_) {
+      unsent_.assign(1, engine::PixelRect{0, 0, resolved_.width, resolved_.height});
+      unsentWhole_ = false;
+    }
+    patches_.resize(unsent_.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer);
+    for (size_t i = 0; i < unsent_.size(); ++i) {
+      Patch& p = patches_[i];
+      p.rect = unsent_[i];
+      p.rgba.resize(static_cast<size_t>(p.rect.Area()) * 4);
+      glReadPixels(p.rect.x0, p.rect.y0, p.rect.x1 - p.rect.x0, p.rect.y1 - p.rect.y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   p.rgba.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    unsent_.clear();
+    output_.copy(patches_, resolved_.width, resolved_.height);
+    return;
+  }
+  if (!output_.swap) return;
   changed_ = false;
   reshow_ = false;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer);
@@ -651,7 +697,7 @@ void GlDevice::Present() {
   glBlitFramebuffer(0, 0, resolved_.width, resolved_.height, 0, 0, resolved_.width, resolved_.height,
                     GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  swap_();
+  output_.swap();
 }
 
 std::vector<uint8_t> GlDevice::ReadPixels(int& width, int& height) {

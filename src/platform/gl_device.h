@@ -1,7 +1,7 @@
 // The graphics port on OpenGL ES 3: premultiplied, batched drawing into an offscreen target
 // (multisampled on request) that is copied to the window on Present. The target keeps the last
 // picture: a frame draws again only the regions its list changed, and shows nothing new when
-// nothing changed.
+// nothing changed; a window that takes rectangles is sent only the changed ones.
 #pragma once
 
 #include <array>
@@ -17,9 +17,25 @@ namespace platform {
 
 class GlDevice final : public engine::GraphicsDevice {
  public:
-  /// Needs a current GL ES 3 context. `drawableSize` gives the window's size in pixels;
-  /// `swap` shows the finished frame (empty when there is no window).
-  GlDevice(std::function<engine::Vec2()> drawableSize, std::function<void()> swap);
+  /// Pixels of the kept picture: premultiplied RGBA8, bottom row first.
+  struct Patch {
+    engine::PixelRect rect;
+    std::vector<uint8_t> rgba;
+  };
+  /// Where finished frames go; neither set: nowhere (no window). `swap` copies the whole picture to
+  /// GL's own window surface and shows it. `copy`, given instead, receives the rectangles that
+  /// changed since the last frame it received (all of the picture the first time, after a resize
+  /// or when the window lost its pixels) and shows them itself: with a software rasterizer the
+  /// window's pixels are memory like any other, and copying only what changed is the cheap way.
+  struct Output {
+    std::function<void()> swap;
+    std::function<void(const std::vector<Patch>& patches, int width, int height)> copy;  // the picture's size
+  };
+  /// Whether the current context draws on the processor (a software rasterizer), not on a GPU.
+  static bool DrawsInSoftware();
+
+  /// Needs a current GL ES 3 context. `drawableSize` gives the window's size in pixels.
+  GlDevice(std::function<engine::Vec2()> drawableSize, Output output);
   ~GlDevice() override;
   GlDevice(const GlDevice&) = delete;
   GlDevice& operator=(const GlDevice&) = delete;
@@ -84,7 +100,7 @@ class GlDevice final : public engine::GraphicsDevice {
   void CheckAgainstWhole(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear);
 
   std::function<engine::Vec2()> drawableSize_;
-  std::function<void()> swap_;
+  Output output_;
   uint32_t program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
   int uViewProjection_ = -1, uTexture_ = -1, uGreyscale_ = -1, uCutoff_ = -1;
   uint32_t maskProgram_ = 0;
@@ -95,6 +111,10 @@ class GlDevice final : public engine::GraphicsDevice {
   engine::FrameDamage damage_;
   bool changed_ = false;  // the kept picture changed since the last Present
   bool reshow_ = false;
+  // What `copy` has not received yet: these rectangles, or all of the picture when `unsentWhole_`.
+  std::vector<engine::PixelRect> unsent_;
+  bool unsentWhole_ = true;
+  std::vector<Patch> patches_;  // kept for their buffers
   bool checking_ = false;
   Redraws redraws_;
   Check check_;
