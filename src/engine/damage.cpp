@@ -145,6 +145,38 @@ PixelRect PixelRect::Join(const PixelRect& o) const {
   return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
 }
 
+void FrameDamage::FindBase(size_t items) {
+  const size_t tiles = damaged_.size();
+  // Where the base stops in each tile: at the first item there that moved lately, or a mask (the
+  // base keeps no stencil), or anything drawn inside masks.
+  split_.assign(tiles, static_cast<uint32_t>(items));
+  const auto tilesOf = [this](const PixelRect& r, auto visit) {
+    if (r.Empty()) return;
+    for (int row = r.y0 / kTilePixels; row <= (r.y1 - 1) / kTilePixels && row < rows_; ++row)
+      for (int column = r.x0 / kTilePixels; column <= (r.x1 - 1) / kTilePixels && column < columns_; ++column)
+        visit(static_cast<size_t>(row) * columns_ + column);
+  };
+  for (const Record& r : next_)
+    if (r.quiet < kSettledFrames || r.masked)
+      tilesOf(r.bounds, [&](size_t t) { split_[t] = std::min(split_[t], r.at); });
+  // What the base must hold in each drawn plain tile: the items before the split there, in order.
+  // Nothing where all of the tile has settled (it is drawn once, directly) or nothing has.
+  prefix_.assign(tiles, 0);
+  std::vector<const Record*> inOrder(next_.size());
+  for (const Record& r : next_) inOrder[r.at] = &r;
+  for (const Record* r : inOrder)
+    tilesOf(r->bounds, [&](size_t t) {
+      if (!damaged_[t] || multisampled_[t] || r->at >= split_[t] || split_[t] >= items) return;
+      Hash h;
+      h.Add(prefix_[t]);
+      h.Add(r->serial);
+      h.Add(r->ordinal);
+      h.Add(r->look);
+      h.Add(r->bounds);
+      prefix_[t] = h.value() == 0 ? 1 : h.value();
+    });
+}
+
 PixelRect FrameDamage::Blocks(const PixelRect& r) const {
   if (r.Empty()) return r;
   constexpr int kBlock = kBlockTiles * kTilePixels;
@@ -161,7 +193,20 @@ void FrameDamage::Mark(std::vector<uint8_t>& tiles, const PixelRect& r) const {
       tiles[static_cast<size_t>(row) * columns_ + column] = 1;
 }
 
-std::vector<Region> FrameDamage::Regions(const std::vector<uint8_t>& marked) const {
+std::vector<Region> FrameDamage::Regions(const std::vector<uint8_t>& marked, bool fromBase) {
+  // How a marked tile is drawn: multisampled, or plain from the start, or plain over the base.
+  const auto kindOf = [&](size_t t) {
+    Region k;
+    k.multisampled = multisampled_[t] != 0;
+    if (fromBase && !k.multisampled && prefix_[t] != 0) {
+      k.from = split_[t];
+      k.rebuild = base_[t] != prefix_[t];
+    }
+    return k;
+  };
+  const auto sameKind = [](const Region& a, const Region& b) {
+    return a.multisampled == b.multisampled && a.from == b.from && a.rebuild == b.rebuild;
+  };
   // Runs of marked tiles of one kind along each row; a run that continues one of the row below,
   // the same columns and kind, makes that rectangle taller.
   std::vector<Region> regions;
@@ -174,19 +219,21 @@ std::vector<Region> FrameDamage::Regions(const std::vector<uint8_t>& marked) con
         ++column;
         continue;
       }
-      const bool kind = multisampled_[at] != 0;
+      const Region kind = kindOf(at);
       int end = column + 1;
-      while (end < columns_ && marked[at + (end - column)] && (multisampled_[at + (end - column)] != 0) == kind) ++end;
+      while (end < columns_ && marked[at + (end - column)] && sameKind(kindOf(at + (end - column)), kind)) ++end;
       const PixelRect r{column * kTilePixels, row * kTilePixels, std::min(end * kTilePixels, width_),
                         std::min((row + 1) * kTilePixels, height_)};
       const auto continued = std::find_if(below.begin(), below.end(), [&](size_t i) {
-        return regions[i].multisampled == kind && regions[i].rect.x0 == r.x0 && regions[i].rect.x1 == r.x1;
+        return sameKind(regions[i], kind) && regions[i].rect.x0 == r.x0 && regions[i].rect.x1 == r.x1;
       });
       if (continued != below.end()) {
         regions[*continued].rect.y1 = r.y1;
         here.push_back(*continued);
       } else {
-        regions.push_back({r, kind});
+        Region region = kind;
+        region.rect = r;
+        regions.push_back(region);
         here.push_back(regions.size() - 1);
       }
       column = end;
@@ -198,8 +245,8 @@ std::vector<Region> FrameDamage::Regions(const std::vector<uint8_t>& marked) con
   return regions;
 }
 
-Redraw FrameDamage::Whole() const {
-  return {true, Regions(std::vector<uint8_t>(static_cast<size_t>(columns_) * rows_, 1))};
+Redraw FrameDamage::Whole() {
+  return {true, Regions(std::vector<uint8_t>(static_cast<size_t>(columns_) * rows_, 1), false)};
 }
 
 Redraw FrameDamage::Update(const DrawList& list, const Mat4& viewProjection, int width, int height, Color clear,
@@ -227,7 +274,12 @@ Redraw FrameDamage::Update(const DrawList& list, const Mat4& viewProjection, int
     if (antialias && NeedsMultisampling(list, item, toScreen)) Mark(multisampled_, Blocks(bounds_.back()));
     // The ordinal holds the place in the list until the records are in order of serial.
     const bool masked = item.key.writesMask || item.key.mask == MaskInteraction::VisibleInsideMask;
-    next_.push_back({item.key.serial, static_cast<uint32_t>(next_.size()), Look(list, item), bounds_.back(), masked});
+    next_.push_back({.serial = item.key.serial,
+                     .ordinal = static_cast<uint32_t>(next_.size()),
+                     .look = Look(list, item),
+                     .bounds = bounds_.back(),
+                     .at = static_cast<uint32_t>(next_.size()),
+                     .masked = masked});
   }
   std::sort(next_.begin(), next_.end());
   for (size_t i = 0; i < next_.size(); ++i)
@@ -252,6 +304,8 @@ Redraw FrameDamage::Update(const DrawList& list, const Mat4& viewProjection, int
           maskChanged = maskChanged || last_[a].masked || next_[b].masked;
           Mark(damaged_, last_[a].bounds);
           Mark(damaged_, next_[b].bounds);
+        } else {
+          next_[b].quiet = std::min(last_[a].quiet + 1, kSettledFrames);
         }
         ++a;
         ++b;
@@ -277,9 +331,13 @@ Redraw FrameDamage::Update(const DrawList& list, const Mat4& viewProjection, int
           any = damaged_[static_cast<size_t>(r) * columns_ + c] != 0;
       if (any) Mark(damaged_, block);
     }
+  if (!sameFrame) base_.assign(tiles, 0);  // what the base holds shows otherwise now
+  FindBase(list.items().size());
   Redraw redraw;
   redraw.whole = std::all_of(damaged_.begin(), damaged_.end(), [](uint8_t d) { return d != 0; });
-  redraw.regions = Regions(damaged_);
+  redraw.regions = Regions(damaged_, true);
+  for (size_t t = 0; t < tiles; ++t)
+    if (damaged_[t] && !multisampled_[t] && prefix_[t] != 0) base_[t] = prefix_[t];
   valid_ = true;
   viewProjection_ = viewProjection;
   clear_ = clear;

@@ -26,10 +26,15 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
-/// A rectangle to draw, and whether it is drawn multisampled.
+/// A rectangle to draw, and whether it is drawn multisampled. A plain region may start from the
+/// device's base picture: the list's items before `from`, drawn earlier and kept, with the items
+/// from `from` on drawn over it. When `rebuild`, the base there does not hold them yet: the region
+/// is drawn from the first item on, and the base made anew there for the frames to come.
 struct Region {
   PixelRect rect;
   bool multisampled = false;
+  uint32_t from = 0;  // 0: cleared and drawn from the first item on
+  bool rebuild = false;
   bool operator==(const Region&) const = default;
 };
 
@@ -55,15 +60,19 @@ class FrameDamage {
   /// rasterizer may shade a multisampled edge a little differently where a region cuts across its
   /// own blocks of pixels, and whole blocks cut the same way every time.
   static constexpr int kBlockTiles = 4;
-
+  /// Frames an item stays unchanged before it counts as settled. Where a tile is drawn again, the
+  /// settled items at the bottom of it (up to the first that is not, or the first mask) come from
+  /// the base picture instead of being drawn again each frame: the backdrop, and what stands still
+  /// on it, under something that keeps moving.
+  static constexpr uint32_t kSettledFrames = 15;
   /// Compares `list` (sorted), drawn with `viewProjection` onto a `width` x `height` screen cleared
   /// to `clear`, with the list of the last call, and keeps what it needs of it for the next.
   /// `antialias` asks for multisampled tiles where edges need them.
   Redraw Update(const DrawList& list, const Mat4& viewProjection, int width, int height, Color clear, bool antialias);
   /// The pixels each item of the list last given to Update may touch, in the list's order.
   const std::vector<PixelRect>& itemBounds() const { return bounds_; }
-  /// All of the last update's screen, each tile of the kind that update gave it.
-  Redraw Whole() const;
+  /// All of the last update's screen, each tile of the kind that update gave it, drawn from the start.
+  Redraw Whole();
   /// The next update draws the whole screen: the kept picture is lost or in doubt.
   void Invalidate() { valid_ = false; }
 
@@ -73,6 +82,8 @@ class FrameDamage {
     uint32_t ordinal;  // among the items of its serial, in drawing order
     uint64_t look;     // a hash of everything about the item that shows
     PixelRect bounds;
+    uint32_t at;         // its place in the list
+    uint32_t quiet = 0;  // frames it has stayed as it is
     // A mask, or drawn inside masks: how the device cuts those may follow every mask of the frame.
     bool masked;
     auto operator<=>(const Record& o) const { return serial != o.serial ? serial <=> o.serial : ordinal <=> o.ordinal; }
@@ -80,10 +91,13 @@ class FrameDamage {
   };
   /// The blocks of tiles a rectangle reaches, as one rectangle.
   PixelRect Blocks(const PixelRect& r) const;
+  /// Finds, for each tile, where the base stops and what it must hold there.
+  void FindBase(size_t items);
   /// Marks the tiles a rectangle reaches.
   void Mark(std::vector<uint8_t>& tiles, const PixelRect& r) const;
-  /// Rectangles of the marked tiles, each of one kind of tile.
-  std::vector<Region> Regions(const std::vector<uint8_t>& marked) const;
+  /// Rectangles of the marked tiles, each of one kind of tile; with `fromBase`, plain tiles start
+  /// from the base picture where it holds something.
+  std::vector<Region> Regions(const std::vector<uint8_t>& marked, bool fromBase);
 
   bool valid_ = false;
   int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
@@ -93,6 +107,10 @@ class FrameDamage {
   std::vector<Record> last_, next_;  // in order of serial and ordinal
   std::vector<PixelRect> bounds_;
   std::vector<uint8_t> multisampled_, lastMultisampled_, damaged_;  // a byte a tile, rows bottom first
+  // A tile each: the place in the list of the first item that the base cannot hold there, what the
+  // base must hold there (a hash of those items; 0: nothing), and what it holds.
+  std::vector<uint32_t> split_;
+  std::vector<uint64_t> prefix_, base_;
 };
 
 /// Whether an item's edges need multisampling to look smooth: a mask's (the stencil has no soft

@@ -357,7 +357,7 @@ GlDevice::GlDevice(std::function<engine::Vec2()> drawableSize, Output output)
 
 GlDevice::~GlDevice() {
   if (engine::GraphicsDevice::Current() == this) engine::GraphicsDevice::Current() = nullptr;
-  for (Target* t : {&multisampled_, &resolved_, &checkMultisampled_, &checkResolved_}) FreeTarget(*t);
+  for (Target* t : {&multisampled_, &resolved_, &base_, &checkMultisampled_, &checkResolved_}) FreeTarget(*t);
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
@@ -408,11 +408,12 @@ void GlDevice::Release(uint32_t deviceId) {
 void GlDevice::FreeTarget(Target& t) {
   if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
   if (t.color) glDeleteRenderbuffers(1, &t.color);
+  if (t.texture) glDeleteTextures(1, &t.texture);
   if (t.stencil) glDeleteRenderbuffers(1, &t.stencil);
   t = Target{};
 }
 
-bool GlDevice::EnsureTarget(Target& t, int width, int height, int samples) {
+bool GlDevice::EnsureTarget(Target& t, int width, int height, int samples, bool texture) {
   if (t.framebuffer && t.width == width && t.height == height && t.samples == samples) return false;
   FreeTarget(t);
   t.width = width;
@@ -420,10 +421,22 @@ bool GlDevice::EnsureTarget(Target& t, int width, int height, int samples) {
   t.samples = samples;
   glGenFramebuffers(1, &t.framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-  glGenRenderbuffers(1, &t.color);
-  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  if (texture) {
+    // Read back texel for pixel: no filtering, nothing beside the edge.
+    glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+  } else {
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  }
   // Masks need the stencil; nothing uses depth (order comes from sorting), so none is kept: a quarter
   // of the memory that a combined depth and stencil buffer takes.
   glGenRenderbuffers(1, &t.stencil);
@@ -440,7 +453,10 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
   const engine::Vec2 size = drawableSize_();
   const int width = std::max(1, static_cast<int>(size.x));
   const int height = std::max(1, static_cast<int>(size.y));
-  if (EnsureTarget(resolved_, width, height, 0)) {
+  // The base is made with the kept picture: what the damage knows of it then holds for both.
+  const bool newPicture = EnsureTarget(resolved_, width, height, 0);
+  const bool newBase = EnsureTarget(base_, width, height, 0, true);
+  if (newPicture || newBase) {
     damage_.Invalidate();
     unsentWhole_ = true;
   }
@@ -487,14 +503,16 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
     State state;
     GLint first;
     GLsizei count;
-    int copies = -1;           // a merged mask: its entry in copies_
-    engine::PixelRect bounds;  // the pixels its items may touch
+    int copies = -1;                      // a merged mask: its entry in copies_
+    engine::PixelRect bounds;             // the pixels its items may touch
+    uint32_t itemBegin = 0, itemEnd = 0;  // the list's items it draws
   };
   std::vector<Batch> batches;
   staging_.clear();
   copies_.clear();
   const auto& vertices = list.vertices();
   const auto& items = list.items();
+  itemFirst_.assign(items.size(), -1);
   const std::vector<engine::PixelRect>& itemBounds = damage_.itemBounds();
   const auto boundsOf = [&itemBounds, width, height](size_t at, size_t count) {
     engine::PixelRect r;
@@ -545,7 +563,9 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
     if (MergeMasks(list, at, copies, taken, merged)) {
       for (int i : {0, 1, 2, 0, 2, 3}) stage(merged[i]);
       copies_.push_back(copies);
-      batches.push_back({s, first, 6, static_cast<int>(copies_.size() - 1), boundsOf(at, taken)});
+      batches.push_back({s, first, 6, static_cast<int>(copies_.size() - 1), boundsOf(at, taken),
+                         static_cast<uint32_t>(at), static_cast<uint32_t>(at + taken)});
+      for (size_t i = at; i < at + taken; ++i) itemFirst_[i] = first;
       at += taken - 1;
       continue;
     }
@@ -559,14 +579,30 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
       for (int i : {0, 1, 2, 0, 2, 3}) stage(part[i]);
     else
       for (uint32_t i = item.first; i < item.first + item.count; ++i) stage(vertices[i]);
+    itemFirst_[at] = first;
+    const auto staged = static_cast<GLsizei>(staging_.size() / kFloatsPerVertex) - first;
     if (!batches.empty() && batches.back().state == s && batches.back().copies < 0) {
-      batches.back().count += static_cast<GLsizei>(item.count);
+      batches.back().count += staged;
       batches.back().bounds = batches.back().bounds.Join(boundsOf(at, 1));
+      batches.back().itemEnd = static_cast<uint32_t>(at + 1);
     } else {
-      batches.push_back({s, first, static_cast<GLsizei>(item.count), -1, boundsOf(at, 1)});
+      batches.push_back(
+          {s, first, staged, -1, boundsOf(at, 1), static_cast<uint32_t>(at), static_cast<uint32_t>(at + 1)});
     }
   }
 
+  // A quad a region that starts from the base, in pixels, showing the base texel for pixel.
+  std::vector<GLint> baseQuads;
+  for (const engine::Region& region : redraw.regions) {
+    baseQuads.push_back(static_cast<GLint>(staging_.size() / kFloatsPerVertex));
+    if (region.from == 0) continue;
+    const engine::PixelRect& r = region.rect;
+    const auto x0 = static_cast<float>(r.x0), y0 = static_cast<float>(r.y0);
+    const auto x1 = static_cast<float>(r.x1), y1 = static_cast<float>(r.y1);
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}})
+      staging_.insert(staging_.end(), {x, y, 0, x / w, y / h, 1, 1, 1, 1});
+  }
   glUseProgram(program_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -582,20 +618,21 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
   drawCalls_ = 0;
   int matrixSpace = -1;
   bool masking = false;
-  // Each region is cleared and drawn again from the first item on, with only the batches that
-  // reach it: within it the pixels come out as a whole frame's do.
-  glEnable(GL_SCISSOR_TEST);
-  uint32_t bound = ~0u;
-  for (const engine::Region& region : redraw.regions) {
-    const engine::PixelRect& r = region.rect;
-    const uint32_t framebuffer = region.multisampled ? multisampled.framebuffer : resolved.framebuffer;
-    if (framebuffer != bound) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    bound = framebuffer;
-    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // Where in the staged vertices the batch's items from `item` on begin.
+  const auto vertexOf = [this](const Batch& b, uint32_t item) {
+    for (uint32_t i = std::max(item, b.itemBegin); i < b.itemEnd; ++i)
+      if (itemFirst_[i] >= 0) return itemFirst_[i];
+    return b.first + b.count;
+  };
+  // Draws, of the batches that reach `r`, the items from `begin` up to `end`, in order.
+  const auto drawItems = [&](const engine::PixelRect& r, uint32_t begin, uint32_t end) {
     for (const Batch& b : batches) {
-      if (!b.bounds.Meets(r)) continue;
+      if (!b.bounds.Meets(r) || b.itemEnd <= begin || b.itemBegin >= end) continue;
+      // A merged mask goes whole: its masks draw no colour, and any of them that reaches `r`
+      // lies on the side of the split that it belongs to.
+      const GLint first = b.copies >= 0 || b.itemBegin >= begin ? b.first : vertexOf(b, begin);
+      const GLint last = b.copies >= 0 || b.itemEnd <= end ? b.first + b.count : vertexOf(b, end);
+      if (last <= first) continue;
       if (b.copies >= 0) {
         // Merged masks are world items.
         if (!masking) glUseProgram(maskProgram_);
@@ -618,9 +655,55 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
       }
       Apply(b.state);
       glBindTexture(GL_TEXTURE_2D, b.state.texture);
-      glDrawArrays(GL_TRIANGLES, b.first, b.count);
+      glDrawArrays(GL_TRIANGLES, first, last - first);
       ++drawCalls_;
     }
+  };
+  // Each region is drawn again with only the batches that reach it: cleared and drawn from the
+  // first item on, or from the base's pixels with the items after the base drawn over them. Either
+  // way the pixels come out as a whole frame's do.
+  glEnable(GL_SCISSOR_TEST);
+  const auto all = static_cast<uint32_t>(items.size());
+  for (size_t i = 0; i < redraw.regions.size(); ++i) {
+    const engine::Region& region = redraw.regions[i];
+    const engine::PixelRect& r = region.rect;
+    glBindFramebuffer(GL_FRAMEBUFFER, region.multisampled ? multisampled.framebuffer : resolved.framebuffer);
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);  // a mask drawn last may have turned it off
+    // A region whose base is to be made anew is drawn whole this time.
+    const uint32_t start = region.rebuild ? 0 : region.from;
+    if (start > 0) {
+      // The base's pixels as they are: a draw like the others, not a copy, which would make the
+      // rasterizer finish the frame so far first.
+      glClear(GL_STENCIL_BUFFER_BIT);
+      if (masking) glUseProgram(program_);
+      masking = false;
+      matrixSpace = 1;
+      glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(screen));
+      glUniform1i(uGreyscale_, 0);
+      glUniform1f(uCutoff_, -1.0f);
+      glStencilFunc(GL_ALWAYS, 0, 0xff);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+      glDisable(GL_BLEND);
+      glBindTexture(GL_TEXTURE_2D, base_.texture);
+      glDrawArrays(GL_TRIANGLES, baseQuads[i], 6);
+      glEnable(GL_BLEND);
+      ++drawCalls_;
+    } else {
+      glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    drawItems(r, start, all);
+  }
+  // Then the base where it changed, for the frames after this one: the rasterizer draws it while
+  // the program waits for its next frame, instead of this frame waiting for it.
+  for (const engine::Region& region : redraw.regions) {
+    if (region.from == 0 || !region.rebuild) continue;
+    const engine::PixelRect& r = region.rect;
+    glBindFramebuffer(GL_FRAMEBUFFER, base_.framebuffer);
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    drawItems(r, 0, region.from);
   }
   glUseProgram(program_);
   glBindVertexArray(0);

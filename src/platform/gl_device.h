@@ -75,6 +75,7 @@ class GlDevice final : public engine::GraphicsDevice {
  private:
   struct Target {
     uint32_t framebuffer = 0, color = 0, stencil = 0;
+    uint32_t texture = 0;  // its colour as a texture to draw from, instead of `color`
     int width = 0, height = 0, samples = 0;
   };
   /// Shifted copies of one mask, drawn in one pass.
@@ -91,7 +92,7 @@ class GlDevice final : public engine::GraphicsDevice {
   static bool MergeMasks(const engine::DrawList& list, size_t at, MaskCopies& copies, size_t& taken,
                          engine::DrawVertex (&merged)[4]);
   /// Whether the target had to be made anew (its pixels are undefined).
-  bool EnsureTarget(Target& target, int width, int height, int samples);
+  bool EnsureTarget(Target& target, int width, int height, int samples, bool texture = false);
   static void FreeTarget(Target& target);
   /// Draws `redraw` of the list into `target`, then resolves it into `resolved` when multisampled.
   void Draw(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear, Target& target,
@@ -107,6 +108,9 @@ class GlDevice final : public engine::GraphicsDevice {
   int mViewProjection_ = -1, mTexture_ = -1, mCutoff_ = -1, mCopies_ = -1, mShift_ = -1, mRect_ = -1;
   std::vector<MaskCopies> copies_;
   Target multisampled_, resolved_;
+  // The settled bottom of the picture where it is drawn again often (see engine::Region::from).
+  Target base_;
+  std::vector<int32_t> itemFirst_;  // where each item's vertices begin in staging_; -1: not drawn
   Target checkMultisampled_, checkResolved_;
   engine::FrameDamage damage_;
   bool changed_ = false;  // the kept picture changed since the last Present

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace engine;
@@ -208,3 +209,49 @@ TEST(FrameDamage, OnlyTilesThatAMaskOrATurnedHardEdgeReachesAreMultisampled) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kind of region that draws pixel (x, y); nullopt where none does.
+std::optional<Region> RegionAt(const Redraw& redraw, int x, int y) {
+  for (const Region& r : redraw.regions)
+    if (x >= r.rect.x0 && x < r.rect.x1 && y >= r.rect.y0 && y < r.rect.y1) return r;
+  return std::nullopt;
+}
+
+}  // namespace
+
+TEST(FrameDamage, WhatHasSettledUnderAMovingItemComesFromTheBaseUntilItChanges) {
+  const auto picture = OnDevice();
+  Texture* p = picture.get();
+  // A backdrop, a still card on it, and a ball that moves to and fro over the card.
+  const auto frame = [p](float ball, float card) {
+    return ListOf(
+        {{1, {0, 0}, {320, 160}, p}, {2, {card, 40}, {card + 100, 120}, p}, {3, {ball, 60}, {ball + 20, 80}, p}});
+  };
+  FrameDamage damage;
+  const Color clear{0, 0, 0, 1};
+  std::optional<Region> atBall;
+  for (uint32_t i = 0; i <= FrameDamage::kSettledFrames + 1; ++i) {
+    const Redraw redraw = damage.Update(frame(80 + 2.0f * (i % 2), 60), kPixels, kWidth, kHeight, clear, false);
+    atBall = RegionAt(redraw, 85, 70);
+  }
+  // The backdrop and the card have settled: the base holds them, the ball is drawn over it.
+  ASSERT_TRUE(atBall);
+  EXPECT_EQ(atBall->from, 2u);
+  EXPECT_FALSE(atBall->rebuild);
+  // The card changes: that frame draws the ball's tiles from the first item on and makes the base
+  // anew, for the frames after it to start from once the card has settled again.
+  Redraw redraw = damage.Update(frame(80, 64), kPixels, kWidth, kHeight, clear, false);
+  atBall = RegionAt(redraw, 85, 70);
+  ASSERT_TRUE(atBall);
+  EXPECT_TRUE(atBall->from == 0 || atBall->from == 1) << atBall->from;  // the card is not settled now
+  if (atBall->from > 0) EXPECT_TRUE(atBall->rebuild);
+  for (uint32_t i = 0; i <= FrameDamage::kSettledFrames + 1; ++i)
+    redraw = damage.Update(frame(80 + 2.0f * (i % 2), 64), kPixels, kWidth, kHeight, clear, false);
+  atBall = RegionAt(redraw, 85, 70);
+  ASSERT_TRUE(atBall);
+  EXPECT_EQ(atBall->from, 2u);
+  // Drawn whole, everything starts from the first item.
+  for (const Region& r : damage.Whole().regions) EXPECT_EQ(r.from, 0u);
+}
