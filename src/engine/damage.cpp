@@ -121,22 +121,45 @@ bool AlongPixels(const Vec2 (&c)[4]) {
 
 }  // namespace
 
-bool NeedsMultisampling(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen) {
+namespace {
+
+// The side of the texture that an edge from texture coordinate `a` to `b` runs along; 0: none.
+uint8_t SideOf(Vec2 a, Vec2 b) {
+  if (Same(a.x, 0) && Same(b.x, 0)) return Texture::kLeft;
+  if (Same(a.x, 1) && Same(b.x, 1)) return Texture::kRight;
+  if (Same(a.y, 0) && Same(b.y, 0)) return Texture::kBottom;
+  if (Same(a.y, 1) && Same(b.y, 1)) return Texture::kTop;
+  return 0;
+}
+
+}  // namespace
+
+bool HardEdges(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen,
+               std::vector<std::pair<Vec2, Vec2>>& edges) {
+  edges.clear();
   if (item.key.writesMask) return true;
   if (item.count % 6 != 0) return true;
   const Texture* texture = item.key.texture;
-  const bool clearEdges = texture != nullptr && texture->clearEdges();
+  const uint8_t clear = texture != nullptr ? texture->clearSides() : 0;
   const DrawVertex* v = list.vertices().data() + item.first;
   for (uint32_t q = 0; q < item.count; q += 6) {
     Vec2 c[4];
     if (!QuadCorners(list, item, q, toScreen, c)) return true;
     if (AlongPixels(c)) continue;
-    if (!clearEdges) return true;
-    // Turned, but its edges are the texture's own clear ones.
-    for (const DrawVertex* d : {&v[q], &v[q + 1], &v[q + 2], &v[q + 5]})
-      if (!(Same(d->uv.x, 0) || Same(d->uv.x, 1)) || !(Same(d->uv.y, 0) || Same(d->uv.y, 1))) return true;
+    const DrawVertex* d[4] = {&v[q], &v[q + 1], &v[q + 2], &v[q + 5]};
+    for (int k = 0; k < 4; ++k) {
+      const int next = (k + 1) % 4;
+      const uint8_t side = SideOf(d[k]->uv, d[next]->uv);
+      if (side != 0 && (clear & side) != 0) continue;  // the texture's own clear side
+      edges.emplace_back(c[k], c[next]);
+    }
   }
   return false;
+}
+
+bool NeedsMultisampling(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen) {
+  std::vector<std::pair<Vec2, Vec2>> edges;
+  return HardEdges(list, item, toScreen, edges) || !edges.empty();
 }
 
 PixelRect PixelRect::Join(const PixelRect& o) const {
@@ -182,6 +205,20 @@ PixelRect FrameDamage::Blocks(const PixelRect& r) const {
   constexpr int kBlock = kBlockTiles * kTilePixels;
   return {r.x0 / kBlock * kBlock, r.y0 / kBlock * kBlock, std::min(width_, (r.x1 + kBlock - 1) / kBlock * kBlock),
           std::min(height_, (r.y1 + kBlock - 1) / kBlock * kBlock)};
+}
+
+void FrameDamage::MarkAlong(Vec2 a, Vec2 b) {
+  // Points along the edge no further apart than a tile, each with the margin round it.
+  const float m = kMarginPixels;
+  const int steps = 1 + static_cast<int>(std::ceil(glm::length(b - a) / (0.5f * kTilePixels)));
+  for (int i = 0; i <= steps; ++i) {
+    const Vec2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
+    const PixelRect r{std::max(0, static_cast<int>(std::floor(p.x - m))),
+                      std::max(0, static_cast<int>(std::floor(p.y - m))),
+                      std::min(width_, static_cast<int>(std::ceil(p.x + m))),
+                      std::min(height_, static_cast<int>(std::ceil(p.y + m)))};
+    if (!r.Empty()) Mark(multisampled_, Blocks(r));
+  }
 }
 
 void FrameDamage::Mark(std::vector<uint8_t>& tiles, const PixelRect& r) const {
@@ -271,7 +308,12 @@ Redraw FrameDamage::Update(const DrawList& list, const Mat4& viewProjection, int
   for (const auto& item : items) {
     const Mat4& toScreen = item.key.screenSpace ? screen : world;
     bounds_.push_back(Bounds(list, item, toScreen, width, height));
-    if (antialias && NeedsMultisampling(list, item, toScreen)) Mark(multisampled_, Blocks(bounds_.back()));
+    if (antialias) {
+      if (HardEdges(list, item, toScreen, edges_))
+        Mark(multisampled_, Blocks(bounds_.back()));
+      else
+        for (const auto& [a, b] : edges_) MarkAlong(a, b);
+    }
     // The ordinal holds the place in the list until the records are in order of serial.
     const bool masked = item.key.writesMask || item.key.mask == MaskInteraction::VisibleInsideMask;
     next_.push_back({.serial = item.key.serial,

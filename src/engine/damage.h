@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -93,6 +94,8 @@ class FrameDamage {
   PixelRect Blocks(const PixelRect& r) const;
   /// Finds, for each tile, where the base stops and what it must hold there.
   void FindBase(size_t items);
+  /// Marks as multisampled the blocks that an edge from `a` to `b` (pixels) reaches.
+  void MarkAlong(Vec2 a, Vec2 b);
   /// Marks the tiles a rectangle reaches.
   void Mark(std::vector<uint8_t>& tiles, const PixelRect& r) const;
   /// Rectangles of the marked tiles, each of one kind of tile; with `fromBase`, plain tiles start
@@ -106,6 +109,7 @@ class FrameDamage {
   bool antialias_ = false;
   std::vector<Record> last_, next_;  // in order of serial and ordinal
   std::vector<PixelRect> bounds_;
+  std::vector<std::pair<Vec2, Vec2>> edges_;
   std::vector<uint8_t> multisampled_, lastMultisampled_, damaged_;  // a byte a tile, rows bottom first
   // A tile each: the place in the list of the first item that the base cannot hold there, what the
   // base must hold there (a hash of those items; 0: nothing), and what it holds.
@@ -114,8 +118,13 @@ class FrameDamage {
 };
 
 /// Whether an item's edges need multisampling to look smooth: a mask's (the stencil has no soft
-/// edge), and those of quads turned off the pixel rows and columns of the screen, unless they show
-/// a whole texture whose own edge texels are clear. `toScreen` maps a vertex's position to pixels.
+/// edge), and those of quads turned off the pixel rows and columns of the screen, but for edges that
+/// run along a side of the texture whose own edge texels are clear. `toScreen` maps a vertex's
+/// position to pixels.
 bool NeedsMultisampling(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen);
+/// Where an item's edges need multisampling: true when all of it does (a mask, a shape that is
+/// not quads); otherwise `edges` are its turned hard edges, from corner to corner in pixels.
+bool HardEdges(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen,
+               std::vector<std::pair<Vec2, Vec2>>& edges);
 
 }  // namespace engine

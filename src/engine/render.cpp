@@ -81,13 +81,23 @@ void Texture::BuildLevels() {
 }
 
 void Texture::Uploaded() {
-  clearEdges_ = false;
+  clearSides_ = 0;
   if (!levels_.empty() && levels_[0].size() == static_cast<size_t>(width_) * height_ * 4 && width_ > 0 && height_ > 0) {
     const std::vector<uint8_t>& px = levels_[0];
-    const auto alpha = [&px, this](int x, int y) { return px[(static_cast<size_t>(y) * width_ + x) * 4 + 3]; };
-    clearEdges_ = true;
-    for (int x = 0; x < width_ && clearEdges_; ++x) clearEdges_ = alpha(x, 0) == 0 && alpha(x, height_ - 1) == 0;
-    for (int y = 0; y < height_ && clearEdges_; ++y) clearEdges_ = alpha(0, y) == 0 && alpha(width_ - 1, y) == 0;
+    // A texel of alpha 1 in 255 counts as clear: an edge of it cannot be told from none (a glow's
+    // faint rim).
+    const auto clear = [&px, this](int x, int y) { return px[(static_cast<size_t>(y) * width_ + x) * 4 + 3] <= 1; };
+    bool left = true, right = true, bottom = true, top = true;
+    for (int x = 0; x < width_; ++x) {
+      bottom = bottom && clear(x, 0);
+      top = top && clear(x, height_ - 1);
+    }
+    for (int y = 0; y < height_; ++y) {
+      left = left && clear(0, y);
+      right = right && clear(width_ - 1, y);
+    }
+    clearSides_ =
+        static_cast<uint8_t>((left ? kLeft : 0) | (right ? kRight : 0) | (bottom ? kBottom : 0) | (top ? kTop : 0));
   }
   levels_.clear();
   levels_.shrink_to_fit();

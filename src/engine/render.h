@@ -45,9 +45,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   /// Changes whenever the pixels or levels are set, and no two textures of the process share one:
   /// a drawing that shows the same stamp shows the same picture.
   uint64_t stamp() const { return stamp_; }
-  /// Whether the outermost texels all round are fully transparent, so that an edge of a quad
-  /// showing all of the texture never shows; known once it is on the device.
-  bool clearEdges() const { return clearEdges_; }
+  /// The sides of the texture whose outermost texels are all fully transparent, so that a quad's
+  /// edge along one never shows; known once it is on the device.
+  enum Side : uint8_t { kLeft = 1, kRight = 2, kBottom = 4, kTop = 8 };  // u = 0, u = 1, v = 0, v = 1
+  uint8_t clearSides() const { return clearSides_; }
+  bool clearEdges() const { return clearSides_ == (kLeft | kRight | kBottom | kTop); }
   bool keepPixels = false;
   // Device side, managed by the render system.
   uint32_t deviceId = 0;
@@ -66,7 +68,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::vector<std::vector<uint8_t>> levels_;
   bool mipmaps_;
   uint64_t stamp_;
-  bool clearEdges_ = false;
+  uint8_t clearSides_ = 0;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 

@@ -255,3 +255,24 @@ TEST(FrameDamage, WhatHasSettledUnderAMovingItemComesFromTheBaseUntilItChanges) 
   // Drawn whole, everything starts from the first item.
   for (const Region& r : damage.Whole().regions) EXPECT_EQ(r.from, 0u);
 }
+
+TEST(FrameDamage, ATurnedQuadIsMultisampledAlongItsHardEdgesOnly) {
+  // Clear along its top and bottom, opaque to its left and right sides, as a wagon whose couplings
+  // reach the sides of its picture.
+  auto wagon = std::make_shared<Texture>(4, 4, std::vector<uint8_t>(64, 0), false);
+  std::vector<uint8_t> px(64, 255);
+  for (int x = 0; x < 4; ++x) px[x * 4 + 3] = px[(12 + x) * 4 + 3] = 0;
+  std::vector<std::vector<uint8_t>> levels{px};
+  wagon->SetLevels(std::move(levels), 4, 4);
+  wagon->Uploaded();
+  wagon->deviceId = 9;
+  ASSERT_EQ(wagon->clearSides(), Texture::kBottom | Texture::kTop);
+  FrameDamage damage;
+  const Quad ground{1, {0, 0}, {320, 160}, nullptr};
+  const Quad turned{2, {32, 16}, {288, 144}, wagon.get(), 5};
+  const Drawn drawn(damage.Update(ListOf({ground, turned}), kPixels, kWidth, kHeight, {0, 0, 0, 1}, true));
+  EXPECT_EQ(drawn.multisampled[80 * kWidth + 36], 1) << "the left edge";
+  EXPECT_EQ(drawn.multisampled[80 * kWidth + 284], 1) << "the right edge";
+  EXPECT_EQ(drawn.multisampled[80 * kWidth + 160], 0) << "inside, far from the edges";
+  EXPECT_EQ(drawn.multisampled[150 * kWidth + 160], 0) << "along the clear top";
+}
