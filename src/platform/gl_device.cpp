@@ -55,6 +55,17 @@ void main() {
 }
 )";
 
+// The same for everything drawn without a cutoff or grey: most of a frame, and a third cheaper on
+// a software rasterizer without the other's tests.
+const char* kPlainFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = texture(u_texture, v_uv) * v_color; }
+)";
+
 // Draws no colour: passes where any of up to kMaxCopies shifted copies of the sprite is opaque,
 // so that a mask drawn several times over, a little apart each time, costs one pass.
 const char* kMaskFragmentShader = R"(#version 300 es
@@ -324,6 +335,9 @@ GlDevice::GlDevice(std::function<engine::Vec2()> drawableSize, Output output)
   uTexture_ = glGetUniformLocation(program_, "u_texture");
   uGreyscale_ = glGetUniformLocation(program_, "u_greyscale");
   uCutoff_ = glGetUniformLocation(program_, "u_cutoff");
+  plainProgram_ = Link(kVertexShader, kPlainFragmentShader);
+  pViewProjection_ = glGetUniformLocation(plainProgram_, "u_viewProjection");
+  pTexture_ = glGetUniformLocation(plainProgram_, "u_texture");
   maskProgram_ = Link(kVertexShader, kMaskFragmentShader);
   mViewProjection_ = glGetUniformLocation(maskProgram_, "u_viewProjection");
   mTexture_ = glGetUniformLocation(maskProgram_, "u_texture");
@@ -362,6 +376,7 @@ GlDevice::~GlDevice() {
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteProgram(program_);
+  glDeleteProgram(plainProgram_);
   glDeleteProgram(maskProgram_);
 }
 
@@ -612,12 +627,27 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
   glUseProgram(maskProgram_);
   glUniform1i(mTexture_, 0);
   glUniformMatrix4fv(mViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUseProgram(plainProgram_);
+  glUniform1i(pTexture_, 0);
   glUseProgram(program_);
   glUniform1i(uTexture_, 0);
   const engine::Mat4 screen = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
   drawCalls_ = 0;
-  int matrixSpace = -1;
-  bool masking = false;
+  // The program in use, and the space each of the two drawing programs' matrix is set for (-1: none).
+  uint32_t inUse = program_;
+  int fullSpace = -1, plainSpace = -1;
+  // Uses the drawing program that `state` needs, its matrix set for world or screen items.
+  const auto useFor = [&](bool plain, bool screenSpace) {
+    const uint32_t program = plain ? plainProgram_ : program_;
+    if (inUse != program) glUseProgram(program);
+    inUse = program;
+    int& space = plain ? plainSpace : fullSpace;
+    if (space != static_cast<int>(screenSpace)) {
+      space = screenSpace;
+      glUniformMatrix4fv(plain ? pViewProjection_ : uViewProjection_, 1, GL_FALSE,
+                         glm::value_ptr(screenSpace ? screen : viewProjection));
+    }
+  };
   // Where in the staged vertices the batch's items from `item` on begin.
   const auto vertexOf = [this](const Batch& b, uint32_t item) {
     for (uint32_t i = std::max(item, b.itemBegin); i < b.itemEnd; ++i)
@@ -635,21 +665,17 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
       if (last <= first) continue;
       if (b.copies >= 0) {
         // Merged masks are world items.
-        if (!masking) glUseProgram(maskProgram_);
-        masking = true;
+        if (inUse != maskProgram_) glUseProgram(maskProgram_);
+        inUse = maskProgram_;
         const MaskCopies& m = copies_[static_cast<size_t>(b.copies)];
         glUniform1f(mCutoff_, b.state.cutoff);
         glUniform1i(mCopies_, m.count);
         glUniform2fv(mShift_, m.count, glm::value_ptr(m.shift[0]));
         glUniform4fv(mRect_, 1, glm::value_ptr(m.rect));
+      } else if (!b.state.greyscale && b.state.cutoff < 0) {
+        useFor(true, b.state.screenSpace);
       } else {
-        if (masking) glUseProgram(program_);
-        masking = false;
-        if (matrixSpace != static_cast<int>(b.state.screenSpace)) {
-          matrixSpace = b.state.screenSpace;
-          glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE,
-                             glm::value_ptr(b.state.screenSpace ? screen : viewProjection));
-        }
+        useFor(false, b.state.screenSpace);
         glUniform1i(uGreyscale_, b.state.greyscale ? 1 : 0);
         glUniform1f(uCutoff_, b.state.cutoff);
       }
@@ -676,12 +702,7 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
       // The base's pixels as they are: a draw like the others, not a copy, which would make the
       // rasterizer finish the frame so far first.
       glClear(GL_STENCIL_BUFFER_BIT);
-      if (masking) glUseProgram(program_);
-      masking = false;
-      matrixSpace = 1;
-      glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(screen));
-      glUniform1i(uGreyscale_, 0);
-      glUniform1f(uCutoff_, -1.0f);
+      useFor(true, true);
       glStencilFunc(GL_ALWAYS, 0, 0xff);
       glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
       glDisable(GL_BLEND);
