@@ -222,7 +222,7 @@ bool Runtime::Frame(double seconds) {
   return true;
 }
 
-int Runtime::Run(double seconds) {
+int Runtime::Run(double seconds, const std::function<bool()>& stop) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto end = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
@@ -232,7 +232,7 @@ int Runtime::Run(double seconds) {
     const auto now = Clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     last = now;
-    if (!Frame(dt)) break;
+    if (!Frame(dt) || (stop && stop())) break;
     const int fps = std::max(1, engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 30);
     const auto next = now + std::chrono::duration<double>(1.0 / fps);
     std::this_thread::sleep_until(next);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -56,8 +57,9 @@ class Runtime {
   void Start();
   /// One frame of `seconds`; false once the user asked to quit.
   bool Frame(double seconds);
-  /// Real-time loop at the target frame rate until quit, or for `seconds` of real time when above 0.
-  int Run(double seconds = 0);
+  /// Real-time loop at the target frame rate until quit, or for `seconds` of real time when above 0;
+  /// when given, `stop` is asked after each frame and ends the loop once it says so.
+  int Run(double seconds = 0, const std::function<bool()>& stop = {});
 
  private:
   Options options_;

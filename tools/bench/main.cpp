@@ -91,6 +91,12 @@ struct Frames {
     for (double c : cpu) sum += c;
     return cpu.empty() ? 0 : sum / static_cast<double>(cpu.size()) * 1000;
   }
+  void PopBack() {
+    total.pop_back();
+    scripts.pop_back();
+    draws.pop_back();
+    cpu.pop_back();
+  }
 };
 
 /// CPU milliseconds a frame that hold `share` of one core at 30 frames a second.
@@ -127,11 +133,16 @@ class Bench {
     return seconds;
   }
 
-  /// Lets the active scene run untouched: a few frames to settle, then `frames` measured.
+  /// Lets the active scene run untouched: a few frames to settle, then `frames` measured. A scene
+  /// that goes on to another by itself (an intro) is measured until it does, and not in the next.
   Frames Rest(int frames) {
-    for (int i = 0; i < kRestSettleFrames; ++i) Frame();
+    const int index = Active();
     Frames rest;
-    for (int i = 0; i < frames; ++i) Frame(&rest);
+    for (int i = 0; i < kRestSettleFrames && Active() == index; ++i) Frame();
+    for (int i = 0; i < frames && Active() == index; ++i) {
+      Frame(&rest);
+      if (Active() != index) rest.PopBack();  // the hand-over frame belongs to the next scene
+    }
     return rest;
   }
 
@@ -183,10 +194,7 @@ class Bench {
         for (int k = 0; k < kLoadGiveUpFrames && !Shown(); ++k) worst = std::max(worst, Frame());
         worst = std::max(worst, Frame());
         switchMs = worst * 1000;
-        frames.total.pop_back();  // the hand-over frame belongs to the switch, not to the scene
-        frames.scripts.pop_back();
-        frames.draws.pop_back();
-        frames.cpu.pop_back();
+        frames.PopBack();  // the hand-over frame belongs to the switch, not to the scene
         break;
       }
     }
@@ -370,7 +378,9 @@ int main(int argc, char** argv) {
       std::optional<double> switchMs;
       const std::optional<double> load = b.WaitFor(kivro::SceneManagerExtra::MapScene(s), bench::Stopwatch());
       const Frames rest = load ? b.Rest(kRestFrames) : Frames{};
-      const Frames play = load ? b.Play(playFrames, 1, switchMs) : Frames{};
+      // A scene that went on by itself while it rested starts again for its play.
+      const bool up = load && (b.Active() == kivro::SceneManagerExtra::MapScene(s) || b.Load(s));
+      const Frames play = up ? b.Play(playFrames, 1, switchMs) : Frames{};
       std::optional<double> back;
       if (b.Load(s)) {
         if (Bench::OffersBack()) {
@@ -454,11 +464,29 @@ int main(int argc, char** argv) {
         } else {
           runtime.Start();
         }
-        runtime.Run(kWindowSettleSeconds);
+        // A scene that goes on to another by itself (an intro) counts only while it is up: after
+        // the settling, or from its start when it is gone before the settling ends.
+        const int index = s == kFloorIndex ? kFloorIndex : kivro::SceneManagerExtra::MapScene(s);
         const bench::Stopwatch watch;
-        const double cpu = bench::ProcessCpuSeconds();
-        runtime.Run(windowSeconds);
-        return std::vector<double>{(bench::ProcessCpuSeconds() - cpu) / watch.Seconds() * 100};
+        struct Mark {
+          double seconds = -1, cpu = 0;
+        };
+        Mark up, settled, end;
+        const auto mark = [&watch](Mark& m) { m = {watch.Seconds(), bench::ProcessCpuSeconds()}; };
+        const auto gone = [&] {
+          const bool shown = runtime.world().activeScene().buildIndex() == index;
+          if (shown && up.seconds < 0) mark(up);
+          return !shown && up.seconds >= 0;
+        };
+        runtime.Run(kWindowSettleSeconds, gone);
+        if (up.seconds >= 0 && runtime.world().activeScene().buildIndex() == index) {
+          mark(settled);
+          runtime.Run(windowSeconds, gone);
+        }
+        mark(end);
+        const Mark& from = settled.seconds >= 0 ? settled : up;
+        if (from.seconds < 0 || end.seconds <= from.seconds) return std::vector<double>{0};
+        return std::vector<double>{(end.cpu - from.cpu) / (end.seconds - from.seconds) * 100};
       });
       const scenes::SceneEntry* entry = s == kFloorIndex ? nullptr : scenes::FindScene(s);
       const char* name = s == kFloorIndex ? "floor" : entry ? entry->name.c_str() : "?";
