@@ -4,6 +4,9 @@
 // show them in the window and drive off to the right as the celebration starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/render.h"
 #include "framework/celebration.h"
 #include "framework/controller_base.h"
@@ -117,6 +120,38 @@ TEST_P(SchoolTest, EightLevelsDressBothPupilsAndTheBusesTakeThemAway) {
   EXPECT_TRUE(FramesUntil([&] { return bus->GetChild(1).position().x > parked + 17.9f; }, 8));
   EXPECT_EQ(kivro::SceneControllerBase::rightMoves, 2 * SceneController::Levels + 2)
       << "each thing given and each pupil aboard counts once";
+}
+
+// A breath moves a pupil by a fraction of a pixel a frame; it goes in steps that each last two
+// frames, so that the whole pupil is drawn again on half the frames at most, and still breathes.
+TEST_P(SchoolTest, PupilsBreatheInStepsOfTwoFrames) {
+  auto* game = SceneController::instance.Get();
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return Grown(*game); }, 3));
+  const std::function<const engine::Transform*(const engine::Transform&)> body =
+      [&body](const engine::Transform& t) -> const engine::Transform* {
+    if (t.name() == "body") return &t;
+    for (int i = 0; i < t.childCount(); ++i)
+      if (const engine::Transform* found = body(t.GetChild(i))) return found;
+    return nullptr;
+  };
+  for (const auto& pupil : game->charecters) {
+    const engine::Transform* chest = body(*pupil);
+    ASSERT_NE(chest, nullptr);
+    constexpr int Breath = 96;  // frames: one breath in and out
+    float last = chest->localScale.y, least = last, most = last;
+    int changes = 0;
+    for (int i = 0; i < Breath; ++i) {
+      Frames(1);
+      const float now = chest->localScale.y;
+      changes += now != last ? 1 : 0;
+      least = std::min(least, now);
+      most = std::max(most, now);
+      last = now;
+    }
+    EXPECT_GT(most - least, 0.03f);
+    EXPECT_LE(changes, Breath / 2 + 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(MouseAndTouch, SchoolTest, ::testing::Bool());
