@@ -160,7 +160,7 @@ void AddMotion(engine::Object& body) {
   auto rest = std::make_shared<engine::Clip>();
   rest->name = "Rest";
   rest->length = 2.4f;
-  rest->curves = {{.channel = Channel::ScaleY, .keys = {{0, 1}, {1.2f, 1.03f}, {2.4f, 1}}}};
+  rest->curves = {{.channel = Channel::ScaleY, .keys = kit::BreathKeys(rest->length, 1.03f)}};
   auto& animator = body.Add<engine::Animator>();
   animator.states = {{.name = "Idle", .clip = idle, .transitions = {{.to = "Home", .trigger = "Active"}}},
                      {.name = "Home", .clip = hop, .transitions = {{.to = "Rest", .atEnd = true}}},

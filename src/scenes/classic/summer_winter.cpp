@@ -91,7 +91,7 @@ engine::ClipPtr BreathClip() {
   clip->name = "breathe";
   clip->length = BreathSeconds;
   const float t = BreathSeconds;
-  clip->curves.push_back({.path = "", .channel = engine::Channel::ScaleY, .keys = {{0, 1}, {t * 0.5f, 1.03f}, {t, 1}}});
+  clip->curves.push_back({.path = "", .channel = engine::Channel::ScaleY, .keys = kit::BreathKeys(t, 1.03f)});
   return clip;
 }
 

@@ -51,11 +51,6 @@ constexpr const char* ShadeName = "GM05";
 /// Seconds of the cast's idle loop: one breath in and out, one blink near its end.
 constexpr float IdleSeconds = 3.2f;
 constexpr float BreathScale = 1.035f;
-/// Seconds that a breath holds each of its sizes. A breath lifts the top of the tallest character
-/// by some fifteen pixels in 1.6 s, a third of a pixel a frame: changed at every frame, it had the
-/// whole character drawn again 30 times a second. In steps of this length it still moves by less
-/// than a pixel at a time, as smoothly to the eye, and is drawn half as often.
-constexpr float BreathStepSeconds = IdleSeconds / 48;
 /// Backdrops lie far behind the play.
 constexpr float BackdropZ = 5;
 /// The width of a character's tap box, as a share of its height.
@@ -77,24 +72,6 @@ std::string PathOf(const std::map<std::string, std::string>& parents, const std:
 
 engine::Curve Keys(const std::string& path, engine::Channel channel, std::vector<engine::Keyframe> keys) {
   return engine::Curve{.path = path, .channel = channel, .keys = std::move(keys)};
-}
-
-/// The body's scale through one breath, in from 1 to BreathScale and out again over IdleSeconds,
-/// held for BreathStepSeconds at a time: each step holds the size at its middle, so that the
-/// steps lie evenly round the straight rise and fall, the last meeting the first across the loop.
-std::vector<engine::Keyframe> BreathKeys() {
-  // Two keys a step, at its start and its end: the next step's first key shares the time of this
-  // one's last, so that the size changes at once, never to one between two steps.
-  const int steps = static_cast<int>(std::lround(IdleSeconds / BreathStepSeconds));
-  std::vector<engine::Keyframe> keys;
-  for (int i = 0; i < steps; ++i) {
-    const float from = static_cast<float>(i) * BreathStepSeconds, middle = from + BreathStepSeconds / 2;
-    const float rise = 1 - std::abs(2 * middle / IdleSeconds - 1);  // 0 at the loop's ends, 1 halfway
-    const float scale = 1 + (BreathScale - 1) * rise;
-    keys.push_back({from, scale});
-    keys.push_back({from + BreathStepSeconds, scale});
-  }
-  return keys;
 }
 
 /// The menu a game leads back to; while that menu is not built, the main menu or the title.
@@ -298,6 +275,22 @@ engine::Transform& Celebration(Stage& stage, bool loadMenu) {
   return party.transform();
 }
 
+std::vector<engine::Keyframe> BreathKeys(float seconds, float most) {
+  const int steps = std::max(1, static_cast<int>(std::lround(seconds / BreathStepSeconds)));
+  const float step = seconds / static_cast<float>(steps);
+  // Two keys a step, at its start and its end: the next step's first key shares the time of this
+  // one's last, so that the size changes at once, never to one between two steps.
+  std::vector<engine::Keyframe> keys;
+  for (int i = 0; i < steps; ++i) {
+    const float from = static_cast<float>(i) * step, middle = from + step / 2;
+    const float rise = 1 - std::abs(2 * middle / seconds - 1);  // 0 at the loop's ends, 1 halfway
+    const float scale = 1 + (most - 1) * rise;
+    keys.push_back({from, scale});
+    keys.push_back({from + step, scale});
+  }
+  return keys;
+}
+
 engine::Animator& Character(Stage& stage, const CastOptions& options) {
   const std::string base = "pictures/cast/" + options.character + "/";
   const auto text = engine::Resources::LoadText(base + "rig.json");
@@ -355,7 +348,7 @@ engine::Animator& Character(Stage& stage, const CastOptions& options) {
   auto idle = std::make_shared<engine::Clip>();
   idle->name = "idle";
   idle->length = IdleSeconds;
-  if (has("body")) idle->curves.push_back(Keys(path("body"), Channel::ScaleY, BreathKeys()));
+  if (has("body")) idle->curves.push_back(Keys(path("body"), Channel::ScaleY, BreathKeys(IdleSeconds, BreathScale)));
   if (has("eyes-open") && has("eyes-shut")) {
     idle->curves.push_back(Keys(path("eyes-open"), Channel::Active, {{0, 1}, {2.8f, 0}, {2.95f, 1}}));
     idle->curves.push_back(Keys(path("eyes-shut"), Channel::Active, {{0, 0}, {2.8f, 1}, {2.95f, 0}}));

@@ -97,6 +97,15 @@ struct CastOptions {
   /// Answers a tap with a bounce; off for a character that is picked up or carried by one.
   bool tappable = true;
 };
+/// Seconds that a slow breath holds each of its sizes. A breath lifts the top of the tallest
+/// character by some fifteen pixels in 1.6 s, a third of a pixel a frame: changed at every frame,
+/// it had the whole character drawn again 30 times a second. In steps of two frames it still moves
+/// by less than a pixel at a time, as smoothly to the eye, and is drawn half as often.
+inline constexpr float BreathStepSeconds = 1.0f / 15;
+/// The keys of a slow breath's scale, from 1 up to `most` and back again over `seconds`, a loop
+/// held for about BreathStepSeconds at a time: each step holds the size at its middle, so that the
+/// steps lie evenly round the straight rise and fall, the last meeting the first across the loop.
+std::vector<engine::Keyframe> BreathKeys(float seconds, float most);
 /// The character's animator: it breathes and blinks, waves at the start and answers the
 /// triggers "heppy" (cheer), "sad" and "wave".
 engine::Animator& Character(Stage& stage, const CastOptions& options);
