@@ -60,11 +60,11 @@ void BufferData(ALuint buffer, const int16_t* samples, size_t count, int channel
                sampleRate);
 }
 
-/// Attributes shared by both devices: the limiter on, no head-related filtering.
-std::vector<ALCint> Attributes(ALCdevice* device, int loopbackRate) {
+/// Attributes shared by both devices: the limiter as asked, no head-related filtering.
+std::vector<ALCint> Attributes(ALCdevice* device, int loopbackRate, bool limiter) {
   std::vector<ALCint> attrs;
   if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter"))
-    attrs.insert(attrs.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE});
+    attrs.insert(attrs.end(), {ALC_OUTPUT_LIMITER_SOFT, limiter ? ALC_TRUE : ALC_FALSE});
   if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF")) attrs.insert(attrs.end(), {ALC_HRTF_SOFT, ALC_FALSE});
   if (loopbackRate > 0)
     attrs.insert(attrs.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
@@ -73,8 +73,8 @@ std::vector<ALCint> Attributes(ALCdevice* device, int loopbackRate) {
   return attrs;
 }
 
-bool MakeContext(ALCdevice* device, int loopbackRate, ALCcontext*& context) {
-  const auto attrs = Attributes(device, loopbackRate);
+bool MakeContext(ALCdevice* device, int loopbackRate, bool limiter, ALCcontext*& context) {
+  const auto attrs = Attributes(device, loopbackRate, limiter);
   context = alcCreateContext(device, attrs.data());
   if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
     engine::log::Debug("sound: no OpenAL context (error {:#x})", alcGetError(device));
@@ -139,12 +139,12 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open() {
     engine::log::Debug("sound: no sound device, playing silently");
     return nullptr;
   }
-  if (!MakeContext(handles->device, 0, handles->context)) return nullptr;
+  if (!MakeContext(handles->device, 0, true, handles->context)) return nullptr;
   engine::log::Debug("sound: {}", alcGetString(handles->device, ALC_DEVICE_SPECIFIER));
   return std::make_unique<OpenAlAudioDevice>(Key{}, std::move(handles), nullptr);
 }
 
-std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(int sampleRate) {
+std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(int sampleRate, bool limiter) {
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -152,7 +152,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(int sampleRat
   auto handles = std::make_unique<Handles>();
   handles->device = open(nullptr);
   if (handles->device == nullptr) return nullptr;
-  if (!MakeContext(handles->device, sampleRate, handles->context)) return nullptr;
+  if (!MakeContext(handles->device, sampleRate, limiter, handles->context)) return nullptr;
   return std::make_unique<OpenAlAudioDevice>(Key{}, std::move(handles),
                                              reinterpret_cast<void (*)(void*, void*, int)>(render));
 }

@@ -24,7 +24,9 @@ class OpenAlAudioDevice final : public engine::AudioDevice {
   /// The default sound card; nullptr (and a debug line) when there is none.
   static std::unique_ptr<OpenAlAudioDevice> Open();
   /// A device that plays nothing aloud: Render() mixes into memory, float stereo at `sampleRate`.
-  static std::unique_ptr<OpenAlAudioDevice> OpenLoopback(int sampleRate = 44100);
+  /// Without the `limiter` the mix is given as it is, samples beyond full scale included, so that
+  /// a measurement sees what the limiter of a sound card would have to press down.
+  static std::unique_ptr<OpenAlAudioDevice> OpenLoopback(int sampleRate = 44100, bool limiter = true);
 
   struct Handles;
   /// Lets only Open and OpenLoopback construct.
