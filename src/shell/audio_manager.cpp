@@ -1,5 +1,6 @@
 #include "shell/audio_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log.h"
@@ -58,7 +59,15 @@ void AudioManager::PlayByIndex(int i, bool foce) {
     }
   }
   if (i < 0 || i >= static_cast<int>(audioClips.size())) return;
-  if (auto* source = audioSource.Get()) source->PlayOneShot(audioClips[static_cast<size_t>(i)]);
+  const engine::AudioClipPtr& clip = audioClips[static_cast<size_t>(i)];
+  const double now = world().time.time;
+  std::erase_if(recentShots_,
+                [now](const auto& shot) { return now - shot.second >= RepeatInterval || now < shot.second; });
+  if (std::ranges::any_of(recentShots_, [&](const auto& shot) { return shot.first == clip.get(); })) return;
+  auto* source = audioSource.Get();
+  if (source == nullptr) return;
+  source->PlayOneShot(clip);
+  recentShots_.emplace_back(clip.get(), now);
 }
 
 void AudioManager::PlayClipShot(const engine::AudioClipPtr& audioClip) {

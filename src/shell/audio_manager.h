@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/audio.h"
@@ -19,6 +20,9 @@ class AudioManager : public engine::Behaviour<AudioManager>, public EffectPlayer
 
   /// Shortest game time between two pop effects, in seconds.
   static constexpr float PopInterval = 0.05f;
+  /// Shortest game time between two starts of one effect, in seconds: as for pops, a frame or
+  /// two at the slowest frame rate.
+  static constexpr double RepeatInterval = 0.05;
 
   engine::Ref<engine::AudioSource> audioSource;   // plays the music and every effect
   engine::Ref<engine::AudioSource> audioSource1;  // the same source, kept across loads with the service
@@ -27,7 +31,10 @@ class AudioManager : public engine::Behaviour<AudioManager>, public EffectPlayer
   bool DontDestroy = false;
 
   /// Plays effect `i` once over whatever plays. A right-drop sound gives way to a spoken name
-  /// unless `foce`; pops are rate limited; an index past the list plays nothing.
+  /// unless `foce`; pops are rate limited; an index past the list plays nothing. An effect asked
+  /// for again within RepeatInterval of its start (a game's own end sound, the end hook of
+  /// AudioController and the celebration's) plays once: starts that close are not heard as two,
+  /// only as one twice as loud and blurred.
   void PlayByIndex(int i, bool foce) override;
   /// Plays `audioClip` once on the service's source; a null clip plays nothing.
   void PlayClipShot(const engine::AudioClipPtr& audioClip);
@@ -46,6 +53,10 @@ class AudioManager : public engine::Behaviour<AudioManager>, public EffectPlayer
 
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  /// The effects started within the last RepeatInterval, with the game time of their start.
+  std::vector<std::pair<const engine::AudioClip*, double>> recentShots_;
 };
 
 /// A scene's effects and music, handed to the sound service when the scene starts; also ties the

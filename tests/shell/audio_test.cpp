@@ -153,8 +153,10 @@ TEST_F(AudioTest, ASpokenNameTakesThePlaceOfTheRightDropSound) {
   AudioSpellController& player = Player(true);
   EXPECT_EQ(Now([&] { service->PlayByIndex(2, false); }), Names{});
   EXPECT_EQ(Now([&] { service->PlayByIndex(2, true); }), Names{"right"});
+  Frame(AudioManager::RepeatInterval);
   player.trueSound = true;
   EXPECT_EQ(Now([&] { service->PlayByIndex(2, false); }), Names{"right"});
+  Frame(AudioManager::RepeatInterval);
   player.trueSound = false;
   player.spell = false;
   EXPECT_EQ(Now([&] { service->PlayByIndex(2, false); }), Names{"right"});
@@ -250,6 +252,20 @@ TEST_F(AudioTest, TheSceneHandsOverItsSoundsAndItsGameEndPlaysTheWin) {
   EXPECT_EQ(Now([&] { game.gameEnd(); }), Names{"fanfare"});
   FramesUntil([&] { return device->Playing(*source) == "tune"; }, 3);
   EXPECT_EQ(device->Playing(*source), "tune");
+
+  // A game that plays the end sound itself as well, and a celebration that plays it a frame
+  // later, start it once; after RepeatInterval it plays again.
+  Frame(AudioManager::RepeatInterval);
+  game.gameEnd.Add([] { AudioManager::PlayEffect(Effect::Win); });
+  EXPECT_EQ(Now([&] {
+              game.gameEnd();
+              service->PlayByIndex(Effect::Wrong, false);
+            }),
+            (Names{"fanfare", "boing"}));
+  Frame(1.0 / 30);
+  EXPECT_EQ(Now([&] { service->PlayByIndex(Effect::Win, false); }), Names{});
+  Frame(AudioManager::RepeatInterval);
+  EXPECT_EQ(Now([&] { game.gameEnd(); }), Names{"fanfare"});
 }
 
 TEST_F(AudioTest, NamesAreSpokenOnceTheMusicIsDown) {
