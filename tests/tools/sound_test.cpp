@@ -104,6 +104,19 @@ TEST(Words, PhonemesBecomeSyllablesWithStress) {
   }
 }
 
+TEST(Words, EachWordOfALineWithPhonemesIsSpokenAsAWordOfItsOwn) {
+  const SpelledLine line = Spelled("w.txt", "ax0 / t r ay1 s eh0 r ax0 t aa1 p s");
+  EXPECT_EQ(line.text, "kivrospelleda kivrospelledb");
+  EXPECT_EQ(line.entries,
+            (std::vector<std::string>{"(\"kivrospelleda\" nil (((ax) 0)))",
+                                      "(\"kivrospelledb\" nil (((t r ay) 1) ((s eh) 0) ((r ax) 0) ((t aa p s) 1)))"}));
+  EXPECT_EQ(Spelled("w.txt", "t uw1").text, "kivrospelleda");
+  for (const char* bad : {"ax / ", "ax /", "/ t uw", "ax // t uw"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(Spelled("w.txt", bad), BakeError);
+  }
+}
+
 TEST(Loudness, MeasuresOneSoundWhereAnotherSounds) {
   // The voice speaks two seconds in four; the music is soft from just before until just after it
   // and loud in the pauses. Over the whole run the two come close, while the voice speaks it
@@ -164,6 +177,19 @@ TEST_F(SoundTest, MusicLoopsAtTheTunesLengthWithItsTailFoldedOn) {
   rest.samples.assign(audio.samples.begin() + bar_four,
                       audio.samples.begin() + bar_four + ptrdiff_t{kMusicRate / 5} * 2);
   EXPECT_GT(Peak(rest), 1e-3);
+}
+
+TEST_F(SoundTest, ADenseTuneMayBeLevelledLower) {
+  Write("music/dense.abc",
+        "X:1\nT:Dense\n% loudness -27.5 LUFS\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\n%%MIDI program 10\nCDEF GABc |\n");
+  BakeMusic(context_, "music/dense.abc", root_ / "cache");
+  const auto file = context_.out / "music/dense.ogg";
+  EXPECT_NEAR(IntegratedLoudness(ReadAudio(file, file, kMusicRate, 2)), -27.5, 0.5);
+  EXPECT_EQ(MusicLoudness("a.abc", "X:1\n% loudness of the bass\n"), kMusicLufs);
+  for (const char* wrong : {"% loudness -20 LUFS\n", "% loudness -40 LUFS\n", "% loudness -2x7 LUFS\n"}) {
+    SCOPED_TRACE(wrong);
+    EXPECT_THROW(MusicLoudness("a.abc", wrong), BakeError);
+  }
 }
 
 TEST_F(SoundTest, EffectsFromSynthLinesAndTunesAreMonoAndLevelledAlike) {

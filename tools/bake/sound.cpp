@@ -44,8 +44,10 @@ constexpr double kVoicePadAfter = 0.08;
 constexpr double kEffectFadeIn = 0.003;
 constexpr double kEffectFadeOut = 0.01;
 constexpr double kTuneEffectFadeOut = 0.08;
-/// The word that stands for a line whose phonemes are given: the voice finds it in its lexicon.
+/// The words that stand for a line whose phonemes are given, one a word with a letter after
+/// it: the voice finds them in its lexicon.
 constexpr const char* kSpelledWord = "kivrospelled";
+constexpr char kWordBreak = '/';
 // A recipe for the cache key: changing how words are made rebakes them.
 const std::string kVoiceRecipe = std::string(kVoice) + "|pitch -120|highpass 80|treble +6 3000|trim|fade|pad|" +
                                  std::to_string(kVoiceLufs) + "|" + std::to_string(kVoiceCeiling) + "|v2";
@@ -343,6 +345,19 @@ void FinishVoice(Audio& audio) {
 
 }  // namespace
 
+SpelledLine Spelled(const fs::path& source, const std::string& phonemes) {
+  const auto groups = Split(phonemes, kWordBreak);
+  if (Trimmed(phonemes).ends_with(kWordBreak)) Fail(source, "'" + phonemes + "' ends with a word break");
+  if (groups.size() > 26) Fail(source, "'" + phonemes + "' has more than 26 words");
+  SpelledLine line;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const std::string word = kSpelledWord + std::string(1, static_cast<char>('a' + i));
+    line.entries.push_back(LexiconEntry(source, word, groups[i]));
+    line.text += (i == 0 ? "" : " ") + word;
+  }
+  return line;
+}
+
 Audio SpeakWord(const fs::path& source, const Word& word, const fs::path& recordings, const fs::path& scratch) {
   const std::vector<std::string> effects(std::begin(kVoiceFilter), std::end(kVoiceFilter));
   for (const char* extension : {".ogg", ".wav"}) {
@@ -356,10 +371,15 @@ Audio SpeakWord(const fs::path& source, const Word& word, const fs::path& record
   CheckVoice(source);
   const fs::path wav = Scratch(scratch, word.name + ".wav");
   const fs::path text = Scratch(scratch, word.name + ".txt");
-  // The text goes to festival as a file, never as code; given phonemes become a lexicon entry.
+  // The text goes to festival as a file, never as code; given phonemes become lexicon entries.
   std::string setup = std::string("(voice_") + kVoice + ")";
-  if (!word.phonemes.empty()) setup += " (lex.add.entry '" + LexiconEntry(source, kSpelledWord, word.phonemes) + ")";
-  std::ofstream(text) << (word.phonemes.empty() ? word.text : kSpelledWord) << '\n';
+  std::string said = word.text;
+  if (!word.phonemes.empty()) {
+    const SpelledLine spelled = Spelled(source, word.phonemes);
+    for (const auto& entry : spelled.entries) setup += " (lex.add.entry '" + entry + ")";
+    said = spelled.text;
+  }
+  std::ofstream(text) << said << '\n';
   const auto spoken = Run({"text2wave", "-eval", "(begin " + setup + ")", "-o", wav.string(), text.string()});
   fs::remove(text);
   if (spoken.status != 0 || !fs::exists(wav) || spoken.output.find("ERROR") != std::string::npos)
@@ -431,7 +451,7 @@ std::string GuessPhonemes(const fs::path& list) {
           std::istringstream ps((*it)[1].str());
           for (std::string p; ps >> p;) phones += (phones.empty() ? "" : " ") + p + (IsVowel(p) ? (*it)[2].str() : "");
         }
-        phonemes += (phonemes.empty() ? "" : " ") + phones;
+        phonemes += (phonemes.empty() ? "" : std::string(" ") + kWordBreak + " ") + phones;
       }
     }
     out += word.name + " | " + word.text + " | " + phonemes + "\n";
@@ -499,11 +519,29 @@ void BakeWords(Context& context, const std::string& source, const fs::path& cach
   }
 }
 
+double MusicLoudness(const fs::path& abc, const std::string& text) {
+  static const std::regex kLine(R"(^%\s*loudness\s+(\S+)\s+LUFS\s*$)");
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::smatch m;
+    if (!std::regex_match(line, m, kLine)) continue;
+    char* end = nullptr;
+    const std::string value = m[1].str();
+    const double lufs = std::strtod(value.c_str(), &end);
+    if (end != value.c_str() + value.size() || lufs < kMusicLufs - 10 || lufs > kMusicLufs)
+      Fail(abc, "'" + line + "': the loudness is a number from " + std::to_string(kMusicLufs - 10) + " to " +
+                    std::to_string(kMusicLufs) + " LUFS");
+    return lufs;
+  }
+  return kMusicLufs;
+}
+
 void BakeMusic(Context& context, const std::string& source, const fs::path& cache) {
   const fs::path path = context.content / source;
   context.inputs.insert(fs::absolute(path));
   Audio audio = RenderAbc(path, true, cache / "scratch");
-  Level(audio, kMusicLufs);
+  Level(audio, MusicLoudness(path, ReadText(path)));
   const fs::path out = context.out / "music" / (path.stem().string() + ".ogg");
   WriteOgg(path, audio, out, cache / "scratch");
   context.outputs.push_back(out);

@@ -18,9 +18,10 @@ inline constexpr double kEffectLufs = -20;
 inline constexpr double kMusicLufs = -25;
 /// Effects sound over the music and the voice: their peaks stay lower than a clip's usual 0.89.
 inline constexpr double kEffectCeiling = 0.6;
-/// Spoken clips peak lower than the others before encoding, so that Vorbis rarely lifts them past
-/// the ceiling that every encoded file keeps.
-inline constexpr double kVoiceCeiling = 0.79;
+/// Spoken clips peak lower than the others (-4 dBFS before encoding): a name spoken while the one
+/// before still sounds adds to it without reaching the output limiter, and Vorbis rarely lifts a
+/// clip past the ceiling that every encoded file keeps.
+inline constexpr double kVoiceCeiling = 0.63;
 /// The highest sample of any encoded file, decoded (-1 dBFS); a hotter file is encoded again softer.
 inline constexpr double kEncodedCeiling = 0.891;
 inline constexpr double kEncodeMargin = 0.97;
@@ -49,7 +50,7 @@ std::filesystem::path FindSoundFont();
 struct Word {
   std::string name;
   std::string text;
-  std::string phonemes;  // empty: the voice reads `text`
+  std::string phonemes;  // empty: the voice reads `text`; words apart by `/`
 };
 
 /// Parses `name | spoken text | phonemes`, `#` comments and blank lines. Names are letters,
@@ -59,6 +60,14 @@ std::vector<Word> ParseWords(const std::filesystem::path& source, const std::str
 /// A lexicon entry of the voice that says `word` as `phonemes` (US English phones, a stress digit
 /// after a vowel where the first syllable should not carry it), in syllables.
 std::string LexiconEntry(const std::filesystem::path& source, const std::string& word, const std::string& phonemes);
+
+/// What the voice is given for a line with phonemes: a lexicon entry for each word (the
+/// phonemes' groups between `/`) and the text of made-up words that says them with their breaks.
+struct SpelledLine {
+  std::vector<std::string> entries;
+  std::string text;
+};
+SpelledLine Spelled(const std::filesystem::path& source, const std::string& phonemes);
 
 /// Raised-cosine fades over the first and last seconds given.
 void Fade(Audio& audio, double in_seconds, double out_seconds);
@@ -72,9 +81,14 @@ Audio SpeakWord(const std::filesystem::path& source, const Word& word, const std
 /// folded onto its start, an effect in mono with its trailing silence trimmed.
 Audio RenderAbc(const std::filesystem::path& abc, bool loop, const std::filesystem::path& scratch);
 
-/// What the voice makes of each word of a list, as `name | text | phonemes`, for checking short
-/// and odd words (copy a line back into the list to override a guess).
+/// What the voice makes of each word of a list, as `name | text | phonemes` (words apart by `/`),
+/// for checking short and odd words (copy a line back into the list to override a guess).
 std::string GuessPhonemes(const std::filesystem::path& list);
+
+/// The loudness a tune is levelled to: kMusicLufs, or a `% loudness <LUFS> LUFS` line of its
+/// ABC text for a tune that is dense all through, so that it sits as low under a word as the
+/// others (at most kMusicLufs and at least 10 LU below it).
+double MusicLoudness(const std::filesystem::path& abc, const std::string& text);
 
 void BakeWords(Context& context, const std::string& source, const std::filesystem::path& cache);
 void BakeMusic(Context& context, const std::string& source, const std::filesystem::path& cache);
