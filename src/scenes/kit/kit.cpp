@@ -43,6 +43,8 @@ static_assert(std::ranges::none_of(EffectClips, [](const char* clip) { return cl
 /// How much louder a menu plays than a game, in dB: its music alone measures about 4 LU below a
 /// game's music, voice and effects together.
 constexpr float MenuLiftDb = 4;
+/// An intro has one phrase over its music: it is raised less, so that the phrase keeps its headroom.
+constexpr float IntroLiftDb = 2;
 const char* const PraiseClips[] = {"great",      "well-done", "super",  "good-job",  "wonderful", "yay",
                                    "you-did-it", "fantastic", "hooray", "brilliant", "excellent", "amazing"};
 const char* const BalloonColours[] = {"red", "orange", "yellow", "green", "blue", "purple", "pink"};
@@ -184,11 +186,19 @@ engine::Object& Sounds(Stage& stage, const std::string& music) {
   return o;
 }
 
-engine::Object& MenuSounds(Stage& stage, const std::string& music) {
+namespace {
+
+engine::Object& LiftedSounds(Stage& stage, const std::string& music, float decibels) {
   engine::Object& o = Sounds(stage, music);
-  o.Add<kivro::OutputLevel>().decibels = MenuLiftDb;
+  o.Add<kivro::OutputLevel>().decibels = decibels;
   return o;
 }
+
+}  // namespace
+
+engine::Object& MenuSounds(Stage& stage, const std::string& music) { return LiftedSounds(stage, music, MenuLiftDb); }
+
+engine::Object& IntroSounds(Stage& stage, const std::string& music) { return LiftedSounds(stage, music, IntroLiftDb); }
 
 engine::Object& Voice(Stage& stage, const std::vector<std::string>& names) {
   engine::Object& o = stage.Empty("Voice");

@@ -74,6 +74,8 @@ engine::Object& Sounds(Stage& stage, const std::string& music);
 /// A menu's sounds: as `Sounds`, and the whole output raised while the menu is up, since its music
 /// plays with no voice or effects over it and would sound quieter than the games.
 engine::Object& MenuSounds(Stage& stage, const std::string& music);
+/// A category intro's sounds: raised as a menu's, a little less, since one phrase is spoken over its music.
+engine::Object& IntroSounds(Stage& stage, const std::string& music);
 /// The recordings of the names that the scene speaks, read from voice/<name>.
 engine::Object& Voice(Stage& stage, const std::vector<std::string>& names);
 /// The hint hand with the pointer picture.

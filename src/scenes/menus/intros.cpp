@@ -43,7 +43,7 @@ engine::AudioSource& Basics(Stage& stage, const std::string& backdrop, const std
   kit::SceneType(stage, "Title", Number(SceneId::MainMenu));
   kit::Camera(stage);
   kit::Backdrop(stage, backdrop);
-  kit::Sounds(stage, music);
+  kit::IntroSounds(stage, music);
   return stage.Empty("Voice").Add<engine::AudioSource>();
 }
 
