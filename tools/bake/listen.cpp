@@ -157,10 +157,13 @@ void Recognise(std::vector<ClipFigures>& clips, const std::vector<Audio>& audio,
   // One recogniser a hearing: in one batch, what it learnt of one clip's level and noise would
   // colour its hearing of the next.
   std::vector<std::pair<size_t, fs::path>> hearings;
-  uint32_t noise = 12345;
   for (size_t c = 0; c < clips.size(); ++c) {
     if (!phrases.contains(clips[c].text)) continue;
     clips[c].heard = 0;
+    // Each clip's noise comes from its name, so that its verdict does not change with the clips
+    // before it.
+    uint32_t noise = 2166136261U;
+    for (const char ch : clips[c].name) noise = (noise ^ static_cast<uint8_t>(ch)) * 16777619U;
     for (int h = 0; h < kHearings; ++h) {
       const Hearing& hearing = kHearingSet[h];
       const auto before = static_cast<size_t>(hearing.before * kRecogniserRate);
