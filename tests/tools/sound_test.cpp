@@ -117,6 +117,63 @@ TEST(Words, EachWordOfALineWithPhonemesIsSpokenAsAWordOfItsOwn) {
   }
 }
 
+TEST(Listening, EachTargetNamesTheClipsThatMissIt) {
+  const ClipFigures good{.name = "dog",
+                         .text = "dog",
+                         .pitchHz = 160,
+                         .movement = 3,
+                         .bandwidthHz = 12000,
+                         .peakDb = -4,
+                         .headDb = -60,
+                         .tailDb = -62,
+                         .heard = 4,
+                         .heardAs = ""};
+  auto missed = [](const std::vector<ClipFigures>& clips) {
+    std::string out;
+    for (const Target& t : Targets(clips))
+      if (!t.met) out += (out.empty() ? "" : "; ") + t.what + ": " + t.figure;
+    return out;
+  };
+  std::vector<ClipFigures> clips(266, good);
+  EXPECT_EQ(missed(clips), "");
+  struct Case {
+    const char* what;
+    void (*spoil)(ClipFigures&);
+    const char* missed;
+  };
+  for (const Case& c : {
+           Case{"hot", [](ClipFigures& f) { f.peakDb = -0.5; },
+                "peak after encoding: highest -0.5 dBFS; missed by cat"},
+           Case{"hard start", [](ClipFigures& f) { f.headDb = -20; }, "fades: loudest edge -20.0 dBFS; missed by cat"},
+           Case{"hard end", [](ClipFigures& f) { f.tailDb = -30; }, "fades: loudest edge -30.0 dBFS; missed by cat"},
+           Case{"dull", [](ClipFigures& f) { f.bandwidthHz = 4200; },
+                "content of every clip: lowest up to 4.2 kHz; missed by cat"},
+       }) {
+    SCOPED_TRACE(c.what);
+    auto spoilt = clips;
+    spoilt[7].name = "cat";
+    c.spoil(spoilt[7]);
+    EXPECT_EQ(missed(spoilt), c.missed);
+  }
+  // Medians: a low, dull voice misses although no clip is below the floor.
+  auto low = clips;
+  for (auto& c : low) {
+    c.pitchHz = 140;
+    c.bandwidthHz = 9000;
+  }
+  EXPECT_EQ(missed(low), "median pitch: 140.0 Hz; median content: up to 9.0 kHz");
+  // 250 of 266 understood is the mark; one fewer misses it.
+  for (int i = 0; i < 16; ++i) clips[static_cast<size_t>(i)].heard = 2;
+  EXPECT_EQ(missed(clips), "");
+  clips[16].heard = 1;
+  clips[16].name = "owl";
+  EXPECT_EQ(missed(clips).substr(0, 27), "recognised: 249 of 266; mis");
+  EXPECT_NE(missed(clips).find(" owl"), std::string::npos);
+  // Not asked, the recogniser has no target.
+  for (auto& c : clips) c.heard = -1;
+  EXPECT_EQ(missed(clips), "");
+}
+
 TEST(Loudness, MeasuresOneSoundWhereAnotherSounds) {
   // The voice speaks two seconds in four; the music is soft from just before until just after it
   // and loud in the pauses. Over the whole run the two come close, while the voice speaks it

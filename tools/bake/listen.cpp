@@ -354,14 +354,65 @@ std::vector<ClipFigures> Listen(const fs::path& content, const fs::path& voice, 
   return clips;
 }
 
+std::vector<Target> Targets(const std::vector<ClipFigures>& clips) {
+  std::ostringstream number;
+  auto fixed = [&number](double v) {
+    number.str("");
+    number.setf(std::ios::fixed);
+    number.precision(1);
+    number << v;
+    return number.str();
+  };
+  std::vector<double> pitch, bandwidth;
+  std::string narrow, hot, hard, failed;
+  int tried = 0, heard = 0;
+  double highest = -200, hardest = -200;
+  for (const auto& c : clips) {
+    if (c.pitchHz > 0) pitch.push_back(c.pitchHz);
+    bandwidth.push_back(c.bandwidthHz);
+    if (c.bandwidthHz < kClipBandwidthFloorHz) narrow += " " + c.name;
+    if (c.peakDb > kPeakTargetDb) hot += " " + c.name;
+    if (std::max(c.headDb, c.tailDb) > kEdgeTargetDb) hard += " " + c.name;
+    highest = std::max(highest, c.peakDb);
+    hardest = std::max({hardest, c.headDb, c.tailDb});
+    if (c.heard >= 0) {
+      ++tried;
+      // Understood when most hearings get it.
+      if (c.heard * 2 > kHearings)
+        ++heard;
+      else
+        failed += " " + c.name;
+    }
+  }
+  auto missing = [](const std::string& names) { return names.empty() ? std::string() : "; missed by" + names; };
+  std::vector<Target> targets;
+  targets.push_back({"median pitch", fixed(Median(pitch)) + " Hz", ">= " + fixed(kPitchTargetHz) + " Hz",
+                     !pitch.empty() && Median(pitch) >= kPitchTargetHz});
+  targets.push_back({"median content", "up to " + fixed(Median(bandwidth) / 1000) + " kHz",
+                     ">= " + fixed(kBandwidthTargetHz / 1000) + " kHz",
+                     !bandwidth.empty() && Median(bandwidth) >= kBandwidthTargetHz});
+  targets.push_back(
+      {"content of every clip",
+       "lowest up to " + fixed(*std::min_element(bandwidth.begin(), bandwidth.end()) / 1000) + " kHz" + missing(narrow),
+       ">= " + fixed(kClipBandwidthFloorHz / 1000) + " kHz", narrow.empty()});
+  targets.push_back({"peak after encoding", "highest " + fixed(highest) + " dBFS" + missing(hot),
+                     "<= " + fixed(kPeakTargetDb) + " dBFS, every clip", hot.empty()});
+  targets.push_back({"fades", "loudest edge " + fixed(hardest) + " dBFS" + missing(hard),
+                     "<= " + fixed(kEdgeTargetDb) + " dBFS in the first and last 5 ms, every clip", hard.empty()});
+  if (tried > 0) {
+    const auto needed = static_cast<int>(std::ceil(kRecognisedShare * static_cast<double>(clips.size()) - 1e-9));
+    targets.push_back({"recognised", std::to_string(heard) + " of " + std::to_string(clips.size()) + missing(failed),
+                       ">= " + std::to_string(needed), heard >= needed});
+  }
+  return targets;
+}
+
 std::string ListenReport(const std::vector<ClipFigures>& clips) {
   std::ostringstream out;
   out.setf(std::ios::fixed);
   out.precision(1);
-  std::vector<double> pitch, movement, bandwidth;
-  int heard = 0, unstable = 0, tried = 0, hot = 0, hard = 0;
-  double worstPeak = -200;
-  std::string failed;
+  std::vector<double> movement;
+  int unstable = 0, tried = 0;
   for (const auto& c : clips) {
     out << c.name << " \"" << c.text << "\" pitch " << c.pitchHz << " Hz, moves " << c.movement << " st, up to "
         << c.bandwidthHz / 1000 << " kHz, peak " << c.peakDb << " dBFS, edges " << c.headDb << " / " << c.tailDb
@@ -369,29 +420,17 @@ std::string ListenReport(const std::vector<ClipFigures>& clips) {
     if (c.heard >= 0)
       out << ", heard " << c.heard << "/" << kHearings << (c.heardAs.empty() ? "" : " as \"" + c.heardAs + "\"");
     out << '\n';
-    if (c.pitchHz > 0) pitch.push_back(c.pitchHz);
     movement.push_back(c.movement);
-    bandwidth.push_back(c.bandwidthHz);
-    worstPeak = std::max(worstPeak, c.peakDb);
-    hot += c.peakDb > -1 ? 1 : 0;
-    hard += std::max(c.headDb, c.tailDb) > -35 ? 1 : 0;
-    if (c.heard >= 0) {
-      ++tried;
-      // Understood when most hearings get it; a clip that fails sometimes is unstable.
-      if (c.heard * 2 > kHearings)
-        ++heard;
-      else
-        failed += " " + c.name;
-      if (c.heard > 0 && c.heard < kHearings) ++unstable;
-    }
+    tried += c.heard >= 0 ? 1 : 0;
+    // A clip that the recogniser gets in some hearings and not in others is unstable.
+    unstable += c.heard > 0 && c.heard < kHearings ? 1 : 0;
   }
-  out << "clips " << clips.size() << "; median pitch " << Median(pitch) << " Hz, median movement " << Median(movement)
-      << " st, median content up to " << Median(bandwidth) / 1000 << " kHz; highest peak " << worstPeak << " dBFS ("
-      << hot << " above -1 dBFS); " << hard << " with an edge above -35 dBFS\n";
-  if (tried > 0) {
-    out << "recognised " << heard << " of " << clips.size() << " (" << clips.size() - tried
-        << " not in the recogniser's dictionary), " << unstable << " unstable; not recognised:" << failed << '\n';
-  }
+  out << "clips " << clips.size() << "; median pitch movement " << Median(movement) << " st";
+  if (tried > 0)
+    out << "; " << clips.size() - tried << " not in the recogniser's dictionary, " << unstable << " unstable";
+  out << '\n';
+  for (const Target& t : Targets(clips))
+    out << (t.met ? "met    " : "MISSED ") << t.what << ": " << t.figure << " (target " << t.target << ")\n";
   return out.str();
 }
 

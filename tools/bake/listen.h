@@ -44,7 +44,29 @@ std::string RecogniserText(const std::string& text);
 std::vector<ClipFigures> Listen(const std::filesystem::path& content, const std::filesystem::path& voice,
                                 bool recognise, const std::filesystem::path& scratch);
 
-/// The report of Listen: one line a clip, then the medians and counts.
+/// What the baked voice must meet: a bright, high enough voice, no clip telephone-narrow, every
+/// clip under the encoded ceiling and faded at both ends, and (when the recogniser was asked)
+/// nearly all understood.
+inline constexpr double kPitchTargetHz = 150;            // median over the clips, at least
+inline constexpr double kBandwidthTargetHz = 10000;      // median over the clips, at least
+inline constexpr double kClipBandwidthFloorHz = 5000;    // every clip, at least
+inline constexpr double kPeakTargetDb = -1;              // every clip, at most
+inline constexpr double kEdgeTargetDb = -35;             // every clip's first and last 5 ms, at most
+inline constexpr double kRecognisedShare = 250.0 / 266;  // of all clips, at least
+
+/// One target of the baked voice, as measured.
+struct Target {
+  std::string what;    // such as "median pitch"
+  std::string figure;  // what was measured, with the clips that miss it
+  std::string target;  // what it must be
+  bool met = false;
+};
+
+/// The targets over `clips`; recognition only when it was tried.
+std::vector<Target> Targets(const std::vector<ClipFigures>& clips);
+
+/// The report of Listen: one line a clip, then the medians and counts, then each target with
+/// whether it is met.
 std::string ListenReport(const std::vector<ClipFigures>& clips);
 
 }  // namespace bake

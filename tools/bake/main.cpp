@@ -1,6 +1,7 @@
 // kivro-bake: turns one content source into baked content. The content build runs it once a
 // source, so that Ninja bakes in parallel and only what changed.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -74,7 +75,9 @@ int main(int argc, char** argv) {
   notices->add_option("licences", licences, "Pairs of a title and a licence file")->required();
   auto* phonemes = app.add_subcommand("phonemes", "Prints what the voice makes of each word of a list");
   phonemes->add_option("source", source, "Path below the source folder, such as words/animals.txt")->required();
-  auto* listen = app.add_subcommand("listen", "Measures the baked voice: pitch, brightness, peaks, edges, recognition");
+  auto* listen = app.add_subcommand("listen",
+                                    "Measures the baked voice (pitch, brightness, peaks, edges, recognition) against "
+                                    "its targets; exit status 2 when one is missed");
   fs::path voice_dir;
   bool recognise = false;
   listen->add_option("voice", voice_dir, "Folder of baked voice clips, such as build/content/voice")->required();
@@ -109,7 +112,12 @@ int main(int argc, char** argv) {
     if (*video) bake::BakeVideo(context, source, cache_dir);
     if (*notices) bake::WriteNotices(context, licences);
     if (*phonemes) std::cout << bake::GuessPhonemes(context.content / source);
-    if (*listen) std::cout << bake::ListenReport(bake::Listen(context.content, voice_dir, recognise, cache_dir));
+    if (*listen) {
+      const auto clips = bake::Listen(context.content, voice_dir, recognise, cache_dir);
+      std::cout << bake::ListenReport(clips);
+      const auto targets = bake::Targets(clips);
+      if (!std::all_of(targets.begin(), targets.end(), [](const bake::Target& t) { return t.met; })) return 2;
+    }
     if (*prune) bake::Prune(context.out, keep_list);
     if (*sheet) bake::WriteSheet(sheet_png, sheet_pictures);
     if (*icon) {
