@@ -5,10 +5,13 @@
 #include <webp/decode.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
@@ -33,6 +36,11 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // last window would make a later display load it again, and leak checkers lose its symbols.
 void StartVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // A software rasterizer starts a thread a core. Our frames are small, most of them a few changed
+  // rectangles, and beyond four threads waking them all costs more of the processor than they save
+  // (a fifth of a core at rest in the train menus). A count the user set stands.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  setenv("LP_NUM_THREADS", std::to_string(std::min(4u, cores)).c_str(), 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw DisplayError(std::string("no display available: ") + SDL_GetError());
   if (SDL_GL_LoadLibrary(nullptr) != 0) throw DisplayError(std::string("no OpenGL ES driver: ") + SDL_GetError());
