@@ -11,6 +11,11 @@ namespace engine {
 
 namespace {
 
+// The most texels a pixel may span for a quad's clear texels to be left out of its bounds: sampled
+// no smaller than this, a pixel reads only the first two levels (see Texture::opaqueRect), with room
+// for how a rasterizer rounds the level.
+constexpr float kOpaqueScale = 1.4f;
+
 // FNV-1a over whole 64-bit words: a hash, not a checksum, for telling a look from the last one.
 class Hash {
  public:
@@ -71,14 +76,83 @@ Mat4 ToScreen(const DrawKey& key, const Mat4& viewProjection, int width, int hei
   return glm::translate(Mat4(1.0f), half) * glm::scale(Mat4(1.0f), half) * viewProjection;
 }
 
-// The pixels an item may touch, clamped to the screen; empty when it lies off it.
+// Where a quad's texture is not clear, as the corners of that part of the quad; false when the
+// quad does not map its texture plainly (a rectangle of it, no smaller than half size) or shows
+// all of it.
+bool OpaquePart(const DrawVertex* v, const Texture& texture, Vec3 (&part)[4]) {
+  const Vec4 o = texture.opaqueRect();
+  const Vec2 uv0 = v[0].uv, uv1 = v[1].uv, uv3 = v[5].uv;
+  const Vec3 p0 = v[0].position, along = v[1].position - p0, across = v[5].position - p0;
+  if (glm::length(v[2].position - (p0 + along + across)) > 1e-4f * (glm::length(along) + glm::length(across)))
+    return false;  // not a parallelogram
+  const Vec2 du = uv1 - uv0, dv = uv3 - uv0;
+  // Which way each side runs in the texture: s along u and t along v, or the other way round.
+  const bool straight = du.y == 0 && dv.x == 0 && du.x != 0 && dv.y != 0;
+  const bool turned = du.x == 0 && dv.y == 0 && du.y != 0 && dv.x != 0;
+  if (!straight && !turned) return false;
+  const auto range = [](float start, float step, float low, float high, float& a, float& b) {
+    a = (low - start) / step;
+    b = (high - start) / step;
+    if (a > b) std::swap(a, b);
+    a = std::max(a, 0.0f);
+    b = std::min(b, 1.0f);
+  };
+  float s0 = 0, s1 = 0, t0 = 0, t1 = 0;
+  if (straight) {
+    range(uv0.x, du.x, o.x, o.z, s0, s1);
+    range(uv0.y, dv.y, o.y, o.w, t0, t1);
+  } else {
+    range(uv0.y, du.y, o.y, o.w, s0, s1);
+    range(uv0.x, dv.x, o.x, o.z, t0, t1);
+  }
+  if (s0 <= 0 && s1 >= 1 && t0 <= 0 && t1 >= 1) return false;
+  if (s1 < s0 || t1 < t0) s0 = s1 = t0 = t1 = 0;  // clear throughout: a point
+  part[0] = p0 + s0 * along + t0 * across;
+  part[1] = p0 + s1 * along + t0 * across;
+  part[2] = p0 + s1 * along + t1 * across;
+  part[3] = p0 + s0 * along + t1 * across;
+  return true;
+}
+
+// Texels a pixel of the quad spans at most along either side, with `toScreen` to pixels.
+float TexelsAPixel(const DrawVertex* v, const Texture& texture, const Mat4& toScreen) {
+  const auto pixels = [&toScreen](Vec3 a, Vec3 b) {
+    const Vec4 pa = toScreen * Vec4(a, 1.0f), pb = toScreen * Vec4(b, 1.0f);
+    return glm::length(Vec2(pa) / pa.w - Vec2(pb) / pb.w);
+  };
+  const Vec2 size{static_cast<float>(texture.width()), static_cast<float>(texture.height())};
+  const float along = pixels(v[0].position, v[1].position), across = pixels(v[0].position, v[5].position);
+  if (along <= 0 || across <= 0) return std::numeric_limits<float>::max();
+  return std::max(glm::length((v[1].uv - v[0].uv) * size) / along, glm::length((v[5].uv - v[0].uv) * size) / across);
+}
+
+// The pixels an item may touch, clamped to the screen; empty when it lies off it or draws nothing:
+// its colour clear throughout, or only the clear parts of its texture shown (transparent texels
+// change no pixel in any of the blend modes).
 PixelRect Bounds(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen, int width, int height) {
   Vec2 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
   const DrawVertex* v = list.vertices().data() + item.first;
-  for (uint32_t i = 0; i < item.count; ++i) {
-    const Vec4 p = toScreen * Vec4(v[i].position, 1.0f);
+  const auto add = [&](const Vec3& position) {
+    const Vec4 p = toScreen * Vec4(position, 1.0f);
     low = glm::min(low, Vec2(p) / p.w);
     high = glm::max(high, Vec2(p) / p.w);
+  };
+  const DrawKey& k = item.key;
+  const bool masked = k.writesMask || k.mask != MaskInteraction::None;
+  bool visible = masked;
+  for (uint32_t i = 0; i < item.count && !visible; ++i) visible = v[i].color.a > 0;
+  if (!visible) return {};
+  // Where its texture is clear, a quad drawn no smaller than half size draws nothing: only the rest
+  // counts. Masks keep all of their quads (the device merges and cuts them by their quads).
+  const Texture* texture = k.texture;
+  const bool byTexture = texture != nullptr && !masked && texture->deviceId != 0 && item.count % 6 == 0;
+  for (uint32_t q = 0; q < item.count; q += (byTexture ? 6 : item.count)) {
+    Vec3 part[4];
+    if (byTexture && TexelsAPixel(v + q, *texture, toScreen) <= kOpaqueScale && OpaquePart(v + q, *texture, part)) {
+      for (const Vec3& p : part) add(p);
+    } else {
+      for (uint32_t i = q; i < (byTexture ? q + 6 : item.count); ++i) add(v[i].position);
+    }
   }
   if (!(low.x <= high.x && low.y <= high.y)) return {};  // no vertices, or not a number
   const auto clampTo = [](float value, int most) {

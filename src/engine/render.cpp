@@ -80,8 +80,51 @@ void Texture::BuildLevels() {
                          : LevelsFrom(std::move(pixels_), width_, height_, mipmaps_);
 }
 
+namespace {
+
+// See Texture::opaqueRect.
+Vec4 OpaqueRect(const std::vector<std::vector<uint8_t>>& levels, int width, int height) {
+  Vec4 rect{1, 1, 0, 0};
+  int w = width, h = height;
+  for (size_t level = 0; level < std::min<size_t>(2, levels.size()); ++level) {
+    const std::vector<uint8_t>& texels = levels[level];
+    if (texels.size() != static_cast<size_t>(w) * h * 4) return {0, 0, 1, 1};
+    const auto opaqueRow = [&](int y) {
+      for (int x = 0; x < w; ++x)
+        if (texels[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0) return true;
+      return false;
+    };
+    // Rows in from the bottom and the top, then columns in from each side between them: a picture
+    // opaque to its edges is known at its first texels.
+    int y0 = 0, y1 = h - 1;
+    while (y0 < h && !opaqueRow(y0)) ++y0;
+    if (y0 < h) {
+      while (!opaqueRow(y1)) --y1;
+      const auto opaqueColumn = [&](int x) {
+        for (int y = y0; y <= y1; ++y)
+          if (texels[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0) return true;
+        return false;
+      };
+      int x0 = 0, x1 = w - 1;
+      while (!opaqueColumn(x0)) ++x0;
+      while (!opaqueColumn(x1)) --x1;
+      // A texel reaches a sample up to a texel from its own square.
+      rect = {std::min(rect.x, static_cast<float>(x0 - 1) / static_cast<float>(w)),
+              std::min(rect.y, static_cast<float>(y0 - 1) / static_cast<float>(h)),
+              std::max(rect.z, static_cast<float>(x1 + 2) / static_cast<float>(w)),
+              std::max(rect.w, static_cast<float>(y1 + 2) / static_cast<float>(h))};
+    }
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+  }
+  return rect;
+}
+
+}  // namespace
+
 void Texture::Uploaded() {
   clearSides_ = 0;
+  opaqueRect_ = {0, 0, 1, 1};
   if (!levels_.empty() && levels_[0].size() == static_cast<size_t>(width_) * height_ * 4 && width_ > 0 && height_ > 0) {
     const std::vector<uint8_t>& px = levels_[0];
     // A texel of alpha 1 in 255 counts as clear: an edge of it cannot be told from none (a glow's
@@ -98,6 +141,7 @@ void Texture::Uploaded() {
     }
     clearSides_ =
         static_cast<uint8_t>((left ? kLeft : 0) | (right ? kRight : 0) | (bottom ? kBottom : 0) | (top ? kTop : 0));
+    opaqueRect_ = OpaqueRect(levels_, width_, height_);
   }
   levels_.clear();
   levels_.shrink_to_fit();

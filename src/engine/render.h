@@ -49,6 +49,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   /// edge along one never shows; known once it is on the device.
   enum Side : uint8_t { kLeft = 1, kRight = 2, kBottom = 4, kTop = 8 };  // u = 0, u = 1, v = 0, v = 1
   uint8_t clearSides() const { return clearSides_; }
+  /// Where the texture is not fully transparent, in texture coordinates (least u and v, then
+  /// greatest), with the reach of bilinear filtering round it, in its first two levels: sampled no
+  /// smaller than half size, it draws nothing outside. All of it until it is on the device; an empty
+  /// rectangle (least above greatest) when it is clear throughout.
+  Vec4 opaqueRect() const { return opaqueRect_; }
   bool clearEdges() const { return clearSides_ == (kLeft | kRight | kBottom | kTop); }
   bool keepPixels = false;
   // Device side, managed by the render system.
@@ -69,6 +74,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool mipmaps_;
   uint64_t stamp_;
   uint8_t clearSides_ = 0;
+  Vec4 opaqueRect_{0, 0, 1, 1};
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
