@@ -24,6 +24,7 @@ struct Quad {
   Texture* texture = nullptr;
   float turn = 0;  // degrees about the middle
   bool mask = false;
+  float alpha = 1;
 };
 
 DrawList ListOf(const std::vector<Quad>& quads) {
@@ -40,7 +41,7 @@ DrawList ListOf(const std::vector<Quad>& quads) {
     for (int i = 0; i < 4; ++i) {
       v[i].position = Vec3(mid, 0) + Vec3(turn * Vec4(corners[i] * half, 0, 1));
       v[i].uv = (corners[i] + Vec2(1)) * 0.5f;
-      v[i].color = Color{1, 1, 1, 1};
+      v[i].color = Color{1, 1, 1, q.alpha};
     }
     list.Quad(key, v);
   }
@@ -275,4 +276,27 @@ TEST(FrameDamage, ATurnedQuadIsMultisampledAlongItsHardEdgesOnly) {
   EXPECT_EQ(drawn.multisampled[80 * kWidth + 284], 1) << "the right edge";
   EXPECT_EQ(drawn.multisampled[80 * kWidth + 160], 0) << "inside, far from the edges";
   EXPECT_EQ(drawn.multisampled[150 * kWidth + 160], 0) << "along the clear top";
+}
+
+TEST(FrameDamage, AnItemCountsOnlyWhereItCanDraw) {
+  // A picture clear but for its top right quarter, and a colour that has faded out.
+  std::vector<uint8_t> px(8 * 8 * 4, 0);
+  for (int y = 4; y < 8; ++y)
+    for (int x = 4; x < 8; ++x) px[(y * 8 + x) * 4 + 3] = 255;
+  auto corner = std::make_shared<Texture>(8, 8, std::vector<uint8_t>(px), false);
+  std::vector<std::vector<uint8_t>> levels{px};
+  corner->SetLevels(std::move(levels), 8, 8);
+  corner->Uploaded();
+  corner->deviceId = 9;
+  const auto moved = [&](float x, float alpha) {
+    return ListOf({{1, {x, 32}, {x + 128, 160}, corner.get(), 0, false, alpha}});
+  };
+  FrameDamage damage;
+  damage.Update(moved(0, 1), kPixels, kWidth, kHeight, {0, 0, 0, 1}, false);
+  const Drawn drawn(damage.Update(moved(16, 1), kPixels, kWidth, kHeight, {0, 0, 0, 1}, false));
+  EXPECT_TRUE(drawn.Covers({64, 96, 144, 160})) << "the opaque quarter, before and after";
+  EXPECT_FALSE(drawn.Covers({8, 40, 40, 80})) << "the clear part of the picture";
+  // Faded out, it changes nothing where it moves.
+  damage.Update(moved(16, 0), kPixels, kWidth, kHeight, {0, 0, 0, 1}, false);
+  EXPECT_TRUE(damage.Update(moved(40, 0), kPixels, kWidth, kHeight, {0, 0, 0, 1}, false).Nothing());
 }
