@@ -17,6 +17,13 @@ namespace platform {
 namespace {
 
 constexpr int kSamples = 4;
+// Multisampled regions are drawn one cell of the screen at a time (see GlDevice::Draw). A cell is a
+// band of the screen's whole width, as many whole blocks of multisampled tiles high as keep it to
+// about this many pixels: the software rasterizer's cost follows how many cells a frame draws more
+// than their size, and bands the width of the screen make the fewest cells for their memory. At
+// 1280 x 720 that is six bands of 128 rows.
+constexpr int kCellPixels = 1280 * 128;
+constexpr int kBlockPixels = engine::FrameDamage::kBlockTiles * engine::FrameDamage::kTilePixels;
 constexpr int kFloatsPerVertex = 9;
 constexpr size_t kMostUnsentRectangles = 512;  // position 3, uv 2, colour 4
 // How far beside a mask's quad its stencil may reach: a merged mask's pixel counts as far as a
@@ -276,6 +283,19 @@ Reach InsideMasks(const engine::DrawList& list, const engine::DrawList::Item& it
   return Reach::Part;
 }
 
+// Maps the clip space of a `width` x `height` screen onto that of a target that shows the screen's
+// pixels `cell` (as many as it has, its pixel (0, 0) at the cell's corner, reaching past the screen
+// where the cell does): drawn through it with the target's whole viewport, the cell's part of the
+// picture lands in the target as it would on the screen.
+engine::Mat4 OntoCell(int width, int height, engine::PixelRect cell) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float cw = static_cast<float>(cell.x1 - cell.x0), ch = static_cast<float>(cell.y1 - cell.y0);
+  const engine::Vec3 scale{w / cw, h / ch, 1};
+  const engine::Vec3 shift{(w - 2 * static_cast<float>(cell.x0) - cw) / cw,
+                           (h - 2 * static_cast<float>(cell.y0) - ch) / ch, 0};
+  return glm::translate(engine::Mat4(1.0f), shift) * glm::scale(engine::Mat4(1.0f), scale);
+}
+
 }  // namespace
 
 bool GlDevice::MergeMasks(const engine::DrawList& list, size_t at, MaskCopies& copies, size_t& taken,
@@ -371,7 +391,7 @@ GlDevice::GlDevice(std::function<engine::Vec2()> drawableSize, Output output)
 
 GlDevice::~GlDevice() {
   if (engine::GraphicsDevice::Current() == this) engine::GraphicsDevice::Current() = nullptr;
-  for (Target* t : {&multisampled_, &resolved_, &base_, &checkMultisampled_, &checkResolved_}) FreeTarget(*t);
+  for (Target* t : {&cellMultisampled_, &cellResolved_, &resolved_, &base_, &checkResolved_}) FreeTarget(*t);
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
@@ -481,12 +501,9 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
     drawCalls_ = 0;
     return;
   }
-  // The multisampled target keeps nothing from frame to frame (each region is cleared, drawn and
-  // resolved), so it is made only once a region needs it.
-  if (std::any_of(redraw.regions.begin(), redraw.regions.end(), [](const engine::Region& r) { return r.multisampled; }))
-    EnsureTarget(multisampled_, width, height, kSamples);
+  EnsureCellTargets(redraw);
   ++(redraw.whole ? redraws_.whole : redraws_.regions);
-  Draw(list, viewProjection, clear, multisampled_, resolved_, redraw);
+  Draw(list, viewProjection, clear, resolved_, redraw);
   changed_ = true;
   if (output_.copy) {
     if (redraw.whole) unsentWhole_ = true;
@@ -501,8 +518,20 @@ void GlDevice::Render(const engine::DrawList& list, const engine::Mat4& viewProj
   if (checking_ && !redraw.whole) CheckAgainstWhole(list, viewProjection, clear);
 }
 
+void GlDevice::EnsureCellTargets(const engine::Redraw& redraw) {
+  // The cells' targets keep nothing from frame to frame (each region is cleared, drawn, resolved
+  // and copied out), so they are made only once a region needs them.
+  if (std::none_of(redraw.regions.begin(), redraw.regions.end(),
+                   [](const engine::Region& r) { return r.multisampled; }))
+    return;
+  const int width = resolved_.width;
+  const int height = std::min(resolved_.height, std::max(1, kCellPixels / width / kBlockPixels) * kBlockPixels);
+  EnsureTarget(cellMultisampled_, width, height, kSamples);
+  EnsureTarget(cellResolved_, width, height, 0);
+}
+
 void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear,
-                    Target& multisampled, Target& resolved, const engine::Redraw& redraw) {
+                    Target& resolved, const engine::Redraw& redraw) {
   const int width = resolved.width, height = resolved.height;
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -626,7 +655,6 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
   glActiveTexture(GL_TEXTURE0);
   glUseProgram(maskProgram_);
   glUniform1i(mTexture_, 0);
-  glUniformMatrix4fv(mViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUseProgram(plainProgram_);
   glUniform1i(pTexture_, 0);
   glUseProgram(program_);
@@ -636,6 +664,16 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
   // The program in use, and the space each of the two drawing programs' matrix is set for (-1: none).
   uint32_t inUse = program_;
   int fullSpace = -1, plainSpace = -1;
+  // The matrices of the pass: of the screen, or mapped onto a cell (see OntoCell).
+  engine::Mat4 world = viewProjection, overlay = screen;
+  const auto pass = [&](const engine::Mat4& onto) {
+    world = onto * viewProjection;
+    overlay = onto * screen;
+    glUseProgram(maskProgram_);
+    glUniformMatrix4fv(mViewProjection_, 1, GL_FALSE, glm::value_ptr(world));
+    inUse = maskProgram_;
+    fullSpace = plainSpace = -1;
+  };
   // Uses the drawing program that `state` needs, its matrix set for world or screen items.
   const auto useFor = [&](bool plain, bool screenSpace) {
     const uint32_t program = plain ? plainProgram_ : program_;
@@ -645,7 +683,7 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
     if (space != static_cast<int>(screenSpace)) {
       space = screenSpace;
       glUniformMatrix4fv(plain ? pViewProjection_ : uViewProjection_, 1, GL_FALSE,
-                         glm::value_ptr(screenSpace ? screen : viewProjection));
+                         glm::value_ptr(screenSpace ? overlay : world));
     }
   };
   // Where in the staged vertices the batch's items from `item` on begin.
@@ -687,14 +725,12 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
   };
   // Each region is drawn again with only the batches that reach it: cleared and drawn from the
   // first item on, or from the base's pixels with the items after the base drawn over them. Either
-  // way the pixels come out as a whole frame's do.
-  glEnable(GL_SCISSOR_TEST);
+  // way the pixels come out as a whole frame's do. `r` is the part of region `i` to draw, in the
+  // screen's pixels; the bound target's row 0 is the screen's row `originY`.
   const auto all = static_cast<uint32_t>(items.size());
-  for (size_t i = 0; i < redraw.regions.size(); ++i) {
+  const auto drawRegion = [&](size_t i, const engine::PixelRect& r, int originY) {
     const engine::Region& region = redraw.regions[i];
-    const engine::PixelRect& r = region.rect;
-    glBindFramebuffer(GL_FRAMEBUFFER, region.multisampled ? multisampled.framebuffer : resolved.framebuffer);
-    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    glScissor(r.x0, r.y0 - originY, r.x1 - r.x0, r.y1 - r.y0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);  // a mask drawn last may have turned it off
     // A region whose base is to be made anew is drawn whole this time.
     const uint32_t start = region.rebuild ? 0 : region.from;
@@ -714,7 +750,52 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
       glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     drawItems(r, start, all);
+  };
+  glEnable(GL_SCISSOR_TEST);
+  pass(engine::Mat4(1.0f));
+  glBindFramebuffer(GL_FRAMEBUFFER, resolved.framebuffer);
+  for (size_t i = 0; i < redraw.regions.size(); ++i)
+    if (!redraw.regions[i].multisampled) drawRegion(i, redraw.regions[i].rect, 0);
+  // The multisampled regions are drawn one cell at a time, into a multisampled target of a cell's
+  // size that is resolved into a plain one of the same size (a resolve may not move pixels) and
+  // copied from there into place: a multisampled target of the whole screen would hold four colours
+  // and stencils of every pixel. The cells are bands of the screen on a fixed grid, each the target's
+  // height above the last, and a cell is always reached through the same matrices (the target's
+  // viewport is its own), so that a pixel is drawn alike whatever region it falls in. Bands of whole
+  // blocks cut no block and keep each pixel in the 2x2 group (for the mask's derivatives) that it
+  // has on the screen.
+  const int cellHeight = cellMultisampled_.height;
+  std::vector<std::pair<size_t, engine::PixelRect>> pieces;  // region, and its part in the band
+  for (int cellY = 0; cellHeight > 0 && cellY < height; cellY += cellHeight) {
+    const engine::PixelRect cell{0, cellY, cellMultisampled_.width, cellY + cellHeight};
+    pieces.clear();
+    for (size_t i = 0; i < redraw.regions.size(); ++i) {
+      const engine::PixelRect& r = redraw.regions[i].rect;
+      const engine::PixelRect piece{r.x0, std::max(r.y0, cell.y0), r.x1, std::min(r.y1, cell.y1)};
+      if (redraw.regions[i].multisampled && !piece.Empty()) pieces.emplace_back(i, piece);
+    }
+    if (pieces.empty()) continue;
+    glBindFramebuffer(GL_FRAMEBUFFER, cellMultisampled_.framebuffer);
+    glViewport(0, 0, cellMultisampled_.width, cellHeight);
+    pass(OntoCell(width, height, cell));
+    for (const auto& [i, piece] : pieces) drawRegion(i, piece, cellY);
+    // Blits are cut by the scissor too.
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cellMultisampled_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cellResolved_.framebuffer);
+    for (const auto& [i, p] : pieces)
+      glBlitFramebuffer(p.x0, p.y0 - cellY, p.x1, p.y1 - cellY, p.x0, p.y0 - cellY, p.x1, p.y1 - cellY,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cellResolved_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.framebuffer);
+    for (const auto& [i, p] : pieces)
+      glBlitFramebuffer(p.x0, p.y0 - cellY, p.x1, p.y1 - cellY, p.x0, p.y0, p.x1, p.y1, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
   }
+  glViewport(0, 0, width, height);
+  pass(engine::Mat4(1.0f));
   // Then the base where it changed, for the frames after this one: the rasterizer draws it while
   // the program waits for its next frame, instead of this frame waiting for it.
   for (const engine::Region& region : redraw.regions) {
@@ -730,14 +811,6 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
   glBindVertexArray(0);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
-
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled.framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.framebuffer);
-  for (const engine::Region& region : redraw.regions) {
-    const engine::PixelRect& r = region.rect;
-    if (region.multisampled)
-      glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -746,9 +819,8 @@ void GlDevice::CheckAgainstWhole(const engine::DrawList& list, const engine::Mat
   const int width = resolved_.width, height = resolved_.height;
   const engine::Redraw whole = damage_.Whole();
   EnsureTarget(checkResolved_, width, height, 0);
-  if (std::any_of(whole.regions.begin(), whole.regions.end(), [](const engine::Region& r) { return r.multisampled; }))
-    EnsureTarget(checkMultisampled_, width, height, kSamples);
-  Draw(list, viewProjection, clear, checkMultisampled_, checkResolved_, whole);
+  EnsureCellTargets(whole);
+  Draw(list, viewProjection, clear, checkResolved_, whole);
   const auto read = [width, height](const Target& t) {
     std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.framebuffer);

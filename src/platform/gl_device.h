@@ -94,9 +94,12 @@ class GlDevice final : public engine::GraphicsDevice {
   /// Whether the target had to be made anew (its pixels are undefined).
   bool EnsureTarget(Target& target, int width, int height, int samples, bool texture = false);
   static void FreeTarget(Target& target);
-  /// Draws `redraw` of the list into `target`, then resolves it into `resolved` when multisampled.
-  void Draw(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear, Target& target,
-            Target& resolved, const engine::Redraw& redraw);
+  /// Makes the targets of a cell of multisampled regions when `redraw` has any.
+  void EnsureCellTargets(const engine::Redraw& redraw);
+  /// Draws `redraw` of the list into `resolved`, a plain target of the screen's size; its
+  /// multisampled regions a cell at a time through the cells' targets.
+  void Draw(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear, Target& resolved,
+            const engine::Redraw& redraw);
   /// Draws the list whole into targets of its own and compares that with the kept picture.
   void CheckAgainstWhole(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear);
 
@@ -109,11 +112,12 @@ class GlDevice final : public engine::GraphicsDevice {
   uint32_t maskProgram_ = 0;
   int mViewProjection_ = -1, mTexture_ = -1, mCutoff_ = -1, mCopies_ = -1, mShift_ = -1, mRect_ = -1;
   std::vector<MaskCopies> copies_;
-  Target multisampled_, resolved_;
+  Target resolved_;
+  Target cellMultisampled_, cellResolved_;  // of one cell of the screen, for its multisampled regions
   // The settled bottom of the picture where it is drawn again often (see engine::Region::from).
   Target base_;
   std::vector<int32_t> itemFirst_;  // where each item's vertices begin in staging_; -1: not drawn
-  Target checkMultisampled_, checkResolved_;
+  Target checkResolved_;
   engine::FrameDamage damage_;
   bool changed_ = false;  // the kept picture changed since the last Present
   bool reshow_ = false;

@@ -300,6 +300,20 @@ SpritePtr Gradient() {
   return sprite;
 }
 
+// Two pictures of one size: the pixels of the first whose green shows, and the channels in which
+// the two differ.
+struct Comparison {
+  size_t shown = 0, differ = 0;
+};
+Comparison Compare(const std::vector<uint8_t> (&frames)[2]) {
+  Comparison c;
+  for (size_t i = 0; i < frames[0].size(); i += 4) {
+    c.shown += frames[0][i + 1] > 0;
+    for (size_t k = 0; k < 4; ++k) c.differ += frames[0][i + k] != frames[1][i + k];
+  }
+  return c;
+}
+
 TEST_F(RenderTest, SpritesInsideMasksShowWhatTheWholeSpriteShowsThere) {
   // Two outlines close together, one tilted, each with a square much larger than its masks, and
   // a square far from every mask. Inside masks they must show exactly what the whole squares show
@@ -344,13 +358,9 @@ TEST_F(RenderTest, SpritesInsideMasksShowWhatTheWholeSpriteShowsThere) {
       At(0, 0);
       frames[covered] = pixels;
     }
-    size_t shown = 0, differ = 0;
-    for (size_t i = 0; i < frames[0].size(); i += 4) {
-      shown += frames[0][i + 1] > 0;
-      for (int c = 0; c < 4; ++c) differ += frames[0][i + c] != frames[1][i + c];
-    }
-    EXPECT_GT(shown, 400u) << "the squares show round both outlined blobs";
-    EXPECT_EQ(differ, 0u);
+    const Comparison compared = Compare(frames);
+    EXPECT_GT(compared.shown, 400u) << "the squares show round both outlined blobs";
+    EXPECT_EQ(compared.differ, 0u);
   }
 }
 
@@ -369,6 +379,41 @@ TEST_F(RenderTest, AntialiasingSmoothsEdges) {
   camera->antialiasing = true;
   const int smooth = greys();
   EXPECT_GT(smooth, hard + 20);
+}
+
+TEST_F(RenderTest, MultisampledPartsOfATallScreenLineUpWithThePlainPicture) {
+  // A screen that multisampling draws in several bands: masks, a picture inside them and an
+  // overlay reach across the bands' edges, all on whole pixels (72 a unit), where multisampling
+  // changes nothing. Drawn multisampled, the picture must be exactly the plain one.
+  struct Overlay : Behaviour<Overlay> {
+    void OnOverlay() override {
+      world().GetSystem<RenderSystem>()->DrawTexture({280, 230}, {360, 290}, nullptr, Color{1, 1, 0, 1});
+    }
+  };
+  world.reset();
+  display.reset();  // one context at a time: the old one's end would leave none current
+  display =
+      std::make_unique<platform::Display>(platform::DisplayOptions{.width = 640, .height = 576, .headless = true});
+  std::vector<uint8_t> frames[2];
+  for (const bool antialias : {false, true}) {
+    Fresh();
+    camera->antialiasing = antialias;
+    const SpritePtr square = Solid(255, 255, 255);
+    for (const float x : {-1.0f, -0.5f}) {
+      Object& m = world->CreateObject("mask");
+      m.transform().localPosition = {x, 0.5f, 0};
+      m.transform().localScale = Vec3(3);
+      m.Add<SpriteMask>().sprite = square;
+    }
+    Square(Gradient(), {0, 0, 0}, 6).maskInteraction = MaskInteraction::VisibleInsideMask;
+    Square(Gradient(), {2.5f, -1.5f, 0}, 2.5f).sortingOrder = 1;
+    world->CreateObject("overlay").Add<Overlay>();
+    At(0, 0);
+    frames[antialias] = pixels;
+  }
+  const Comparison compared = Compare(frames);
+  EXPECT_GT(compared.shown, 60000u) << "the masked picture, the plain one and the overlay show";
+  EXPECT_EQ(compared.differ, 0u);
 }
 
 TEST_F(RenderTest, ScreenSpaceOverlayDrawsAfterTheSceneInPixels) {
