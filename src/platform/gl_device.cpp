@@ -473,11 +473,14 @@ bool GlDevice::EnsureTarget(Target& t, int width, int height, int samples, bool 
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
   }
   // Masks need the stencil; nothing uses depth (order comes from sorting), so none is kept: a quarter
-  // of the memory that a combined depth and stencil buffer takes.
-  glGenRenderbuffers(1, &t.stencil);
-  glBindRenderbuffer(GL_RENDERBUFFER, t.stencil);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_STENCIL_INDEX8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.stencil);
+  // of the memory that a combined depth and stencil buffer takes. A target drawn from holds the base,
+  // which has no masks in it where it is used, and goes without.
+  if (!texture) {
+    glGenRenderbuffers(1, &t.stencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.stencil);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_STENCIL_INDEX8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.stencil);
+  }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     engine::log::Error("drawing target {}x{} ({} samples) is incomplete", width, height, samples);
   return true;
