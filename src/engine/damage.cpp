@@ -247,22 +247,16 @@ void FrameDamage::FindBase(size_t items) {
   // Where the base stops in each tile: at the first item there that moved lately, or a mask (the
   // base keeps no stencil), or anything drawn inside masks.
   split_.assign(tiles, static_cast<uint32_t>(items));
-  const auto tilesOf = [this](const PixelRect& r, auto visit) {
-    if (r.Empty()) return;
-    for (int row = r.y0 / kTilePixels; row <= (r.y1 - 1) / kTilePixels && row < rows_; ++row)
-      for (int column = r.x0 / kTilePixels; column <= (r.x1 - 1) / kTilePixels && column < columns_; ++column)
-        visit(static_cast<size_t>(row) * columns_ + column);
-  };
   for (const Record& r : next_)
     if (r.quiet < kSettledFrames || r.masked)
-      tilesOf(r.bounds, [&](size_t t) { split_[t] = std::min(split_[t], r.at); });
+      ForTiles(r.bounds, [&](size_t t) { split_[t] = std::min(split_[t], r.at); });
   // What the base must hold in each drawn plain tile: the items before the split there, in order.
   // Nothing where all of the tile has settled (it is drawn once, directly) or nothing has.
   prefix_.assign(tiles, 0);
   std::vector<const Record*> inOrder(next_.size());
   for (const Record& r : next_) inOrder[r.at] = &r;
   for (const Record* r : inOrder)
-    tilesOf(r->bounds, [&](size_t t) {
+    ForTiles(r->bounds, [&](size_t t) {
       if (!damaged_[t] || multisampled_[t] || r->at >= split_[t] || split_[t] >= items) return;
       Hash h;
       h.Add(prefix_[t]);
@@ -296,15 +290,10 @@ void FrameDamage::MarkAlong(Vec2 a, Vec2 b) {
 }
 
 void FrameDamage::Mark(std::vector<uint8_t>& tiles, const PixelRect& r) const {
-  if (r.Empty()) return;
-  const int c0 = r.x0 / kTilePixels, c1 = (r.x1 - 1) / kTilePixels;
-  const int r0 = r.y0 / kTilePixels, r1 = (r.y1 - 1) / kTilePixels;
-  for (int row = r0; row <= r1 && row < rows_; ++row)
-    for (int column = c0; column <= c1 && column < columns_; ++column)
-      tiles[static_cast<size_t>(row) * columns_ + column] = 1;
+  ForTiles(r, [&tiles](size_t t) { tiles[t] = 1; });
 }
 
-std::vector<Region> FrameDamage::Regions(const std::vector<uint8_t>& marked, bool fromBase) {
+std::vector<Region> FrameDamage::Regions(const std::vector<uint8_t>& marked, bool fromBase) const {
   // How a marked tile is drawn: multisampled, or plain from the start, or plain over the base.
   const auto kindOf = [&](size_t t) {
     Region k;
@@ -356,7 +345,7 @@ std::vector<Region> FrameDamage::Regions(const std::vector<uint8_t>& marked, boo
   return regions;
 }
 
-Redraw FrameDamage::Whole() {
+Redraw FrameDamage::Whole() const {
   return {true, Regions(std::vector<uint8_t>(static_cast<size_t>(columns_) * rows_, 1), false)};
 }
 

@@ -73,7 +73,7 @@ class FrameDamage {
   /// The pixels each item of the list last given to Update may touch, in the list's order.
   const std::vector<PixelRect>& itemBounds() const { return bounds_; }
   /// All of the last update's screen, each tile of the kind that update gave it, drawn from the start.
-  Redraw Whole();
+  Redraw Whole() const;
   /// The next update draws the whole screen: the kept picture is lost or in doubt.
   void Invalidate() { valid_ = false; }
 
@@ -96,11 +96,19 @@ class FrameDamage {
   void FindBase(size_t items);
   /// Marks as multisampled the blocks that an edge from `a` to `b` (pixels) reaches.
   void MarkAlong(Vec2 a, Vec2 b);
+  /// Calls `visit` with the index of each tile a rectangle reaches.
+  template <class Visit>
+  void ForTiles(const PixelRect& r, Visit visit) const {
+    if (r.Empty()) return;
+    for (int row = r.y0 / kTilePixels; row <= (r.y1 - 1) / kTilePixels && row < rows_; ++row)
+      for (int column = r.x0 / kTilePixels; column <= (r.x1 - 1) / kTilePixels && column < columns_; ++column)
+        visit(static_cast<size_t>(row) * columns_ + column);
+  }
   /// Marks the tiles a rectangle reaches.
   void Mark(std::vector<uint8_t>& tiles, const PixelRect& r) const;
   /// Rectangles of the marked tiles, each of one kind of tile; with `fromBase`, plain tiles start
   /// from the base picture where it holds something.
-  std::vector<Region> Regions(const std::vector<uint8_t>& marked, bool fromBase);
+  std::vector<Region> Regions(const std::vector<uint8_t>& marked, bool fromBase) const;
 
   bool valid_ = false;
   int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;

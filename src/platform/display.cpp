@@ -80,17 +80,15 @@ struct Display::Impl {
     const SDL_PixelFormat& f = *surface->format;
     rects.clear();
     for (const GlDevice::Patch& p : patches) {
-      // Clipped to the surface, which a resize may have changed before this picture followed.
+      // Clipped to the surface, which a resize may have changed before this picture followed. The
+      // window's rows run from the top: picture row y is window row height - 1 - y.
       const int x0 = std::max(p.rect.x0, 0), x1 = std::min({p.rect.x1, width, surface->w});
-      const int y0 = std::max(p.rect.y0, 0), y1 = std::min(p.rect.y1, height);
+      const int y0 = std::max({p.rect.y0, 0, height - surface->h}), y1 = std::min(p.rect.y1, height);
+      if (x1 <= x0 || y1 <= y0) continue;
       const int rowPixels = p.rect.x1 - p.rect.x0;
-      bool any = false;
       for (int y = y0; y < y1; ++y) {
-        const int row = height - 1 - y;  // the window's rows run from the top
-        if (row < 0 || row >= surface->h) continue;
-        any = true;
         const uint8_t* from = p.rgba.data() + (static_cast<size_t>(y - p.rect.y0) * rowPixels + (x0 - p.rect.x0)) * 4;
-        auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(row) * surface->pitch;
+        auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(height - 1 - y) * surface->pitch;
         if (f.BytesPerPixel == 4) {
           auto* px = reinterpret_cast<uint32_t*>(to) + x0;
           for (int x = x0; x < x1; ++x, from += 4)
@@ -103,8 +101,7 @@ struct Display::Impl {
           }
         }
       }
-      const int top = std::max(0, height - y1);
-      if (any && x1 > x0) rects.push_back({x0, top, x1 - x0, std::min(height - y0, surface->h) - top});
+      rects.push_back({x0, height - y1, x1 - x0, y1 - y0});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window.get(), rects.data(), static_cast<int>(rects.size())) != 0)

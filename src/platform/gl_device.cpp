@@ -24,8 +24,9 @@ constexpr int kSamples = 4;
 // 1280 x 720 that is six bands of 128 rows.
 constexpr int kCellPixels = 1280 * 128;
 constexpr int kBlockPixels = engine::FrameDamage::kBlockTiles * engine::FrameDamage::kTilePixels;
-constexpr int kFloatsPerVertex = 9;
-constexpr size_t kMostUnsentRectangles = 512;  // position 3, uv 2, colour 4
+constexpr int kFloatsPerVertex = 9;  // position 3, uv 2, colour 4
+// Rectangles drawn and not yet shown beyond which the window is sent all of the picture instead.
+constexpr size_t kMostUnsentRectangles = 512;
 // How far beside a mask's quad its stencil may reach: a merged mask's pixel counts as far as a
 // pixel's width past its copies (a diagonal one), with room to spare.
 constexpr float kMaskReachPixels = 3;
