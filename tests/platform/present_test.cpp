@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "drawing_fixture.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "platform/display.h"
@@ -14,15 +15,6 @@ using namespace engine;
 namespace {
 
 constexpr int kWidth = 96, kHeight = 64;  // pixels; the camera shows 12 x 8 units, 8 pixels a unit
-
-SpritePtr Solid(uint8_t r, uint8_t g, uint8_t b) {
-  std::vector<uint8_t> rgba;
-  for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
-  auto sprite = std::make_shared<Sprite>();
-  sprite->texture = std::make_shared<Texture>(4, 4, std::move(rgba), false);
-  sprite->size = {1, 1};
-  return sprite;
-}
 
 class PresentTest : public ::testing::Test {
  protected:
@@ -55,12 +47,7 @@ class PresentTest : public ::testing::Test {
     world = std::make_unique<World>();
     world->input.screenSize = size;
     world->AddSystem<RenderSystem>(*device);
-    Object& cam = world->CreateObject("camera");
-    cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 0, -10};
-    auto& camera = cam.Add<Camera>();
-    camera.orthographicSize = 4;
-    camera.backgroundColor = Color{0.2f, 0.5f, 0.9f, 1};
+    engine::testing::AddCamera(*world, Color{0.2f, 0.5f, 0.9f, 1});
   }
   void TearDown() override {
     world.reset();
@@ -71,7 +58,7 @@ class PresentTest : public ::testing::Test {
   Transform& Square(uint8_t r, uint8_t g, uint8_t b, Vec3 at) {
     Object& o = world->CreateObject("square");
     o.transform().localPosition = at;
-    o.Add<SpriteRenderer>().sprite = Solid(r, g, b);
+    o.Add<SpriteRenderer>().sprite = engine::testing::Solid(r, g, b);
     return o.transform();
   }
   void Frame() {

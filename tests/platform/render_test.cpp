@@ -7,12 +7,14 @@
 #include <fstream>
 #include <memory>
 
+#include "drawing_fixture.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "platform/display.h"
 
 using namespace engine;
+using engine::testing::Solid;
 
 namespace {
 
@@ -24,15 +26,6 @@ struct Rgba {
 };
 std::ostream& operator<<(std::ostream& os, const Rgba& c) {
   return os << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
-}
-
-SpritePtr Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255, int px = 4) {
-  std::vector<uint8_t> rgba;
-  for (int i = 0; i < px * px; ++i) rgba.insert(rgba.end(), {r, g, b, a});
-  auto sprite = std::make_shared<Sprite>();
-  sprite->texture = std::make_shared<Texture>(px, px, std::move(rgba), false);
-  sprite->size = {1, 1};
-  return sprite;
 }
 
 class RenderTest : public ::testing::Test {
@@ -49,12 +42,7 @@ class RenderTest : public ::testing::Test {
     world = std::make_unique<World>();
     world->input.screenSize = display->size();
     world->AddSystem<RenderSystem>(display->device());
-    Object& cam = world->CreateObject("camera");
-    cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 0, -10};
-    camera = &cam.Add<Camera>();
-    camera->orthographicSize = 4;
-    camera->backgroundColor = Color{0, 0, 0, 1};
+    camera = &engine::testing::AddCamera(*world, Color{0, 0, 0, 1});
   }
   void TearDown() override {
     world.reset();

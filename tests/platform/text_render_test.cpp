@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "drawing_fixture.h"
 #include "engine/log.h"
 #include "engine/text.h"
 #include "engine/widgets.h"
@@ -32,12 +33,7 @@ class TextRenderTest : public ::testing::Test {
     world = std::make_unique<World>();
     world->input.screenSize = display->size();
     world->AddSystem<RenderSystem>(display->device());
-    Object& cam = world->CreateObject("camera");
-    cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 0, -10};
-    auto& camera = cam.Add<Camera>();
-    camera.orthographicSize = 4;
-    camera.backgroundColor = Color{0, 0, 0, 1};
+    engine::testing::AddCamera(*world, Color{0, 0, 0, 1});
   }
   void TearDown() override {
     world.reset();
