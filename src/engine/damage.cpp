@@ -208,32 +208,60 @@ uint8_t SideOf(Vec2 a, Vec2 b) {
 
 }  // namespace
 
+namespace {
+
+// Whether a quad's corners (bottom left, bottom right, top right, top left) make a parallelogram,
+// its texture coordinates too, all of one colour: one that a device can grow along its own edges.
+bool Parallelogram(const DrawVertex* const (&d)[4]) {
+  const Vec3 across = d[1]->position - d[0]->position, up = d[3]->position - d[0]->position;
+  const float size = std::max({1e-6f, glm::length(across), glm::length(up)});
+  return glm::length(d[2]->position - (d[1]->position + up)) <= 1e-4f * size &&
+         glm::all(glm::lessThanEqual(glm::abs(d[2]->uv - (d[1]->uv + d[3]->uv - d[0]->uv)), Vec2(1e-5f))) &&
+         d[1]->color == d[0]->color && d[2]->color == d[0]->color && d[3]->color == d[0]->color;
+}
+
+}  // namespace
+
 bool HardEdges(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen,
-               std::vector<std::pair<Vec2, Vec2>>& edges) {
+               std::vector<std::pair<Vec2, Vec2>>& edges, uint8_t* soft) {
   edges.clear();
+  if (soft != nullptr) *soft = 0;
   if (item.key.writesMask) return true;
   if (item.count % 6 != 0) return true;
   const Texture* texture = item.key.texture;
   const uint8_t clear = texture != nullptr ? texture->clearSides() : 0;
   const DrawVertex* v = list.vertices().data() + item.first;
+  // A lone quad drawn plainly may take soft edges where its hard edges run along
+  // the sides of its texture (its filtering then reads no texel beyond them) or it has no texture.
+  const DrawKey& k = item.key;
+  bool canSoften = item.count == 6 && !k.greyscale;
+  uint8_t sides = 0;
   for (uint32_t q = 0; q < item.count; q += 6) {
     Vec2 c[4];
     if (!QuadCorners(list, item, q, toScreen, c)) return true;
     if (AlongPixels(c)) continue;
-    const DrawVertex* d[4] = {&v[q], &v[q + 1], &v[q + 2], &v[q + 5]};
-    for (int k = 0; k < 4; ++k) {
-      const int next = (k + 1) % 4;
-      const uint8_t side = SideOf(d[k]->uv, d[next]->uv);
+    const DrawVertex* const d[4] = {&v[q], &v[q + 1], &v[q + 2], &v[q + 5]};
+    if (canSoften) canSoften = Parallelogram(d);
+    for (int corner = 0; corner < 4; ++corner) {
+      const int next = (corner + 1) % 4;
+      const uint8_t side = SideOf(d[corner]->uv, d[next]->uv);
       if (side != 0 && (clear & side) != 0) continue;  // the texture's own clear side
-      edges.emplace_back(c[k], c[next]);
+      if (texture != nullptr && side == 0) canSoften = false;
+      edges.emplace_back(c[corner], c[next]);
+      sides |= static_cast<uint8_t>(1u << corner);
     }
+  }
+  if (soft != nullptr && canSoften) {
+    *soft = sides;
+    edges.clear();
   }
   return false;
 }
 
 bool NeedsMultisampling(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen) {
   std::vector<std::pair<Vec2, Vec2>> edges;
-  return HardEdges(list, item, toScreen, edges) || !edges.empty();
+  uint8_t soft = 0;
+  return HardEdges(list, item, toScreen, edges, &soft) || !edges.empty();
 }
 
 PixelRect PixelRect::Join(const PixelRect& o) const {
@@ -364,6 +392,7 @@ Redraw FrameDamage::Update(const DrawList& list, const Mat4& viewProjection, int
 
   const auto& items = list.items();
   bounds_.clear();
+  softSides_.clear();
   next_.clear();
   next_.reserve(items.size());
   const Mat4 world = ToScreen(DrawKey{}, viewProjection, width, height);
@@ -371,12 +400,14 @@ Redraw FrameDamage::Update(const DrawList& list, const Mat4& viewProjection, int
   for (const auto& item : items) {
     const Mat4& toScreen = item.key.screenSpace ? screen : world;
     bounds_.push_back(Bounds(list, item, toScreen, width, height));
+    uint8_t soft = 0;
     if (antialias) {
-      if (HardEdges(list, item, toScreen, edges_))
+      if (HardEdges(list, item, toScreen, edges_, &soft))
         Mark(multisampled_, Blocks(bounds_.back()));
       else
         for (const auto& [a, b] : edges_) MarkAlong(a, b);
     }
+    softSides_.push_back(soft);
     // The ordinal holds the place in the list until the records are in order of serial.
     const bool masked = item.key.writesMask || item.key.mask == MaskInteraction::VisibleInsideMask;
     next_.push_back({.serial = item.key.serial,

@@ -72,6 +72,10 @@ class FrameDamage {
   Redraw Update(const DrawList& list, const Mat4& viewProjection, int width, int height, Color clear, bool antialias);
   /// The pixels each item of the list last given to Update may touch, in the list's order.
   const std::vector<PixelRect>& itemBounds() const { return bounds_; }
+  /// The sides of each item of that list that are drawn with soft edges instead of multisampled
+  /// ones (see HardEdges), in the list's order: bit k for the side of its quad from corner k to the
+  /// next (bottom left, bottom right, top right, top left); 0 for most items.
+  const std::vector<uint8_t>& softSides() const { return softSides_; }
   /// All of the last update's screen, each tile of the kind that update gave it, drawn from the start.
   Redraw Whole() const;
   /// The next update draws the whole screen: the kept picture is lost or in doubt.
@@ -117,6 +121,7 @@ class FrameDamage {
   bool antialias_ = false;
   std::vector<Record> last_, next_;  // in order of serial and ordinal
   std::vector<PixelRect> bounds_;
+  std::vector<uint8_t> softSides_;
   std::vector<std::pair<Vec2, Vec2>> edges_;
   std::vector<uint8_t> multisampled_, lastMultisampled_, damaged_;  // a byte a tile, rows bottom first
   // A tile each: the place in the list of the first item that the base cannot hold there, what the
@@ -127,12 +132,16 @@ class FrameDamage {
 
 /// Whether an item's edges need multisampling to look smooth: a mask's (the stencil has no soft
 /// edge), and those of quads turned off the pixel rows and columns of the screen, but for edges that
-/// run along a side of the texture whose own edge texels are clear. `toScreen` maps a vertex's
-/// position to pixels.
+/// run along a side of the texture whose own edge texels are clear, and for a quad drawn with soft
+/// edges. `toScreen` maps a vertex's position to pixels.
 bool NeedsMultisampling(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen);
 /// Where an item's edges need multisampling: true when all of it does (a mask, a shape that is
 /// not quads); otherwise `edges` are its turned hard edges, from corner to corner in pixels.
+/// Given `soft`, a lone plain quad (one parallelogram of one colour, not grey) whose hard edges all run along its
+/// texture's sides, or that has no texture, is drawn instead with those edges soft: `soft` gets their sides (see
+/// FrameDamage::softSides) and `edges` stays empty. A soft edge's pixels are covered as much as the quad covers them,
+/// as a device that grows the quad by half a pixel there and fades it out across that pixel draws them.
 bool HardEdges(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen,
-               std::vector<std::pair<Vec2, Vec2>>& edges);
+               std::vector<std::pair<Vec2, Vec2>>& edges, uint8_t* soft = nullptr);
 
 }  // namespace engine

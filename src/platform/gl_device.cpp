@@ -7,6 +7,7 @@
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -24,7 +25,9 @@ constexpr int kSamples = 4;
 // 1280 x 720 that is six bands of 128 rows.
 constexpr int kCellPixels = 1280 * 128;
 constexpr int kBlockPixels = engine::FrameDamage::kBlockTiles * engine::FrameDamage::kTilePixels;
-constexpr int kFloatsPerVertex = 9;  // position 3, uv 2, colour 4
+constexpr int kFloatsPerVertex = 13;  // position 3, uv 2, colour 4, soft edges 4
+// A soft edge's distance for a side that is not soft: far enough inside that no pixel fades.
+constexpr float kNotSoft = 4;
 // Rectangles drawn and not yet shown beyond which the window is sent all of the picture instead.
 constexpr size_t kMostUnsentRectangles = 512;
 // How far beside a mask's quad its stencil may reach: a merged mask's pixel counts as far as a
@@ -35,14 +38,17 @@ const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_edge;
 uniform mat4 u_viewProjection;
 out vec2 v_uv;
 out vec4 v_color;
+out vec4 v_edge;
 void main() {
   gl_Position = u_viewProjection * vec4(a_position, 1.0);
   gl_Position.z = 0.0;  // order comes from sorting, not depth
   v_uv = a_uv;
   v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+  v_edge = a_edge;
 }
 )";
 
@@ -72,6 +78,26 @@ in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
 void main() { o_color = texture(u_texture, v_uv) * v_color; }
+)";
+
+// The plain one for a quad with soft edges: grown by half a pixel beyond each soft side, it fades
+// out across the pixel that reaches from there inwards, so that each pixel along the side is
+// covered about as much as the quad covers it. `v_edge` runs from 0 on each grown side (the
+// bottom, right, top and left one) inwards at the quad's own pace; its gradient turns that into
+// pixels whatever way the quad is turned.
+const char* kSoftFragmentShader = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_edge;
+out vec4 o_color;
+void main() {
+  vec4 dx = dFdx(v_edge), dy = dFdy(v_edge);
+  vec4 pixels = v_edge * inversesqrt(max(dx * dx + dy * dy, vec4(1e-12)));
+  float cover = clamp(min(min(pixels.x, pixels.y), min(pixels.z, pixels.w)), 0.0, 1.0);
+  o_color = texture(u_texture, v_uv) * v_color * cover;
+}
 )";
 
 // Draws no colour: passes where any of up to kMaxCopies shifted copies of the sprite is opaque,
@@ -134,6 +160,7 @@ struct State {
   bool writesMask, erasesMask;
   float cutoff;
   bool screenSpace;
+  bool soft;  // drawn with soft edges
   bool operator==(const State&) const = default;
 };
 
@@ -246,22 +273,15 @@ struct Area {
 enum class Reach : uint8_t { Whole, Part, Nothing };
 
 // A sprite that shows only inside masks draws only where a mask may have written the stencil:
-// `masks` are the areas of every mask of the frame. The part of the item's quad that meets them
-// goes to `part`, the same quad cut down along its own edges, its texture coordinates and colour
-// running on as before, so that every pixel that can show is shaded as the whole quad would shade
-// it. Whole: the quad is kept as it is (it lies within the masks' reach, or is no plain quad).
-Reach InsideMasks(const engine::DrawList& list, const engine::DrawList::Item& item, const std::vector<Area>& masks,
-                  engine::DrawVertex (&part)[4]) {
-  std::array<const engine::DrawVertex*, 4> c{};
-  if (!Corners(list, item, c)) return Reach::Whole;
-  const Edges e(c);
-  // Only a parallelogram of one colour keeps its look when cut along its edges.
-  if (e.Flat() || !Near(c[2]->position, c[1]->position + e.up, e.tolerance) ||
-      glm::any(glm::greaterThan(glm::abs(c[2]->uv - (c[1]->uv + e.uvUp)), engine::Vec2(1e-5f))) ||
-      c[1]->color != c[0]->color || c[2]->color != c[0]->color || c[3]->color != c[0]->color)
-    return Reach::Whole;
+// `masks` are the areas of every mask of the frame. The part of the item's quad `e` that meets
+// them narrows `low` to `high`, the part of the quad to draw in steps of its edges, so that every
+// pixel that can show is shaded as the whole quad would shade it. Whole: the part stays as it is
+// (it lies within the masks' reach).
+Reach InsideMasks(const Edges& e, const std::vector<Area>& masks, engine::Vec2& low, engine::Vec2& high) {
+  engine::DrawVertex part[4];
+  e.Span(low, high, part);
   Area own;
-  for (const engine::DrawVertex* v : c) own.Add(engine::Vec2(v->position));
+  for (const engine::DrawVertex& v : part) own.Add(engine::Vec2(v.position));
   Area reach;
   for (const Area& mask : masks)
     if (const Area met = own.Meet(mask); !met.Empty()) {
@@ -269,19 +289,59 @@ Reach InsideMasks(const engine::DrawList& list, const engine::DrawList::Item& it
       reach.Add(met.high);
     }
   if (reach.Empty()) return Reach::Nothing;
-  // The reach in steps of the two edges, within the quad.
-  engine::Vec2 low{1, 1}, high{0, 0};
+  // The reach in steps of the two edges, within the part.
+  engine::Vec2 from{high}, to{low};
   for (const engine::Vec2 corner :
        {reach.low, reach.high, engine::Vec2(reach.low.x, reach.high.y), engine::Vec2(reach.high.x, reach.low.y)}) {
-    const engine::Vec2 step = e.Steps(corner - engine::Vec2(c[0]->position));
-    low = glm::min(low, step);
-    high = glm::max(high, step);
+    const engine::Vec2 step = e.Steps(corner - engine::Vec2(e.origin->position));
+    from = glm::min(from, step);
+    to = glm::max(to, step);
   }
-  low = glm::clamp(low, 0.0f, 1.0f);
-  high = glm::clamp(high, 0.0f, 1.0f);
-  if (low == engine::Vec2(0, 0) && high == engine::Vec2(1, 1)) return Reach::Whole;
-  e.Span(low, high, part);
+  from = glm::clamp(from, low, high);
+  to = glm::clamp(to, low, high);
+  if (from == low && to == high) return Reach::Whole;
+  low = from;
+  high = to;
   return Reach::Part;
+}
+
+// A quad that can be cut or grown along its own edges and keep its look: a parallelogram of one
+// colour whose texture coordinates follow its edges.
+bool CutsAlongItsEdges(const std::array<const engine::DrawVertex*, 4>& c, const Edges& e) {
+  return !e.Flat() && Near(c[2]->position, c[1]->position + e.up, e.tolerance) &&
+         !glm::any(glm::greaterThan(glm::abs(c[2]->uv - (c[1]->uv + e.uvUp)), engine::Vec2(1e-5f))) &&
+         c[1]->color == c[0]->color && c[2]->color == c[0]->color && c[3]->color == c[0]->color;
+}
+
+// The part of a quad with soft sides (bit k: from corner k to the next, see
+// engine::FrameDamage::softSides) that it takes grown by half a pixel beyond each of them, in
+// steps of its edges; `toPixels` maps its positions to pixels. False for a quad too thin to grow.
+bool GrowSoftly(const Edges& e, uint8_t sides, const engine::Mat4& toPixels, engine::Vec2& low, engine::Vec2& high) {
+  const auto pixel = [&toPixels](const engine::Vec3& p) {
+    const engine::Vec4 q = toPixels * engine::Vec4(p, 1.0f);
+    return engine::Vec2(q) / q.w;
+  };
+  const engine::Vec2 origin = pixel(e.origin->position);
+  const engine::Vec2 across = pixel(e.origin->position + e.across) - origin;
+  const engine::Vec2 up = pixel(e.origin->position + e.up) - origin;
+  const float area = std::abs(Cross(across, up));
+  if (area < 1e-3f) return false;
+  // Half a pixel across the sides that run up, in steps across, and across those that run across.
+  const float stepAcross = 0.5f * glm::length(up) / area, stepUp = 0.5f * glm::length(across) / area;
+  const auto soft = [sides](int side) { return (sides & (1u << side)) != 0; };
+  low = {soft(3) ? -stepAcross : 0, soft(0) ? -stepUp : 0};
+  high = {soft(1) ? 1 + stepAcross : 1, soft(2) ? 1 + stepUp : 1};
+  return true;
+}
+
+// How far a point at `at` (in steps of the quad's edges) lies in from each side of the quad grown
+// from `low` to `high`, bottom, right, top and left; a side that is not one of the soft `sides`
+// counts as far away.
+engine::Vec4 SoftEdges(engine::Vec2 at, engine::Vec2 low, engine::Vec2 high, uint8_t sides) {
+  const engine::Vec4 in{at.y - low.y, high.x - at.x, high.y - at.y, at.x - low.x};
+  engine::Vec4 edges;
+  for (int side = 0; side < 4; ++side) edges[side] = in[side] + ((sides & (1u << side)) != 0 ? 0 : kNotSoft);
+  return edges;
 }
 
 // Maps the clip space of a `width` x `height` screen onto that of a target that shows the screen's
@@ -359,6 +419,9 @@ GlDevice::GlDevice(std::function<engine::Vec2()> drawableSize, Output output)
   plainProgram_ = Link(kVertexShader, kPlainFragmentShader);
   pViewProjection_ = glGetUniformLocation(plainProgram_, "u_viewProjection");
   pTexture_ = glGetUniformLocation(plainProgram_, "u_texture");
+  softProgram_ = Link(kVertexShader, kSoftFragmentShader);
+  sViewProjection_ = glGetUniformLocation(softProgram_, "u_viewProjection");
+  sTexture_ = glGetUniformLocation(softProgram_, "u_texture");
   maskProgram_ = Link(kVertexShader, kMaskFragmentShader);
   mViewProjection_ = glGetUniformLocation(maskProgram_, "u_viewProjection");
   mTexture_ = glGetUniformLocation(maskProgram_, "u_texture");
@@ -378,6 +441,8 @@ GlDevice::GlDevice(std::function<engine::Vec2()> drawableSize, Output output)
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -398,6 +463,7 @@ GlDevice::~GlDevice() {
   glDeleteVertexArrays(1, &vao_);
   glDeleteProgram(program_);
   glDeleteProgram(plainProgram_);
+  glDeleteProgram(softProgram_);
   glDeleteProgram(maskProgram_);
 }
 
@@ -562,6 +628,13 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
   const auto& items = list.items();
   itemFirst_.assign(items.size(), -1);
   const std::vector<engine::PixelRect>& itemBounds = damage_.itemBounds();
+  const std::vector<uint8_t>& softSides = damage_.softSides();
+  const engine::Mat4 toPixels =
+      glm::translate(engine::Mat4(1.0f),
+                     engine::Vec3(0.5f * static_cast<float>(width), 0.5f * static_cast<float>(height), 0)) *
+      glm::scale(engine::Mat4(1.0f),
+                 engine::Vec3(0.5f * static_cast<float>(width), 0.5f * static_cast<float>(height), 1)) *
+      viewProjection;
   const auto boundsOf = [&itemBounds, width, height](size_t at, size_t count) {
     engine::PixelRect r;
     for (size_t i = at; i < at + count; ++i)
@@ -599,11 +672,12 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
                   k.writesMask,
                   k.writesMask && k.erasesMask,
                   k.writesMask ? k.alphaCutoff : -1.0f,
-                  k.screenSpace};
+                  k.screenSpace,
+                  at < softSides.size() && softSides[at] != 0};
     const auto first = static_cast<GLint>(staging_.size() / kFloatsPerVertex);
-    const auto stage = [this](const engine::DrawVertex& v) {
+    const auto stage = [this](const engine::DrawVertex& v, engine::Vec4 e = engine::Vec4(kNotSoft)) {
       staging_.insert(staging_.end(), {v.position.x, v.position.y, v.position.z, v.uv.x, v.uv.y, v.color.r, v.color.g,
-                                       v.color.b, v.color.a});
+                                       v.color.b, v.color.a, e.x, e.y, e.z, e.w});
     };
     MaskCopies copies;
     size_t taken = 1;
@@ -617,16 +691,28 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
       at += taken - 1;
       continue;
     }
-    engine::DrawVertex part[4];
-    const Reach reach =
-        upright && !k.writesMask && !k.screenSpace && k.mask == engine::MaskInteraction::VisibleInsideMask
-            ? InsideMasks(list, item, masks, part)
-            : Reach::Whole;
+    // A quad with soft edges is drawn grown, and one inside masks only where they reach: either
+    // as a part of the quad, in steps of its edges, its texture coordinates and colour running on.
+    const bool inside =
+        upright && !k.writesMask && !k.screenSpace && k.mask == engine::MaskInteraction::VisibleInsideMask;
+    std::array<const engine::DrawVertex*, 4> c{};
+    std::optional<Edges> e;
+    if ((s.soft || inside) && Corners(list, item, c) && CutsAlongItsEdges(c, Edges(c))) e.emplace(c);
+    engine::Vec2 low{0, 0}, high{1, 1};
+    const bool grown =
+        e && s.soft && GrowSoftly(*e, softSides[at], k.screenSpace ? engine::Mat4(1.0f) : toPixels, low, high);
+    const engine::Vec2 grownLow = low, grownHigh = high;
+    const Reach reach = e && inside ? InsideMasks(*e, masks, low, high) : Reach::Whole;
     if (reach == Reach::Nothing) continue;
-    if (reach == Reach::Part)
-      for (int i : {0, 1, 2, 0, 2, 3}) stage(part[i]);
-    else
+    if (grown || reach == Reach::Part) {
+      engine::DrawVertex part[4];
+      e->Span(low, high, part);
+      const engine::Vec2 spans[4] = {{low.x, low.y}, {high.x, low.y}, {high.x, high.y}, {low.x, high.y}};
+      for (int i : {0, 1, 2, 0, 2, 3})
+        stage(part[i], grown ? SoftEdges(spans[i], grownLow, grownHigh, softSides[at]) : engine::Vec4(kNotSoft));
+    } else {
       for (uint32_t i = item.first; i < item.first + item.count; ++i) stage(vertices[i]);
+    }
     itemFirst_[at] = first;
     const auto staged = static_cast<GLsizei>(staging_.size() / kFloatsPerVertex) - first;
     if (!batches.empty() && batches.back().state == s && batches.back().copies < 0) {
@@ -649,7 +735,7 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
     const auto x1 = static_cast<float>(r.x1), y1 = static_cast<float>(r.y1);
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}})
-      staging_.insert(staging_.end(), {x, y, 0, x / w, y / h, 1, 1, 1, 1});
+      staging_.insert(staging_.end(), {x, y, 0, x / w, y / h, 1, 1, 1, 1, kNotSoft, kNotSoft, kNotSoft, kNotSoft});
   }
   glUseProgram(program_);
   glBindVertexArray(vao_);
@@ -661,13 +747,15 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
   glUniform1i(mTexture_, 0);
   glUseProgram(plainProgram_);
   glUniform1i(pTexture_, 0);
+  glUseProgram(softProgram_);
+  glUniform1i(sTexture_, 0);
   glUseProgram(program_);
   glUniform1i(uTexture_, 0);
   const engine::Mat4 screen = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
   drawCalls_ = 0;
-  // The program in use, and the space each of the two drawing programs' matrix is set for (-1: none).
+  // The program in use, and the space each of the three drawing programs' matrix is set for (-1: none).
   uint32_t inUse = program_;
-  int fullSpace = -1, plainSpace = -1;
+  int fullSpace = -1, plainSpace = -1, softSpace = -1;
   // The matrices of the pass: of the screen, or mapped onto a cell (see OntoCell).
   engine::Mat4 world = viewProjection, overlay = screen;
   const auto pass = [&](const engine::Mat4& onto) {
@@ -676,18 +764,21 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
     glUseProgram(maskProgram_);
     glUniformMatrix4fv(mViewProjection_, 1, GL_FALSE, glm::value_ptr(world));
     inUse = maskProgram_;
-    fullSpace = plainSpace = -1;
+    fullSpace = plainSpace = softSpace = -1;
   };
-  // Uses the drawing program that `state` needs, its matrix set for world or screen items.
-  const auto useFor = [&](bool plain, bool screenSpace) {
-    const uint32_t program = plain ? plainProgram_ : program_;
+  // Uses a drawing program, its matrix set for world or screen items.
+  enum class Use : uint8_t { Full, Plain, Soft };
+  const auto useFor = [&](Use use, bool screenSpace) {
+    const uint32_t program = use == Use::Plain ? plainProgram_ : use == Use::Soft ? softProgram_ : program_;
     if (inUse != program) glUseProgram(program);
     inUse = program;
-    int& space = plain ? plainSpace : fullSpace;
+    int& space = use == Use::Plain ? plainSpace : use == Use::Soft ? softSpace : fullSpace;
     if (space != static_cast<int>(screenSpace)) {
       space = screenSpace;
-      glUniformMatrix4fv(plain ? pViewProjection_ : uViewProjection_, 1, GL_FALSE,
-                         glm::value_ptr(screenSpace ? overlay : world));
+      glUniformMatrix4fv(use == Use::Plain  ? pViewProjection_
+                         : use == Use::Soft ? sViewProjection_
+                                            : uViewProjection_,
+                         1, GL_FALSE, glm::value_ptr(screenSpace ? overlay : world));
     }
   };
   // Where in the staged vertices the batch's items from `item` on begin.
@@ -714,10 +805,12 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
         glUniform1i(mCopies_, m.count);
         glUniform2fv(mShift_, m.count, glm::value_ptr(m.shift[0]));
         glUniform4fv(mRect_, 1, glm::value_ptr(m.rect));
+      } else if (b.state.soft) {
+        useFor(Use::Soft, b.state.screenSpace);
       } else if (!b.state.greyscale && b.state.cutoff < 0) {
-        useFor(true, b.state.screenSpace);
+        useFor(Use::Plain, b.state.screenSpace);
       } else {
-        useFor(false, b.state.screenSpace);
+        useFor(Use::Full, b.state.screenSpace);
         glUniform1i(uGreyscale_, b.state.greyscale ? 1 : 0);
         glUniform1f(uCutoff_, b.state.cutoff);
       }
@@ -742,7 +835,7 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
       // The base's pixels as they are: a draw like the others, not a copy, which would make the
       // rasterizer finish the frame so far first.
       glClear(GL_STENCIL_BUFFER_BIT);
-      useFor(true, true);
+      useFor(Use::Plain, true);
       glStencilFunc(GL_ALWAYS, 0, 0xff);
       glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
       glDisable(GL_BLEND);

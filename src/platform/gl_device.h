@@ -109,6 +109,8 @@ class GlDevice final : public engine::GraphicsDevice {
   int uViewProjection_ = -1, uTexture_ = -1, uGreyscale_ = -1, uCutoff_ = -1;
   uint32_t plainProgram_ = 0;
   int pViewProjection_ = -1, pTexture_ = -1;
+  uint32_t softProgram_ = 0;
+  int sViewProjection_ = -1, sTexture_ = -1;
   uint32_t maskProgram_ = 0;
   int mViewProjection_ = -1, mTexture_ = -1, mCutoff_ = -1, mCopies_ = -1, mShift_ = -1, mRect_ = -1;
   std::vector<MaskCopies> copies_;

@@ -25,6 +25,8 @@ struct Quad {
   float turn = 0;  // degrees about the middle
   bool mask = false;
   float alpha = 1;
+  Vec4 uv{0, 0, 1, 1};  // the part of the texture shown: u0, v0, u1, v1
+  bool grey = false;
 };
 
 DrawList ListOf(const std::vector<Quad>& quads) {
@@ -34,13 +36,15 @@ DrawList ListOf(const std::vector<Quad>& quads) {
     key.serial = q.serial;
     key.texture = q.texture;
     key.writesMask = q.mask;
+    key.greyscale = q.grey;
     const Vec2 mid = 0.5f * (q.low + q.high), half = 0.5f * (q.high - q.low);
     const Mat4 turn = glm::rotate(Mat4(1.0f), glm::radians(q.turn), Vec3(0, 0, 1));
     const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     DrawVertex v[4];
     for (int i = 0; i < 4; ++i) {
       v[i].position = Vec3(mid, 0) + Vec3(turn * Vec4(corners[i] * half, 0, 1));
-      v[i].uv = (corners[i] + Vec2(1)) * 0.5f;
+      const Vec2 at = (corners[i] + Vec2(1)) * 0.5f;
+      v[i].uv = Vec2(q.uv.x, q.uv.y) + at * Vec2(q.uv.z - q.uv.x, q.uv.w - q.uv.y);
       v[i].color = Color{1, 1, 1, q.alpha};
     }
     list.Quad(key, v);
@@ -185,14 +189,23 @@ TEST(FrameDamage, OnlyTilesThatAMaskOrATurnedHardEdgeReachesAreMultisampled) {
     const char* what;
     Quad quad;
     bool multisampled;
+    uint8_t soft;  // its sides drawn with soft edges instead
   };
+  constexpr uint8_t kAllSides = 0b1111;
   const Case cases[] = {
-      {"an upright hard edge", {2, {100, 50}, {140, 90}, hard.get()}, false},
-      {"a hard edge turned a right angle", {2, {100, 50}, {140, 90}, hard.get(), 90}, false},
-      {"a turned hard edge", {2, {100, 50}, {140, 90}, hard.get(), 20}, true},
-      {"a turned picture with clear edges", {2, {100, 50}, {140, 90}, soft.get(), 20}, false},
-      {"a mask", {2, {100, 50}, {140, 90}, hard.get(), 0, true}, true},
-      {"a turned plain colour", {2, {100, 50}, {140, 90}, nullptr, 20}, true},
+      {"an upright hard edge", {2, {100, 50}, {140, 90}, hard.get()}, false, 0},
+      {"a hard edge turned a right angle", {2, {100, 50}, {140, 90}, hard.get(), 90}, false, 0},
+      {"a turned hard edge along the texture's sides", {2, {100, 50}, {140, 90}, hard.get(), 20}, false, kAllSides},
+      {"a turned picture with clear edges", {2, {100, 50}, {140, 90}, soft.get(), 20}, false, 0},
+      {"a mask", {2, {100, 50}, {140, 90}, hard.get(), 0, true}, true, 0},
+      {"a turned plain colour", {2, {100, 50}, {140, 90}, nullptr, 20}, false, kAllSides},
+      // Filtering would read texels beyond a side that cuts through the texture, and the grey
+      // program has no soft edges.
+      {"a turned part of a picture",
+       {2, {100, 50}, {140, 90}, hard.get(), 20, false, 1, {0.25f, 0.25f, 0.75f, 0.75f}},
+       true,
+       0},
+      {"a turned grey picture", {2, {100, 50}, {140, 90}, hard.get(), 20, false, 1, {0, 0, 1, 1}, true}, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -201,6 +214,8 @@ TEST(FrameDamage, OnlyTilesThatAMaskOrATurnedHardEdgeReachesAreMultisampled) {
     const Drawn whole(damage.Update(ListOf({ground, c.quad}), kPixels, kWidth, kHeight, {0, 0, 0, 1}, true));
     EXPECT_EQ(whole.Count(), kWidth * kHeight);
     EXPECT_EQ(whole.multisampled[70 * kWidth + 120], c.multisampled ? 1 : 0);
+    ASSERT_EQ(damage.softSides().size(), 2u);
+    EXPECT_EQ(damage.softSides()[1], c.soft);
     EXPECT_EQ(whole.multisampled[5 * kWidth + 5], 0) << "far from the edge";
     // Gone: its tiles are drawn again, now of the plain kind.
     const Drawn after(damage.Update(ListOf({ground}), kPixels, kWidth, kHeight, {0, 0, 0, 1}, true));
@@ -259,7 +274,8 @@ TEST(FrameDamage, WhatHasSettledUnderAMovingItemComesFromTheBaseUntilItChanges) 
 
 TEST(FrameDamage, ATurnedQuadIsMultisampledAlongItsHardEdgesOnly) {
   // Clear along its top and bottom, opaque to its left and right sides, as a wagon whose couplings
-  // reach the sides of its picture.
+  // reach the sides of its picture. Shown whole, it takes soft edges at the sides; shown but for a
+  // strip on the right, whose side then cuts through the texture, it is multisampled along them.
   auto wagon = std::make_shared<Texture>(4, 4, std::vector<uint8_t>(64, 0), false);
   std::vector<uint8_t> px(64, 255);
   for (int x = 0; x < 4; ++x) px[x * 4 + 3] = px[(12 + x) * 4 + 3] = 0;
@@ -270,7 +286,11 @@ TEST(FrameDamage, ATurnedQuadIsMultisampledAlongItsHardEdgesOnly) {
   ASSERT_EQ(wagon->clearSides(), Texture::kBottom | Texture::kTop);
   FrameDamage damage;
   const Quad ground{1, {0, 0}, {320, 160}, nullptr};
-  const Quad turned{2, {32, 16}, {288, 144}, wagon.get(), 5};
+  const Quad whole{2, {32, 16}, {288, 144}, wagon.get(), 5};
+  const Drawn soft(damage.Update(ListOf({ground, whole}), kPixels, kWidth, kHeight, {0, 0, 0, 1}, true));
+  EXPECT_EQ(soft.multisampled, std::vector<uint8_t>(kWidth * kHeight, 0));
+  EXPECT_EQ(damage.softSides().back(), 0b1010) << "the right side and the left";
+  const Quad turned{2, {32, 16}, {288, 144}, wagon.get(), 5, false, 1, {0, 0, 0.9f, 1}};
   const Drawn drawn(damage.Update(ListOf({ground, turned}), kPixels, kWidth, kHeight, {0, 0, 0, 1}, true));
   EXPECT_EQ(drawn.multisampled[80 * kWidth + 36], 1) << "the left edge";
   EXPECT_EQ(drawn.multisampled[80 * kWidth + 284], 1) << "the right edge";

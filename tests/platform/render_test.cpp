@@ -369,6 +369,36 @@ TEST_F(RenderTest, AntialiasingSmoothsEdges) {
   EXPECT_GT(smooth, hard + 20);
 }
 
+TEST_F(RenderTest, ATurnedPicturesSoftEdgesCoverPixelsAsMultisamplingDoes) {
+  // The same white square turned, once whole (its edges soft) and once as a part of its texture
+  // (its edges multisampled, as the filtering would read beyond them).
+  std::vector<uint8_t> drawn[2];
+  for (int part = 0; part < 2; ++part) {
+    Fresh();
+    camera->antialiasing = true;
+    auto sprite = std::make_shared<Sprite>(*Solid(255, 255, 255));
+    if (part == 1) sprite->uv = {0, 0, 0.5f, 0.5f};
+    Object& o = world->CreateObject("turned");
+    o.transform().SetEulerAngles({0, 0, 30});
+    o.transform().localScale = Vec3(5);
+    o.Add<SpriteRenderer>().sprite = sprite;
+    At(0, 0);
+    drawn[part] = pixels;
+  }
+  int64_t soft = 0, multisampled = 0;
+  int worst = 0, greys = 0;
+  for (size_t i = 0; i < drawn[0].size(); i += 4) {
+    soft += drawn[0][i];
+    multisampled += drawn[1][i];
+    worst = std::max(worst, std::abs(int{drawn[0][i]} - int{drawn[1][i]}));
+    greys += drawn[0][i] > 10 && drawn[0][i] < 245;
+  }
+  // A square of 40 pixels a side: half a pixel lost or gained along its edges is 5% of it.
+  EXPECT_NEAR(static_cast<double>(soft) / static_cast<double>(multisampled), 1.0, 0.01);
+  EXPECT_LE(worst, 96) << "no pixel is much more or less covered than four samples tell";
+  EXPECT_GT(greys, 100) << "the edges are smooth";
+}
+
 TEST_F(RenderTest, MultisampledPartsOfATallScreenLineUpWithThePlainPicture) {
   // A screen that multisampling draws in several bands: masks, a picture inside them and an
   // overlay reach across the bands' edges, all on whole pixels (72 a unit), where multisampling
