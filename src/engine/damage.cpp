@@ -126,10 +126,14 @@ float TexelsAPixel(const DrawVertex* v, const Texture& texture, const Mat4& toSc
   return std::max(glm::length((v[1].uv - v[0].uv) * size) / along, glm::length((v[5].uv - v[0].uv) * size) / across);
 }
 
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
 // The pixels an item may touch, clamped to the screen; empty when it lies off it or draws nothing:
 // its colour clear throughout, or only the clear parts of its texture shown (transparent texels
 // change no pixel in any of the blend modes).
-PixelRect Bounds(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen, int width, int height) {
+PixelRect Bounds(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen, int width, int height,
+                 QuadShape& shape) {
+  shape.quad = false;
   Vec2 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
   const DrawVertex* v = list.vertices().data() + item.first;
   const auto add = [&](const Vec3& position) {
@@ -152,6 +156,24 @@ PixelRect Bounds(const DrawList& list, const DrawList::Item& item, const Mat4& t
       for (const Vec3& p : part) add(p);
     } else {
       for (uint32_t i = q; i < (byTexture ? q + 6 : item.count); ++i) add(v[i].position);
+      if (item.count == 6) {
+        part[0] = v[0].position;
+        part[1] = v[1].position;
+        part[2] = v[2].position;
+        part[3] = v[5].position;
+      }
+    }
+    // A lone quad (or the part of it that shows) turned off the pixel rows keeps its corners: far
+    // fewer tiles reach it than its bounds.
+    if (item.count == 6 && !masked) {
+      for (int k = 0; k < 4; ++k) {
+        const Vec4 p = toScreen * Vec4(part[k], 1.0f);
+        shape.corners[k] = Vec2(p) / p.w;
+      }
+      const Vec2* c = shape.corners.data();
+      const float size = glm::length(c[1] - c[0]) + glm::length(c[3] - c[0]);
+      shape.quad = glm::length(c[2] - (c[1] + c[3] - c[0])) <= 1e-3f * std::max(1.0f, size) &&
+                   std::abs(Cross(c[1] - c[0], c[3] - c[0])) > 1.0f;
     }
   }
   if (!(low.x <= high.x && low.y <= high.y)) return {};  // no vertices, or not a number
@@ -321,6 +343,39 @@ void FrameDamage::Mark(std::vector<uint8_t>& tiles, const PixelRect& r) const {
   ForTiles(r, [&tiles](size_t t) { tiles[t] = 1; });
 }
 
+void FrameDamage::MarkItem(const Record& r) {
+  if (!r.shape.quad) {
+    Mark(damaged_, r.bounds);
+    return;
+  }
+  // The tiles of its bounds that the quad, widened by the margin, reaches: a tile lies apart from
+  // it where the two lie apart along the normal of one of the quad's sides.
+  const auto& c = r.shape.corners;
+  const Vec2 normals[2] = {{c[0].y - c[1].y, c[1].x - c[0].x}, {c[0].y - c[3].y, c[3].x - c[0].x}};
+  float low[2], high[2], margin[2];
+  for (int n = 0; n < 2; ++n) {
+    low[n] = high[n] = glm::dot(normals[n], c[0]);
+    for (int k = 1; k < 4; ++k) {
+      low[n] = std::min(low[n], glm::dot(normals[n], c[k]));
+      high[n] = std::max(high[n], glm::dot(normals[n], c[k]));
+    }
+    margin[n] = kMarginPixels * glm::length(normals[n]);
+  }
+  const int top = std::min(r.bounds.y1, height_), right = std::min(r.bounds.x1, width_);
+  ForTiles(r.bounds, [&](size_t t) {
+    const auto x0 = static_cast<float>(static_cast<int>(t % columns_) * kTilePixels);
+    const auto y0 = static_cast<float>(static_cast<int>(t / columns_) * kTilePixels);
+    const float x1 = std::min(x0 + kTilePixels, static_cast<float>(right));
+    const float y1 = std::min(y0 + kTilePixels, static_cast<float>(top));
+    for (int n = 0; n < 2; ++n) {
+      const float a = normals[n].x * x0, b = normals[n].x * x1, d = normals[n].y * y0, e = normals[n].y * y1;
+      const float least = std::min(a, b) + std::min(d, e), most = std::max(a, b) + std::max(d, e);
+      if (most < low[n] - margin[n] || least > high[n] + margin[n]) return;
+    }
+    damaged_[t] = 1;
+  });
+}
+
 std::vector<Region> FrameDamage::Regions(const std::vector<uint8_t>& marked, bool fromBase) const {
   // How a marked tile is drawn: multisampled, or plain from the start, or plain over the base.
   const auto kindOf = [&](size_t t) {
@@ -399,7 +454,8 @@ Redraw FrameDamage::Update(const DrawList& list, const Mat4& viewProjection, int
   const Mat4 screen(1.0f);
   for (const auto& item : items) {
     const Mat4& toScreen = item.key.screenSpace ? screen : world;
-    bounds_.push_back(Bounds(list, item, toScreen, width, height));
+    QuadShape shape;
+    bounds_.push_back(Bounds(list, item, toScreen, width, height, shape));
     uint8_t soft = 0;
     if (antialias) {
       if (HardEdges(list, item, toScreen, edges_, &soft))
@@ -415,7 +471,8 @@ Redraw FrameDamage::Update(const DrawList& list, const Mat4& viewProjection, int
                      .look = Look(list, item),
                      .bounds = bounds_.back(),
                      .at = static_cast<uint32_t>(next_.size()),
-                     .masked = masked});
+                     .masked = masked,
+                     .shape = shape});
   }
   std::sort(next_.begin(), next_.end());
   for (size_t i = 0; i < next_.size(); ++i)
@@ -431,15 +488,15 @@ Redraw FrameDamage::Update(const DrawList& list, const Mat4& viewProjection, int
     while (a < last_.size() || b < next_.size()) {
       if (b == next_.size() || (a < last_.size() && last_[a] < next_[b])) {
         maskChanged = maskChanged || last_[a].masked;
-        Mark(damaged_, last_[a++].bounds);  // gone
+        MarkItem(last_[a++]);  // gone
       } else if (a == last_.size() || next_[b] < last_[a]) {
         maskChanged = maskChanged || next_[b].masked;
-        Mark(damaged_, next_[b++].bounds);  // new
+        MarkItem(next_[b++]);  // new
       } else {
         if (last_[a].look != next_[b].look || last_[a].bounds != next_[b].bounds) {
           maskChanged = maskChanged || last_[a].masked || next_[b].masked;
-          Mark(damaged_, last_[a].bounds);
-          Mark(damaged_, next_[b].bounds);
+          MarkItem(last_[a]);
+          MarkItem(next_[b]);
         } else {
           next_[b].quiet = std::min(last_[a].quiet + 1, kSettledFrames);
         }

@@ -7,6 +7,7 @@
 // it, in order, so that a region drawn again equals the same region drawn from scratch.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -45,6 +46,12 @@ struct Redraw {
   bool whole = true;
   std::vector<Region> regions;
   bool Nothing() const { return regions.empty(); }
+};
+
+/// Where a lone quad draws, when it is a parallelogram: its corners in pixels, in order round it.
+struct QuadShape {
+  bool quad = false;  // otherwise only the item's bounds tell
+  std::array<Vec2, 4> corners{};
 };
 
 class FrameDamage {
@@ -91,6 +98,7 @@ class FrameDamage {
     uint32_t quiet = 0;  // frames it has stayed as it is
     // A mask, or drawn inside masks: how the device cuts those may follow every mask of the frame.
     bool masked;
+    QuadShape shape;
     auto operator<=>(const Record& o) const { return serial != o.serial ? serial <=> o.serial : ordinal <=> o.ordinal; }
     bool operator==(const Record& o) const { return serial == o.serial && ordinal == o.ordinal; }
   };
@@ -110,6 +118,8 @@ class FrameDamage {
   }
   /// Marks the tiles a rectangle reaches.
   void Mark(std::vector<uint8_t>& tiles, const PixelRect& r) const;
+  /// Marks as damaged the tiles that an item may touch.
+  void MarkItem(const Record& r);
   /// Rectangles of the marked tiles, each of one kind of tile; with `fromBase`, plain tiles start
   /// from the base picture where it holds something.
   std::vector<Region> Regions(const std::vector<uint8_t>& marked, bool fromBase) const;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -296,6 +297,33 @@ TEST(FrameDamage, ATurnedQuadIsMultisampledAlongItsHardEdgesOnly) {
   EXPECT_EQ(drawn.multisampled[80 * kWidth + 284], 1) << "the right edge";
   EXPECT_EQ(drawn.multisampled[80 * kWidth + 160], 0) << "inside, far from the edges";
   EXPECT_EQ(drawn.multisampled[150 * kWidth + 160], 0) << "along the clear top";
+}
+
+TEST(FrameDamage, ATurnedQuadDamagesTheTilesItReachesNotAllOfItsBounds) {
+  // A square turned half a right angle, moved a pixel: the tiles round its corners are not drawn
+  // again, every pixel it covered or covers is.
+  const auto hard = OnDevice();
+  const auto at = [&](float x) { return ListOf({{1, {x, 40}, {x + 80, 120}, hard.get(), 45}}); };
+  FrameDamage damage;
+  damage.Update(at(100), kPixels, kWidth, kHeight, {0, 0, 0, 1}, false);
+  const Drawn drawn(damage.Update(at(101), kPixels, kWidth, kHeight, {0, 0, 0, 1}, false));
+  int inside = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      // Inside either square: within 40 * sqrt(2) of its middle, along both diagonals.
+      const float dy = static_cast<float>(y) + 0.5f - 80;
+      bool covered = false;
+      for (const float middle : {140.0f, 141.0f}) {
+        const float dx = static_cast<float>(x) + 0.5f - middle;
+        covered = covered || std::abs(dx) + std::abs(dy) <= 40 * std::sqrt(2.0f);
+      }
+      if (!covered) continue;
+      ++inside;
+      EXPECT_TRUE(drawn.at[y * kWidth + x]) << x << "," << y;
+    }
+  EXPECT_GT(inside, 6000);
+  EXPECT_FALSE(drawn.Covers({84, 24, 100, 40})) << "beside its bottom corner";
+  EXPECT_LT(drawn.Count(), 14000) << "the tiles of its bounds hold 16,384 pixels";
 }
 
 TEST(FrameDamage, AnItemCountsOnlyWhereItCanDraw) {
