@@ -163,8 +163,8 @@ PixelRect Bounds(const DrawList& list, const DrawList::Item& item, const Mat4& t
         part[3] = v[5].position;
       }
     }
-    // A lone quad (or the part of it that shows) turned off the pixel rows keeps its corners: far
-    // fewer tiles reach it than its bounds.
+    // A lone quad (or the part of it that shows) keeps its corners: turned off the pixel rows, it
+    // reaches far fewer tiles than its bounds do.
     if (item.count == 6 && !masked) {
       for (int k = 0; k < 4; ++k) {
         const Vec4 p = toScreen * Vec4(part[k], 1.0f);
