@@ -286,13 +286,16 @@ TEST_P(BadSoundTest, StopsTheBakeWithTheFileName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sounds, BadSoundTest,
-    ::testing::Values(BadSound{"silent tune", "music", "music/quiet.abc", "X:1\nT:Q\nM:4/4\nL:1/4\nK:C\nz4|z4|\n",
-                               "silent"},
-                      BadSound{"broken tune", "music", "music/broken.abc", "T:No\nK:C\nCDE|\n", "abc2midi"},
-                      BadSound{"unknown synth", "effect", "effects/synth.txt", "buzz | 0.3 noisy 200\n", "buzz"},
-                      BadSound{"word without text", "words", "words/a.txt", "cat |\n", "line 1"},
-                      BadSound{"name that leaves the folder", "words", "words/b.txt", "../../x | hello\n", "bad name"},
-                      BadSound{"name twice", "words", "words/c.txt", "cat | cat\ncat | kitty\n", "listed twice"}),
+    ::testing::Values(
+        BadSound{"silent tune", "music", "music/quiet.abc", "X:1\nT:Q\nM:4/4\nL:1/4\nK:C\nz4|z4|\n", "silent"},
+        BadSound{"broken tune", "music", "music/broken.abc", "T:No\nK:C\nCDE|\n", "abc2midi"},
+        BadSound{"unknown synth", "effect", "effects/synth.txt", "buzz | 0.3 noisy 200\n", "buzz"},
+        BadSound{"word without text", "words", "words/a.txt", "cat |\n", "line 1"},
+        BadSound{"name that leaves the folder", "words", "words/b.txt", "../../x | hello\n", "bad name"},
+        BadSound{"name twice", "words", "words/c.txt", "cat | cat\ncat | kitty\n", "listed twice"},
+        BadSound{"run up without its word", "words", "words/d.txt", "red | red | r eh1 d | 40 ms\n", "two words"},
+        BadSound{"run up too long", "words", "words/e.txt", "red | red | hh er1 / r eh1 d | 400 ms\n", "1 to 100 ms"},
+        BadSound{"run up without its unit", "words", "words/f.txt", "red | red | hh er1 / r eh1 d | 40\n", "run-up"}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& c : name) {
@@ -309,6 +312,22 @@ TEST(Words, ParsesNamesTextAndPhonemes) {
   EXPECT_EQ(words[0].phonemes, "");
   EXPECT_EQ(words[1].text, "t w o");
   EXPECT_EQ(words[1].phonemes, "t uw");
+  EXPECT_EQ(words[1].runUp, 0);
+  EXPECT_DOUBLE_EQ(ParseWords("w.txt", "red | red | hh er1 / r eh1 d | 40 ms\n")[0].runUp, 0.04);
+}
+
+TEST_F(SoundTest, ARunUpWordIsCutAwayButForItsEnd) {
+  Write("words/run.txt", "her-red | her red | hh er1 / r eh1 d\nred | red | hh er1 / r eh1 d | 40 ms\n");
+  BakeWords(context_, "words/run.txt", root_ / "cache");
+  auto seconds = [&](const char* name) {
+    const auto file = context_.out / "voice" / (std::string(name) + ".ogg");
+    return ReadAudio(file, file, kVoiceRate, 1).Seconds();
+  };
+  // "her" lasts about 0.2 s; all but its last 40 ms goes.
+  EXPECT_GT(seconds("her-red") - seconds("red"), 0.1);
+  const auto file = context_.out / "voice" / "red.ogg";
+  const auto [head, tail] = Edges(ReadAudio(file, file, kVoiceRate, 1), 0.001);
+  EXPECT_LT(head, -30) << "the cut is faded in";
 }
 
 }  // namespace

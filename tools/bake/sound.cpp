@@ -48,9 +48,11 @@ constexpr double kTuneEffectFadeOut = 0.08;
 /// it: the voice finds them in its lexicon.
 constexpr const char* kSpelledWord = "kivrospelled";
 constexpr char kWordBreak = '/';
+/// The most of a run-up word that a clip keeps, in milliseconds: more is heard as a word of its own.
+constexpr int kLongestRunUp = 100;
 // A recipe for the cache key: changing how words are made rebakes them.
 const std::string kVoiceRecipe = std::string(kVoice) + "|pitch -120|highpass 80|treble +6 3000|trim|fade|pad|" +
-                                 std::to_string(kVoiceLufs) + "|" + std::to_string(kVoiceCeiling) + "|v2";
+                                 std::to_string(kVoiceLufs) + "|" + std::to_string(kVoiceCeiling) + "|v3";
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -256,8 +258,17 @@ std::vector<Word> ParseWords(const fs::path& source, const std::string& text) {
     if (Trimmed(line).empty()) continue;
     const auto parts = Split(line, '|');
     const std::string at = "line " + std::to_string(number) + ": ";
-    if (parts.size() < 2 || parts.size() > 3) Fail(source, at + "expected 'name | spoken text | phonemes'");
-    Word word{parts[0], parts[1], parts.size() == 3 ? parts[2] : ""};
+    if (parts.size() < 2 || parts.size() > 4) Fail(source, at + "expected 'name | spoken text | phonemes | run-up'");
+    Word word{parts[0], parts[1], parts.size() >= 3 ? parts[2] : ""};
+    if (parts.size() == 4) {
+      static const std::regex kRunUp(R"(([0-9]{1,3}) ms)");
+      std::smatch m;
+      if (!std::regex_match(parts[3], m, kRunUp) || std::stoi(m[1].str()) == 0 || std::stoi(m[1].str()) > kLongestRunUp)
+        Fail(source, at + "the run-up '" + parts[3] + "' is not 1 to " + std::to_string(kLongestRunUp) + " ms");
+      if (Split(word.phonemes, kWordBreak).size() < 2)
+        Fail(source, at + "a run-up needs phonemes of two words or more, the first the run-up");
+      word.runUp = std::stoi(m[1].str()) / 1000.0;
+    }
     if (!IsSafeName(word.name)) Fail(source, at + "bad name '" + word.name + "'");
     if (word.text.empty() && word.phonemes.empty()) Fail(source, at + "'" + word.name + "' has nothing to say");
     for (const Word& other : words) {
@@ -331,10 +342,11 @@ void TrimVoice(Audio& audio) {
                                      audio.samples.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
-/// A spoken clip's trim, soft edges, level and the silence around it.
-void FinishVoice(Audio& audio) {
+/// A spoken clip's trim, soft edges (the fade in over at least `fade_in` seconds), level and
+/// the silence around it.
+void FinishVoice(Audio& audio, double fade_in = 0) {
   TrimVoice(audio);
-  Fade(audio, kVoiceFadeIn, kVoiceFadeOut);
+  Fade(audio, std::max(fade_in, kVoiceFadeIn), kVoiceFadeOut);
   const auto before = static_cast<size_t>(kVoicePadBefore * audio.rate);
   const auto after = static_cast<size_t>(kVoicePadAfter * audio.rate);
   audio.samples.insert(audio.samples.begin(), before, 0.0f);
@@ -379,6 +391,16 @@ Audio SpeakWord(const fs::path& source, const Word& word, const fs::path& record
     for (const auto& entry : spelled.entries) setup += " (lex.add.entry '" + entry + ")";
     said = spelled.text;
   }
+  // Where the run-up word ends, in seconds, as the voice timed it.
+  const fs::path run_up_end = Scratch(scratch, word.name + ".run-up");
+  if (word.runUp > 0) {
+    // The file's name goes into the voice's code as a string.
+    if (run_up_end.string().find_first_of("\"\\") != std::string::npos)
+      Fail(source, "the scratch folder's path has a quote or a backslash: " + scratch.string());
+    setup += " (set! after_synth_hooks (list (lambda (u) (let ((fd (fopen \"" + run_up_end.string() +
+             "\" \"w\"))) (format fd \"%f\\n\" (item.feat (utt.relation.first u 'Word) "
+             "\"R:SylStructure.daughtern.daughtern.end\")) (fclose fd)) u)))";
+  }
   std::ofstream(text) << said << '\n';
   const auto spoken = Run({"text2wave", "-eval", "(begin " + setup + ")", "-o", wav.string(), text.string()});
   fs::remove(text);
@@ -386,8 +408,18 @@ Audio SpeakWord(const fs::path& source, const Word& word, const fs::path& record
     Fail(source, "festival cannot say '" + word.name + "': " + spoken.output);
   Audio audio = ReadAudio(source, wav, kVoiceRate, 1, effects);
   fs::remove(wav);
+  if (word.runUp > 0) {
+    std::ifstream in(run_up_end);
+    double end = -1;
+    in >> end;
+    fs::remove(run_up_end);
+    const auto cut = static_cast<std::ptrdiff_t>(std::lround((end - word.runUp) * kVoiceRate));
+    if (!in || cut <= 0 || cut >= static_cast<std::ptrdiff_t>(audio.samples.size()))
+      Fail(source, "festival gave no end of the run-up of '" + word.name + "'");
+    audio.samples.erase(audio.samples.begin(), audio.samples.begin() + cut);
+  }
   CheckNotSilent(source, audio, "'" + word.name + "'");
-  FinishVoice(audio);
+  FinishVoice(audio, word.runUp);
   return audio;
 }
 
@@ -468,7 +500,7 @@ void BakeWords(Context& context, const std::string& source, const fs::path& cach
   fs::create_directories(keys);
   // Words that have not changed since the last bake (same line, same recording) are kept.
   auto key_of = [&](const Word& word) {
-    std::string key = kVoiceRecipe + "|" + word.text + "|" + word.phonemes;
+    std::string key = kVoiceRecipe + "|" + word.text + "|" + word.phonemes + "|" + std::to_string(word.runUp);
     for (const char* extension : {".ogg", ".wav"}) {
       const fs::path recorded = recordings / (word.name + extension);
       std::error_code ec;

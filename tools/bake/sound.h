@@ -51,10 +51,15 @@ struct Word {
   std::string name;
   std::string text;
   std::string phonemes;  // empty: the voice reads `text`; words apart by `/`
+  /// Seconds of the first word kept before the others, 0 for none. That word is a run-up: the
+  /// voice starts a word after silence abruptly, while the run-up gives its first sound the
+  /// length and onset it has within a sentence; the rest of the run-up is cut away.
+  double runUp = 0;
 };
 
-/// Parses `name | spoken text | phonemes`, `#` comments and blank lines. Names are letters,
-/// digits, `_`, `-` and `.` (they become file names) and unique in the list.
+/// Parses `name | spoken text | phonemes | run-up`, `#` comments and blank lines; the run-up
+/// (such as `50 ms`) needs phonemes of at least two words. Names are letters, digits, `_`, `-`
+/// and `.` (they become file names) and unique in the list.
 std::vector<Word> ParseWords(const std::filesystem::path& source, const std::string& text);
 
 /// A lexicon entry of the voice that says `word` as `phonemes` (US English phones, a stress digit
