@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSound{"name that leaves the folder", "words", "words/b.txt", "../../x | hello\n", "bad name"},
         BadSound{"name twice", "words", "words/c.txt", "cat | cat\ncat | kitty\n", "listed twice"},
         BadSound{"run up without its word", "words", "words/d.txt", "red | red | r eh1 d | 40 ms\n", "two words"},
-        BadSound{"run up too long", "words", "words/e.txt", "red | red | hh er1 / r eh1 d | 400 ms\n", "1 to 100 ms"},
+        BadSound{"run up too long", "words", "words/e.txt", "red | red | hh er1 / r eh1 d | 400 ms\n", "0 to 100 ms"},
         BadSound{"run up without its unit", "words", "words/f.txt", "red | red | hh er1 / r eh1 d | 40\n", "run-up"}),
     [](const auto& info) {
       std::string name = info.param.what;
@@ -312,8 +312,8 @@ TEST(Words, ParsesNamesTextAndPhonemes) {
   EXPECT_EQ(words[0].phonemes, "");
   EXPECT_EQ(words[1].text, "t w o");
   EXPECT_EQ(words[1].phonemes, "t uw");
-  EXPECT_EQ(words[1].runUp, 0);
-  EXPECT_DOUBLE_EQ(ParseWords("w.txt", "red | red | hh er1 / r eh1 d | 40 ms\n")[0].runUp, 0.04);
+  EXPECT_FALSE(words[1].runUp);
+  EXPECT_DOUBLE_EQ(ParseWords("w.txt", "red | red | hh er1 / r eh1 d | 40 ms\n")[0].runUp.value_or(0), 0.04);
 }
 
 TEST_F(SoundTest, ARunUpWordIsCutAwayButForItsEnd) {
@@ -328,6 +328,24 @@ TEST_F(SoundTest, ARunUpWordIsCutAwayButForItsEnd) {
   const auto file = context_.out / "voice" / "red.ogg";
   const auto [head, tail] = Edges(ReadAudio(file, file, kVoiceRate, 1), 0.001);
   EXPECT_LT(head, -30) << "the cut is faded in";
+}
+
+TEST_F(SoundTest, ARunUpCutAwayWholeLeavesNoneOfItsSoundBeforeTheWord) {
+  Write("words/whole.txt", "two | two | hh er1 / t uw1 | 0 ms\n");
+  BakeWords(context_, "words/whole.txt", root_ / "cache");
+  const auto file = context_.out / "voice" / "two.ogg";
+  const Audio audio = ReadAudio(file, file, kVoiceRate, 1);
+  // The run-up's vowel outlasts its timing into the t's closure: a cut at its end would leave a
+  // grunt, then the closure's silence, then the word.
+  const double quiet = Peak(audio) * std::pow(10.0, -50.0 / 20);
+  const auto frame = static_cast<size_t>(0.005 * kVoiceRate);
+  size_t first = 0;
+  while (first < audio.samples.size() && std::fabs(audio.samples[first]) < Peak(audio) * 0.01) ++first;
+  for (size_t at = first; at + frame <= std::min(audio.samples.size(), first + 20 * frame); at += frame) {
+    float loudest = 0;
+    for (size_t i = at; i < at + frame; ++i) loudest = std::max(loudest, std::fabs(audio.samples[i]));
+    EXPECT_GT(loudest, quiet) << "silence " << (at - first) * 1000 / kVoiceRate << " ms into the sound";
+  }
 }
 
 }  // namespace

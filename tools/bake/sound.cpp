@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <future>
+#include <limits>
 #include <mutex>
 #include <numbers>
 #include <regex>
@@ -50,6 +51,10 @@ constexpr const char* kSpelledWord = "kivrospelled";
 constexpr char kWordBreak = '/';
 /// The most of a run-up word that a clip keeps, in milliseconds: more is heard as a word of its own.
 constexpr int kLongestRunUp = 100;
+/// A run-up cut away whole is cut at the quietest frame (of the second given) within this many
+/// seconds after its end.
+constexpr double kRunUpDying = 0.08;
+constexpr double kRunUpQuietFrame = 0.005;
 // A recipe for the cache key: changing how words are made rebakes them.
 const std::string kVoiceRecipe = std::string(kVoice) + "|pitch -120|highpass 80|treble +6 3000|trim|fade|pad|" +
                                  std::to_string(kVoiceLufs) + "|" + std::to_string(kVoiceCeiling) + "|v3";
@@ -259,12 +264,12 @@ std::vector<Word> ParseWords(const fs::path& source, const std::string& text) {
     const auto parts = Split(line, '|');
     const std::string at = "line " + std::to_string(number) + ": ";
     if (parts.size() < 2 || parts.size() > 4) Fail(source, at + "expected 'name | spoken text | phonemes | run-up'");
-    Word word{parts[0], parts[1], parts.size() >= 3 ? parts[2] : ""};
+    Word word{parts[0], parts[1], parts.size() >= 3 ? parts[2] : "", std::nullopt};
     if (parts.size() == 4) {
       static const std::regex kRunUp(R"(([0-9]{1,3}) ms)");
       std::smatch m;
-      if (!std::regex_match(parts[3], m, kRunUp) || std::stoi(m[1].str()) == 0 || std::stoi(m[1].str()) > kLongestRunUp)
-        Fail(source, at + "the run-up '" + parts[3] + "' is not 1 to " + std::to_string(kLongestRunUp) + " ms");
+      if (!std::regex_match(parts[3], m, kRunUp) || std::stoi(m[1].str()) > kLongestRunUp)
+        Fail(source, at + "the run-up '" + parts[3] + "' is not 0 to " + std::to_string(kLongestRunUp) + " ms");
       if (Split(word.phonemes, kWordBreak).size() < 2)
         Fail(source, at + "a run-up needs phonemes of two words or more, the first the run-up");
       word.runUp = std::stoi(m[1].str()) / 1000.0;
@@ -393,7 +398,7 @@ Audio SpeakWord(const fs::path& source, const Word& word, const fs::path& record
   }
   // Where the run-up word ends, in seconds, as the voice timed it.
   const fs::path run_up_end = Scratch(scratch, word.name + ".run-up");
-  if (word.runUp > 0) {
+  if (word.runUp) {
     // The file's name goes into the voice's code as a string.
     if (run_up_end.string().find_first_of("\"\\") != std::string::npos)
       Fail(source, "the scratch folder's path has a quote or a backslash: " + scratch.string());
@@ -408,18 +413,35 @@ Audio SpeakWord(const fs::path& source, const Word& word, const fs::path& record
     Fail(source, "festival cannot say '" + word.name + "': " + spoken.output);
   Audio audio = ReadAudio(source, wav, kVoiceRate, 1, effects);
   fs::remove(wav);
-  if (word.runUp > 0) {
+  if (word.runUp) {
     std::ifstream in(run_up_end);
     double end = -1;
     in >> end;
     fs::remove(run_up_end);
-    const auto cut = static_cast<std::ptrdiff_t>(std::lround((end - word.runUp) * kVoiceRate));
-    if (!in || cut <= 0 || cut >= static_cast<std::ptrdiff_t>(audio.samples.size()))
+    auto cut = static_cast<size_t>(std::lround(std::max(0.0, end - *word.runUp) * kVoiceRate));
+    if (!in || end <= 0 || cut >= audio.samples.size())
       Fail(source, "festival gave no end of the run-up of '" + word.name + "'");
-    audio.samples.erase(audio.samples.begin(), audio.samples.begin() + cut);
+    if (*word.runUp == 0) {
+      // The run-up's last sound outlasts its timing a little: the cut goes where it has died
+      // away, the quietest moment before the word's first sound (a b's closure still hums).
+      const auto frame = static_cast<size_t>(kRunUpQuietFrame * kVoiceRate);
+      const size_t limit = std::min(audio.samples.size(), cut + static_cast<size_t>(kRunUpDying * kVoiceRate));
+      double quietest = std::numeric_limits<double>::infinity();
+      size_t at = cut;
+      for (size_t start = cut; start + frame <= limit; start += frame) {
+        double energy = 0;
+        for (size_t i = start; i < start + frame; ++i) energy += double{audio.samples[i]} * audio.samples[i];
+        if (energy < quietest) {
+          quietest = energy;
+          at = start;
+        }
+      }
+      cut = at;
+    }
+    audio.samples.erase(audio.samples.begin(), audio.samples.begin() + static_cast<std::ptrdiff_t>(cut));
   }
   CheckNotSilent(source, audio, "'" + word.name + "'");
-  FinishVoice(audio, word.runUp);
+  FinishVoice(audio, word.runUp.value_or(0));
   return audio;
 }
 
@@ -500,7 +522,8 @@ void BakeWords(Context& context, const std::string& source, const fs::path& cach
   fs::create_directories(keys);
   // Words that have not changed since the last bake (same line, same recording) are kept.
   auto key_of = [&](const Word& word) {
-    std::string key = kVoiceRecipe + "|" + word.text + "|" + word.phonemes + "|" + std::to_string(word.runUp);
+    std::string key =
+        kVoiceRecipe + "|" + word.text + "|" + word.phonemes + "|" + (word.runUp ? std::to_string(*word.runUp) : "");
     for (const char* extension : {".ogg", ".wav"}) {
       const fs::path recorded = recordings / (word.name + extension);
       std::error_code ec;

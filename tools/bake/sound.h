@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,14 +52,15 @@ struct Word {
   std::string name;
   std::string text;
   std::string phonemes;  // empty: the voice reads `text`; words apart by `/`
-  /// Seconds of the first word kept before the others, 0 for none. That word is a run-up: the
-  /// voice starts a word after silence abruptly, while the run-up gives its first sound the
-  /// length and onset it has within a sentence; the rest of the run-up is cut away.
-  double runUp = 0;
+  /// Seconds of the first word kept before the others; none: no run-up. That word is a run-up:
+  /// the voice starts a word after silence abruptly, while after the run-up the word's first
+  /// sound has the length and onset it has within a sentence. The rest of the run-up is cut
+  /// away; with 0 all of its sound is, up to where it has died away (in the closure of a b, p or t).
+  std::optional<double> runUp;
 };
 
 /// Parses `name | spoken text | phonemes | run-up`, `#` comments and blank lines; the run-up
-/// (such as `50 ms`) needs phonemes of at least two words. Names are letters, digits, `_`, `-`
+/// (such as `40 ms`, 0 to 100 ms) needs phonemes of at least two words. Names are letters, digits, `_`, `-`
 /// and `.` (they become file names) and unique in the list.
 std::vector<Word> ParseWords(const std::filesystem::path& source, const std::string& text);
 
