@@ -51,13 +51,16 @@ constexpr const char* kSpelledWord = "kivrospelled";
 constexpr char kWordBreak = '/';
 /// The most of a run-up word that a clip keeps, in milliseconds: more is heard as a word of its own.
 constexpr int kLongestRunUp = 100;
+/// The fade in over a kept run-up lasts this many times as long: the cut lands in a sound at
+/// full strength, which must rise from silence further than a trimmed word's quiet start.
+constexpr double kRunUpFade = 1.5;
 /// A run-up cut away whole is cut at the quietest frame (of the second given) within this many
 /// seconds after its end.
 constexpr double kRunUpDying = 0.08;
 constexpr double kRunUpQuietFrame = 0.005;
 // A recipe for the cache key: changing how words are made rebakes them.
 const std::string kVoiceRecipe = std::string(kVoice) + "|pitch -120|highpass 80|treble +6 3000|trim|fade|pad|" +
-                                 std::to_string(kVoiceLufs) + "|" + std::to_string(kVoiceCeiling) + "|v3";
+                                 std::to_string(kVoiceLufs) + "|" + std::to_string(kVoiceCeiling) + "|v4";
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -441,7 +444,7 @@ Audio SpeakWord(const fs::path& source, const Word& word, const fs::path& record
     audio.samples.erase(audio.samples.begin(), audio.samples.begin() + static_cast<std::ptrdiff_t>(cut));
   }
   CheckNotSilent(source, audio, "'" + word.name + "'");
-  FinishVoice(audio, word.runUp.value_or(0));
+  FinishVoice(audio, word.runUp.value_or(0) * kRunUpFade);
   return audio;
 }
 
