@@ -55,7 +55,7 @@ struct Word {
   /// Seconds of the first word kept before the others; none: no run-up. That word is a run-up:
   /// the voice starts a word after silence abruptly, while after the run-up the word's first
   /// sound has the length and onset it has within a sentence. The rest of the run-up is cut
-  /// away; with 0 all of its sound is, up to where it has died away (in the closure of a b, p or t).
+  /// away; with 0 all of its sound is, up to where it has died away (in the closure of a p or t).
   std::optional<double> runUp;
 };
 
