@@ -15,6 +15,7 @@
 #include "framework/celebration.h"
 #include "framework/controller_base.h"
 #include "scenes/all_scenes.h"
+#include "scenes/kit/mirrored_edges.h"
 #include "shell/audio_manager.h"
 #include "shell/audio_spell.h"
 #include "shell/back_button.h"
@@ -174,6 +175,7 @@ engine::Object& Backdrop(Stage& stage, const std::string& name, const Place& pla
   at.order = Order::Backdrop;
   if (at.name.empty()) at.name = "Backdrop";
   engine::Object& backdrop = stage.Picture("backdrops/" + name, at);
+  MirrorEdges(stage, backdrop);
   BackdropProps(stage, backdrop, name);
   return backdrop;
 }
@@ -253,6 +255,7 @@ engine::Transform& Celebration(Stage& stage, bool loadMenu) {
   shadeRenderer.sprite = Named("pictures/kit/GM05", ShadeName);
   shadeRenderer.color.a = 0;
   shadeRenderer.sortingOrder = Order::Celebration - 25;
+  MirrorEdges(stage, shade);  // it dims the whole screen, on a tall one too
 
   engine::Object& bubble = stage.Template("Balloon");
   auto& item = bubble.Add<kivro::PostActionItem>();
@@ -422,6 +425,7 @@ Game GameBasics(Stage& stage, const GameOptions& options) {
   game.camera = &Camera(stage);
   engine::Object& backdrop =
       stage.Picture("backdrops/" + options.backdrop, {.z = BackdropZ, .order = Order::Backdrop, .name = "Backdrop"});
+  MirrorEdges(stage, backdrop);
   if (options.props) BackdropProps(stage, backdrop, options.backdrop, options.leaveOut);
   Sounds(stage, options.music);
   game.voice = Voice(stage, options.words).Get<kivro::AudioSpellData>();
