@@ -4,6 +4,7 @@
 #include "engine/widgets.h"
 #include "scenes/families.h"
 #include "scenes/kit/kit.h"
+#include "scenes/kit/mirrored_edges.h"
 #include "shell/scene_loaders.h"
 #include "shell/scene_manager.h"
 #include "shell/statistics.h"
@@ -32,7 +33,7 @@ void BuildTitle(engine::Scene& scene) {
   kit::Services(stage.world());
   kit::SceneType(stage, "Title", NextScene());
   kit::Camera(stage);
-  stage.Picture("title/sky", {.z = 5, .order = kit::Order::Backdrop, .scale = 1.2f});
+  kit::MirrorEdges(stage, stage.Picture("title/sky", {.z = 5, .order = kit::Order::Backdrop, .scale = 1.2f}));
 
   engine::Object& plane = stage.Empty("Intro", {.scale = VideoScale, .active = false});
   plane.Add<engine::SpriteRenderer>().sortingOrder = kit::Order::Scenery;

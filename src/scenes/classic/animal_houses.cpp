@@ -14,6 +14,7 @@
 #include "games/classic/animal_houses/skin.h"
 #include "scenes/classic/classic.h"
 #include "scenes/kit/kit.h"
+#include "scenes/kit/mirrored_edges.h"
 #include "shell/audio_spell.h"
 
 namespace scenes {
@@ -265,6 +266,7 @@ void BuildPair(engine::Scene& scene, int k) {
   if (!pair.backgrounds.empty()) {
     background =
         &stage.Picture(pair.backgrounds.front(), {.z = 0, .order = kit::Order::Backdrop + 1, .name = "Background"});
+    kit::MirrorEdges(stage, *background);
     // The place's props stand in front of the picture that covers its backdrop.
     kit::BackdropProps(stage, *background, pair.backdrop);
   }

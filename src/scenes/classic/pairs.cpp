@@ -10,6 +10,7 @@
 #include "games/classic/pairs/pairs_game.h"
 #include "scenes/classic/classic.h"
 #include "scenes/kit/kit.h"
+#include "scenes/kit/mirrored_edges.h"
 #include "shell/scene_loaders.h"
 
 namespace scenes {
@@ -96,6 +97,7 @@ void BuildPairs(engine::Scene& scene) {
 
   engine::Object& place = stage.Picture(std::string("backdrops/") + Levels[0].backdrop,
                                         {.z = 4, .order = LevelBackdropOrder, .name = "LevelBackdrop"});
+  kit::MirrorEdges(stage, place);
   // No prop looks like a picture of its level: the beach's crab is a friend there, its sun a thing.
   std::vector<kit::PlaceShown> places;
   for (const Level& level : Levels) {

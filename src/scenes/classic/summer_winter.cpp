@@ -9,6 +9,7 @@
 #include "games/classic/summer_winter/summer_winter_game.h"
 #include "scenes/classic/classic.h"
 #include "scenes/kit/kit.h"
+#include "scenes/kit/mirrored_edges.h"
 
 namespace scenes {
 namespace {
@@ -117,8 +118,9 @@ void BuildSummerWinter(engine::Scene& scene) {
   if (basics.hand->pointer) basics.hand->pointer->object().SetActive(false);
   kivro::HowToPlayController& hand = kit::OlderHintHand(stage);
   hand.scenario = "0213";
-  stage.Picture("backdrops/winter", {.at = {WinterBackdropX, 0}, .z = 5, .order = WinterBackdropOrder});
-  stage.Picture("summerwinter/seam", {.z = 5, .order = SeamOrder});
+  kit::MirrorEdges(
+      stage, stage.Picture("backdrops/winter", {.at = {WinterBackdropX, 0}, .z = 5, .order = WinterBackdropOrder}));
+  kit::MirrorEdges(stage, stage.Picture("summerwinter/seam", {.z = 5, .order = SeamOrder}));
   // The summer half keeps its sun; the winter half has its own pale one.
   kit::Tappable(stage.Picture("props/sun", {.at = SummerSunAt, .z = 4, .order = SeamOrder}));
 

@@ -15,6 +15,7 @@
 #include "scenes/colours/adventure.h"
 #include "scenes/colours/colours.h"
 #include "scenes/kit/kit.h"
+#include "scenes/kit/mirrored_edges.h"
 #include "shell/camera_aspect.h"
 
 namespace scenes {
@@ -108,8 +109,10 @@ void BuildSea(engine::Scene& scene) {
 
   // The world: the sea, the sun that stays in the sky, the beach, the islands and the houses.
   for (int t = 0; t < Tiles; ++t)
-    stage.Picture("sea/world",
-                  {.at = {TileWidth * static_cast<float>(t), 0}, .z = 5, .order = kit::Order::Backdrop, .name = "Sea"});
+    kit::MirrorEdges(stage, stage.Picture("sea/world", {.at = {TileWidth * static_cast<float>(t), 0},
+                                                        .z = 5,
+                                                        .order = kit::Order::Backdrop,
+                                                        .name = "Sea"}));
   kit::TapReactions(stage);
   kit::Tappable(
       stage.Picture("sea/sun", {.at = {6.5f, 5.5f}, .z = 14, .order = kit::Order::Backdrop + 1, .parent = &eye}));

@@ -19,6 +19,7 @@
 #include "menus/older_menus.h"
 #include "scenes/families.h"
 #include "scenes/kit/kit.h"
+#include "scenes/kit/mirrored_edges.h"
 #include "scenes/menus/menus.h"
 #include "scenes/underwater/sea.h"
 #include "shell/animation_controller.h"
@@ -407,7 +408,7 @@ void BuildSplash(engine::Scene& scene) {
   kit::Services(stage.world());
   kit::SceneType(stage, "Title", Number(SceneId::MainMenu));
   kit::Camera(stage);
-  stage.Picture("title/sky", {.z = 5, .order = kit::Order::Backdrop, .scale = 1.2f});
+  kit::MirrorEdges(stage, stage.Picture("title/sky", {.z = 5, .order = kit::Order::Backdrop, .scale = 1.2f}));
   stage.Picture("title/logo", {.at = {0, 1.4f}, .order = kit::Order::Effect});
   auto& splash = stage.Empty("Splash").Add<kivro::SplashScreenController>();
   // The menu comes in when the child presses play.

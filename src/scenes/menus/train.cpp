@@ -6,6 +6,7 @@
 #include "menus/older_menus.h"
 #include "menus/screen_scroll.h"
 #include "scenes/kit/kit.h"
+#include "scenes/kit/mirrored_edges.h"
 #include "scenes/menus/menus.h"
 #include "scenes/menus/reactions.h"
 #include "scenes/menus/trains.h"
@@ -119,11 +120,11 @@ void BuildTrain(engine::Scene& scene, const TrainMenu& train) {
   kit::MenuSounds(stage, train.music);
   DriftingClouds(stage, 5.2f * fit, fit);
   // Placed at its scale, so that it is decoded for the size it is drawn at.
-  stage.Picture("menu/track-hill-" + train.world, {.at = {0, (RailTop - WheelRadius) * fit},
-                                                   .z = 5,
-                                                   .order = kit::Order::Backdrop,
-                                                   .scale = fit,
-                                                   .name = "Backdrop"});
+  kit::MirrorEdges(stage, stage.Picture("menu/track-hill-" + train.world, {.at = {0, (RailTop - WheelRadius) * fit},
+                                                                           .z = 5,
+                                                                           .order = kit::Order::Backdrop,
+                                                                           .scale = fit,
+                                                                           .name = "Backdrop"}));
   const float carScale = CarScale * carFit;
 
   engine::Object& menu = stage.Empty("Menu");

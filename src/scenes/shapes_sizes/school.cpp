@@ -9,6 +9,7 @@
 #include "engine/resources.h"
 #include "games/colours_shapes_sizes/school/school_game.h"
 #include "scenes/kit/kit.h"
+#include "scenes/kit/mirrored_edges.h"
 #include "scenes/shapes_sizes/shapes_sizes.h"
 #include "shell/audio_spell.h"
 
@@ -163,6 +164,7 @@ void BuildSchool(engine::Scene& scene) {
   controller.lastScene = street.transform();
   engine::Object& park = stage.Picture(
       "backdrops/park", {.z = 4, .order = kit::Order::Backdrop + 1, .parent = &street.transform(), .name = "Street"});
+  kit::MirrorEdges(stage, park);
   kit::BackdropProps(stage, park, "park");
   engine::Object& buses = stage.Empty("Bus", {.parent = &street.transform()});
   engine::Object& spots = stage.Empty("Charecters", {.parent = &street.transform()});
