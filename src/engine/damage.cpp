@@ -528,9 +528,15 @@ Redraw FrameDamage::Update(const DrawList& list, const Mat4& viewProjection, int
   FindBase(list.items().size());
   Redraw redraw;
   redraw.whole = std::all_of(damaged_.begin(), damaged_.end(), [](uint8_t d) { return d != 0; });
-  redraw.regions = Regions(damaged_, true);
-  for (size_t t = 0; t < tiles; ++t)
-    if (damaged_[t] && !multisampled_[t] && prefix_[t] != 0) base_[t] = prefix_[t];
+  // A frame that draws all of the screen draws it from the start and leaves the base as it is: its
+  // tiles would otherwise come in as many kinds as the base has splits, each drawn with every batch
+  // that reaches it, and the base's part once more. A software rasterizer keeps its whole drawing
+  // state, tens of kilobytes, for each of those draws until the frame is done. The frames after it
+  // make the base where they draw again.
+  redraw.regions = Regions(damaged_, !redraw.whole);
+  if (!redraw.whole)
+    for (size_t t = 0; t < tiles; ++t)
+      if (damaged_[t] && !multisampled_[t] && prefix_[t] != 0) base_[t] = prefix_[t];
   valid_ = true;
   viewProjection_ = viewProjection;
   clear_ = clear;

@@ -273,6 +273,35 @@ TEST(FrameDamage, WhatHasSettledUnderAMovingItemComesFromTheBaseUntilItChanges) 
   for (const Region& r : damage.Whole().regions) EXPECT_EQ(r.from, 0u);
 }
 
+TEST(FrameDamage, AFrameThatChangesAllOfTheScreenIsDrawnWholeAndLeavesTheBaseAsItIs) {
+  const auto picture = OnDevice();
+  Texture* p = picture.get();
+  // A backdrop and a still card with a ball moving over it; then a veil over all of the screen.
+  const auto frame = [p](float ball, bool veiled) {
+    std::vector<Quad> quads{
+        {1, {0, 0}, {320, 160}, p}, {2, {60, 40}, {160, 120}, p}, {3, {ball, 60}, {ball + 20, 80}, p}};
+    if (veiled) quads.push_back({4, {0, 0}, {320, 160}, p, 0, false, 0.5f});
+    return ListOf(quads);
+  };
+  FrameDamage damage;
+  const Color clear{0, 0, 0, 1};
+  for (uint32_t i = 0; i <= FrameDamage::kSettledFrames + 1; ++i)
+    damage.Update(frame(80 + 2.0f * (i % 2), false), kPixels, kWidth, kHeight, clear, false);
+  // Every tile changes: drawn from the first item on, as one piece, not in as many pieces as the
+  // base has splits; the base is not made anew.
+  const Redraw veiled = damage.Update(frame(80, true), kPixels, kWidth, kHeight, clear, false);
+  EXPECT_TRUE(veiled.whole);
+  ASSERT_EQ(veiled.regions.size(), 1u);
+  EXPECT_EQ(veiled.regions[0].from, 0u);
+  EXPECT_FALSE(veiled.regions[0].rebuild);
+  // The base still holds the backdrop and the card: the next frame starts from it where the ball moves.
+  const std::optional<Region> atBall =
+      RegionAt(damage.Update(frame(82, true), kPixels, kWidth, kHeight, clear, false), 85, 70);
+  ASSERT_TRUE(atBall);
+  EXPECT_EQ(atBall->from, 2u);
+  EXPECT_FALSE(atBall->rebuild);
+}
+
 TEST(FrameDamage, ATurnedQuadIsMultisampledAlongItsHardEdgesOnly) {
   // Clear along its top and bottom, opaque to its left and right sides, as a wagon whose couplings
   // reach the sides of its picture. Shown whole, it takes soft edges at the sides; shown but for a
