@@ -1,8 +1,10 @@
 #include "app/runtime.h"
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "engine/app.h"
@@ -34,6 +36,14 @@ class ArrivalSystem final : public engine::WorldSystem {
  public:
   void Draw(engine::World&) override { engine::Resources::Pump(nullptr, 0); }
 };
+
+/// Resident memory of the process in bytes (Linux /proc); 0 where it cannot be read.
+size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
 
 /// Whether the scene's "SceneType" object names it a menu ("Menu_<parent>").
 bool IsMenu(engine::World& world) {
@@ -140,8 +150,10 @@ Runtime::Runtime(const Options& options) : options_(options) {
   world_->SetLoadTracker(&engine::Resources::Tracker());
   // A menu's pictures and sounds stay while the games started from it run, so that going back
   // to it builds it without decoding anything again; the next menu lets them go.
-  world_->OnActiveSceneChanged([](engine::Scene*, engine::Scene&) {
+  world_->OnActiveSceneChanged([this](engine::Scene*, engine::Scene&) {
     if (IsMenu(engine::World::Current())) engine::Resources::KeepWarm();
+    // The scene that went is freed: its pages go back before the new scene's pictures arrive.
+    GiveBackFreeMemory();
   });
   if (options.drawing) {
     if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
@@ -215,9 +227,18 @@ void Runtime::Start() {
   }
 }
 
+void Runtime::GiveBackFreeMemory() {
+  malloc_trim(0);
+  residentAfterTrim_ = ResidentBytes();
+}
+
 bool Runtime::Frame(double seconds) {
   if (display_ && !display_->Pump(world_->input)) return false;
   world_->Frame(seconds);
+  if (++framesSinceMemoryLook_ >= kFramesBetweenMemoryLooks) {
+    framesSinceMemoryLook_ = 0;
+    if (ResidentBytes() > residentAfterTrim_ + kResidentGrowthBeforeTrim) GiveBackFreeMemory();
+  }
   if (display_ && !options_.keepWindow) display_->SetFullScreen(engine::Application::fullScreen);
   return true;
 }

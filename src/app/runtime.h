@@ -62,9 +62,20 @@ class Runtime {
   int Run(double seconds = 0, const std::function<bool()>& stop = {});
 
  private:
+  /// Gives the pages of freed memory back to the system. The allocator keeps what the program
+  /// frees for later, in arenas that it never shrinks past a block still in use, so that a burst of
+  /// short-lived blocks (a scene switch, a frame that the software rasterizer bins in many pieces)
+  /// would otherwise leave resident memory at its high-water mark, and the next burst on top of it.
+  void GiveBackFreeMemory();
+  // Every second or so, resident memory that grew this much since the last trim is trimmed again.
+  static constexpr int kFramesBetweenMemoryLooks = 30;
+  static constexpr size_t kResidentGrowthBeforeTrim = 8u << 20;
+
   Options options_;
   std::unique_ptr<platform::Display> display_;
   std::unique_ptr<engine::World> world_;
+  int framesSinceMemoryLook_ = 0;
+  size_t residentAfterTrim_ = 0;
 };
 
 }  // namespace app
