@@ -48,7 +48,8 @@ constexpr double kScriptMs = 0.3;
 constexpr double kSwitchMs = 50;
 constexpr double kBackMs = 150;
 constexpr double kFirstPictureExtraMs = 200;
-constexpr double kPeakMiB = 190;
+// Memory in MB, millions of bytes (190 MB is 181 MiB); the baked content in MiB.
+constexpr double kPeakMB = 190;
 constexpr double kContentMiB = 60;
 // Shares of one core at 30 frames a second: at rest (nothing touched, only ambient motion) and
 // in careful play.
@@ -60,7 +61,7 @@ constexpr int kRestFrames = 150;
 // Real seconds a scene settles in a real window before its CPU is taken over the next seconds.
 constexpr double kWindowSettleSeconds = 2;
 // Memory may wander this much between tours as the allocator reuses its pages.
-constexpr double kTourGrowthMiB = 1;
+constexpr double kTourGrowthMB = 1;
 // The value a child gives for a measurement that does not apply to its scene.
 constexpr double kNotApplicable = -2;
 constexpr const char* kBackNotApplicable =
@@ -353,7 +354,7 @@ int main(int argc, char** argv) {
   if (!bare || !first || !floor) return 2;
   const double floorMs = (*floor)[0];
   std::printf(
-      "floor: one backdrop and %d sprites at %s: frame %.2f ms median, %.2f ms p99, %.0f draws, %.0f MiB peak;\n"
+      "floor: one backdrop and %d sprites at %s: frame %.2f ms median, %.2f ms p99, %.0f draws, %.0f MB peak;\n"
       "       CPU a frame (all threads) %.2f ms drawn whole, %.2f ms at rest\n",
       kFloorSprites, size.c_str(), floorMs, (*floor)[1], (*floor)[2], (*floor)[3], (*floor)[5], (*floor)[6]);
   const std::optional<double> firstMs = opt((*first)[0]);
@@ -364,7 +365,7 @@ int main(int argc, char** argv) {
 
   if (!toursOnly)
     std::printf("%-5s %-22s %8s %8s %8s %8s %8s %8s %8s %8s %6s %8s %8s %8s  %s\n", "scene", "name", "load ms", "frame",
-                "p99", "rest", "rest cpu", "play cpu", "script", "p99", "draws", "switch", "back ms", "peak MiB",
+                "p99", "rest", "rest cpu", "play cpu", "script", "p99", "draws", "switch", "back ms", "peak MB",
                 "missed");
   int missedScenes = 0;
   for (int s : scenes) {
@@ -425,7 +426,7 @@ int main(int argc, char** argv) {
     miss(v[3] > kScriptMs, "script");
     miss(switchMs && *switchMs > kSwitchMs, "switch");
     miss(backApplies && (!back || *back > kBackMs), "back");
-    miss(v[8] > kPeakMiB, "memory");
+    miss(v[8] > kPeakMB, "memory");
     miss(v[10] > CpuBudgetMs(kRestCoreShare), "rest cpu");
     miss(v[11] > CpuBudgetMs(kPlayCoreShare), "play cpu");
     if (!missed.empty()) ++missedScenes;
@@ -437,8 +438,8 @@ int main(int argc, char** argv) {
   if (!toursOnly)
     std::printf(
         "\n%d of %zu scenes missed a target (frame %.0fx and p99 %.0fx the floor's median, scripts %.1f ms, "
-        "switch %.0f ms, back %.0f ms, peak %.0f MiB, CPU a frame %.1f ms at rest and %.1f ms in play)\n",
-        missedScenes, scenes.size(), kMedianTimesFloor, kP99TimesFloor, kScriptMs, kSwitchMs, kBackMs, kPeakMiB,
+        "switch %.0f ms, back %.0f ms, peak %.0f MB, CPU a frame %.1f ms at rest and %.1f ms in play)\n",
+        missedScenes, scenes.size(), kMedianTimesFloor, kP99TimesFloor, kScriptMs, kSwitchMs, kBackMs, kPeakMB,
         CpuBudgetMs(kRestCoreShare), CpuBudgetMs(kPlayCoreShare));
 
   // Each scene, and the floor, at rest in a real window at the program's own pace: the share of
@@ -529,12 +530,12 @@ int main(int argc, char** argv) {
       return out;
     });
     if (!grown) return 2;
-    // Three numbers a tour: resident MiB, allocated MiB, live objects and components.
+    // Three numbers a tour: resident MB, allocated MB, live objects and components.
     constexpr size_t kPerTour = 3;
     const size_t toursRun = grown->size() / kPerTour;
     const auto at = [&](size_t tour, size_t field) { return (*grown)[tour * kPerTour + field]; };
     for (size_t t = 0; t < toursRun; ++t)
-      std::printf("after tour %zu: %.1f MiB resident, %.1f MiB allocated, %.0f live objects and components\n", t + 1,
+      std::printf("after tour %zu: %.1f MB resident, %.1f MB allocated, %.0f live objects and components\n", t + 1,
                   at(t, 0), at(t, 1), at(t, 2));
     // The first tour fills the caches, so growth counts from the second; with only two tours there
     // is nothing after the second to compare, and the first is compared, without a verdict.
@@ -544,13 +545,13 @@ int main(int argc, char** argv) {
                    handles = at(last, 2) - at(from, 2);
       // What the program holds is what the allocator handed out; resident memory also counts the
       // allocator's spare pages and what the GL driver maps for itself outside the allocator.
-      const bool grew = allocated > kTourGrowthMiB || handles > 0;
-      std::printf("growth from tour %zu to tour %zu: %+.1f MiB allocated, %+.0f handles, %+.1f MiB resident%s\n",
+      const bool grew = allocated > kTourGrowthMB || handles > 0;
+      std::printf("growth from tour %zu to tour %zu: %+.1f MB allocated, %+.0f handles, %+.1f MB resident%s\n",
                   from + 1, toursRun, allocated, handles, resident,
-                  from == 0                   ? "  (tour 1 fills the caches: three tours or more give a verdict)"
-                  : grew                      ? "  MISSED"
-                  : resident > kTourGrowthMiB ? "  (resident only: the allocator's and driver's own)"
-                                              : "");
+                  from == 0                  ? "  (tour 1 fills the caches: three tours or more give a verdict)"
+                  : grew                     ? "  MISSED"
+                  : resident > kTourGrowthMB ? "  (resident only: the allocator's and driver's own)"
+                                             : "");
     }
   }
   std::error_code ec;

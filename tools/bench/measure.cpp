@@ -11,12 +11,14 @@
 namespace bench {
 namespace {
 
-/// A "Vm...:   1234 kB" line of /proc/self/status, in MiB.
+constexpr double kBytesPerMB = 1e6;
+
+/// A "Vm...:   1234 kB" line of /proc/self/status (kB there are 1024 bytes), in MB.
 double StatusField(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.starts_with(field + ":")) return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    if (line.starts_with(field + ":")) return std::stod(line.substr(field.size() + 1)) * 1024.0 / kBytesPerMB;
   return 0;
 }
 
@@ -40,7 +42,7 @@ double PeakMemory() { return StatusField("VmHWM"); }
 
 double AllocatedMemory() {
   const struct mallinfo2 info = ::mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+  return static_cast<double>(info.uordblks + info.hblkhd) / kBytesPerMB;
 }
 
 void ResetPeakMemory() {

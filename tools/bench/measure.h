@@ -24,10 +24,11 @@ double ProcessCpuSeconds();
 /// The value below which `fraction` of the samples lie (nearest rank); 0 for no samples.
 double Percentile(std::vector<double> samples, double fraction);
 
-/// Resident memory now and its peak since the last `ResetPeakMemory`, in MiB (Linux /proc).
+/// Resident memory now and its peak since the last `ResetPeakMemory`, in MB (millions of bytes;
+/// Linux /proc).
 double ResidentMemory();
 double PeakMemory();
-/// Memory the process's allocator has handed out and not yet been given back, in MiB: what the
+/// Memory the process's allocator has handed out and not yet been given back, in MB: what the
 /// program holds, without what the allocator keeps for later.
 double AllocatedMemory();
 /// Starts a new peak; where the kernel cannot, the peak stays the process's own.
