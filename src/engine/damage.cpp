@@ -69,13 +69,6 @@ uint64_t Look(const DrawList& list, const DrawList::Item& item) {
   return h.value();
 }
 
-// Where an item's vertices lie in pixels.
-Mat4 ToScreen(const DrawKey& key, const Mat4& viewProjection, int width, int height) {
-  if (key.screenSpace) return Mat4(1.0f);
-  const Vec3 half{0.5f * static_cast<float>(width), 0.5f * static_cast<float>(height), 1.0f};
-  return glm::translate(Mat4(1.0f), half) * glm::scale(Mat4(1.0f), half) * viewProjection;
-}
-
 // Where a quad's texture is not clear, as the corners of that part of the quad; false when the
 // quad does not map its texture plainly (a rectangle of it, no smaller than half size) or shows
 // all of it.
@@ -125,8 +118,6 @@ float TexelsAPixel(const DrawVertex* v, const Texture& texture, const Mat4& toSc
   if (along <= 0 || across <= 0) return std::numeric_limits<float>::max();
   return std::max(glm::length((v[1].uv - v[0].uv) * size) / along, glm::length((v[5].uv - v[0].uv) * size) / across);
 }
-
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
 // The pixels an item may touch, clamped to the screen; empty when it lies off it or draws nothing:
 // its colour clear throughout, or only the clear parts of its texture shown (transparent texels
@@ -230,19 +221,19 @@ uint8_t SideOf(Vec2 a, Vec2 b) {
 
 }  // namespace
 
-namespace {
+Mat4 ToScreen(const DrawKey& key, const Mat4& viewProjection, int width, int height) {
+  if (key.screenSpace) return Mat4(1.0f);
+  const Vec3 half{0.5f * static_cast<float>(width), 0.5f * static_cast<float>(height), 1.0f};
+  return glm::translate(Mat4(1.0f), half) * glm::scale(Mat4(1.0f), half) * viewProjection;
+}
 
-// Whether a quad's corners (bottom left, bottom right, top right, top left) make a parallelogram,
-// its texture coordinates too, all of one colour: one that a device can grow along its own edges.
-bool Parallelogram(const DrawVertex* const (&d)[4]) {
+bool PlainParallelogram(const std::array<const DrawVertex*, 4>& d) {
   const Vec3 across = d[1]->position - d[0]->position, up = d[3]->position - d[0]->position;
   const float size = std::max({1e-6f, glm::length(across), glm::length(up)});
   return glm::length(d[2]->position - (d[1]->position + up)) <= 1e-4f * size &&
          glm::all(glm::lessThanEqual(glm::abs(d[2]->uv - (d[1]->uv + d[3]->uv - d[0]->uv)), Vec2(1e-5f))) &&
          d[1]->color == d[0]->color && d[2]->color == d[0]->color && d[3]->color == d[0]->color;
 }
-
-}  // namespace
 
 bool HardEdges(const DrawList& list, const DrawList::Item& item, const Mat4& toScreen,
                std::vector<std::pair<Vec2, Vec2>>& edges, uint8_t* soft) {
@@ -262,8 +253,8 @@ bool HardEdges(const DrawList& list, const DrawList::Item& item, const Mat4& toS
     Vec2 c[4];
     if (!QuadCorners(list, item, q, toScreen, c)) return true;
     if (AlongPixels(c)) continue;
-    const DrawVertex* const d[4] = {&v[q], &v[q + 1], &v[q + 2], &v[q + 5]};
-    if (canSoften) canSoften = Parallelogram(d);
+    const std::array<const DrawVertex*, 4> d{&v[q], &v[q + 1], &v[q + 2], &v[q + 5]};
+    if (canSoften) canSoften = PlainParallelogram(d);
     for (int corner = 0; corner < 4; ++corner) {
       const int next = (corner + 1) % 4;
       const uint8_t side = SideOf(d[corner]->uv, d[next]->uv);
@@ -361,12 +352,12 @@ void FrameDamage::MarkItem(const Record& r) {
     }
     margin[n] = kMarginPixels * glm::length(normals[n]);
   }
-  const int top = std::min(r.bounds.y1, height_), right = std::min(r.bounds.x1, width_);
+  // Bounds lie within the screen.
   ForTiles(r.bounds, [&](size_t t) {
     const auto x0 = static_cast<float>(static_cast<int>(t % columns_) * kTilePixels);
     const auto y0 = static_cast<float>(static_cast<int>(t / columns_) * kTilePixels);
-    const float x1 = std::min(x0 + kTilePixels, static_cast<float>(right));
-    const float y1 = std::min(y0 + kTilePixels, static_cast<float>(top));
+    const float x1 = std::min(x0 + kTilePixels, static_cast<float>(r.bounds.x1));
+    const float y1 = std::min(y0 + kTilePixels, static_cast<float>(r.bounds.y1));
     for (int n = 0; n < 2; ++n) {
       const float a = normals[n].x * x0, b = normals[n].x * x1, d = normals[n].y * y0, e = normals[n].y * y1;
       const float least = std::min(a, b) + std::min(d, e), most = std::max(a, b) + std::max(d, e);

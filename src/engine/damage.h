@@ -140,6 +140,13 @@ class FrameDamage {
   std::vector<uint64_t> prefix_, base_;
 };
 
+/// Where an item's vertices lie in pixels, drawn with `viewProjection` onto a `width` x `height`
+/// screen: a screen-space item's lie there already.
+Mat4 ToScreen(const DrawKey& key, const Mat4& viewProjection, int width, int height);
+/// Whether a quad's corners (bottom left, bottom right, top right, top left) make a parallelogram,
+/// its texture coordinates too, all of one colour: a quad that keeps its look when it is cut or
+/// grown along its own edges, its texture coordinates and colour running on.
+bool PlainParallelogram(const std::array<const DrawVertex*, 4>& corners);
 /// Whether an item's edges need multisampling to look smooth: a mask's (the stencil has no soft
 /// edge), and those of quads turned off the pixel rows and columns of the screen, but for edges that
 /// run along a side of the texture whose own edge texels are clear, and for a quad drawn with soft

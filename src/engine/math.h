@@ -24,6 +24,10 @@ struct Color {
 };
 Color Lerp(const Color& a, const Color& b, float t);
 
+/// The z of the cross product of `a` and `b` as vectors in the plane: the signed area of the
+/// parallelogram they span, positive when `b` turns anticlockwise from `a`.
+inline float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
 /// Degrees in, rotation out; applied about z first, then x, then y.
 Quat EulerToQuat(Vec3 degrees);
 /// The inverse of EulerToQuat, each angle reported in [0, 360).

@@ -44,8 +44,6 @@ Vec2 Project(const Transform& t, Vec2 local) {
   return {w.x, w.y};
 }
 
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-
 float SignedArea(const std::vector<Vec2>& p) {
   float a = 0;
   for (size_t i = 0; i < p.size(); ++i) a += Cross(p[i], p[(i + 1) % p.size()]);

@@ -222,8 +222,6 @@ bool Corners(const engine::DrawList& list, const engine::DrawList::Item& item,
   return true;
 }
 
-float Cross(engine::Vec2 a, engine::Vec2 b) { return a.x * b.y - a.y * b.x; }
-
 bool Near(engine::Vec3 a, engine::Vec3 b, float tolerance) {
   return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance && std::abs(a.z - b.z) <= tolerance;
 }
@@ -237,12 +235,12 @@ struct Edges {
         up(c[3]->position - c[0]->position),
         uvAcross(c[1]->uv - c[0]->uv),
         uvUp(c[3]->uv - c[0]->uv),
-        area(Cross(engine::Vec2(across), engine::Vec2(up))),
+        area(engine::Cross(engine::Vec2(across), engine::Vec2(up))),
         tolerance(1e-4f * std::max({1.0f, glm::length(across), glm::length(up)})) {}
   bool Flat() const { return std::abs(area) < 1e-8f; }
   // A move in world x-y in steps of the two edges.
   engine::Vec2 Steps(engine::Vec2 move) const {
-    return {Cross(move, engine::Vec2(up)) / area, Cross(engine::Vec2(across), move) / area};
+    return {engine::Cross(move, engine::Vec2(up)) / area, engine::Cross(engine::Vec2(across), move) / area};
   }
   // The quad from `low` to `high` in steps of the edges.
   void Span(engine::Vec2 low, engine::Vec2 high, engine::DrawVertex (&out)[4]) const {
@@ -305,12 +303,9 @@ Reach InsideMasks(const Edges& e, const std::vector<Area>& masks, engine::Vec2& 
   return Reach::Part;
 }
 
-// A quad that can be cut or grown along its own edges and keep its look: a parallelogram of one
-// colour whose texture coordinates follow its edges.
+// A quad that can be cut or grown along its own edges and keep its look.
 bool CutsAlongItsEdges(const std::array<const engine::DrawVertex*, 4>& c, const Edges& e) {
-  return !e.Flat() && Near(c[2]->position, c[1]->position + e.up, e.tolerance) &&
-         !glm::any(glm::greaterThan(glm::abs(c[2]->uv - (c[1]->uv + e.uvUp)), engine::Vec2(1e-5f))) &&
-         c[1]->color == c[0]->color && c[2]->color == c[0]->color && c[3]->color == c[0]->color;
+  return !e.Flat() && engine::PlainParallelogram(c);
 }
 
 // The part of a quad with soft sides (bit k: from corner k to the next, see
@@ -324,7 +319,7 @@ bool GrowSoftly(const Edges& e, uint8_t sides, const engine::Mat4& toPixels, eng
   const engine::Vec2 origin = pixel(e.origin->position);
   const engine::Vec2 across = pixel(e.origin->position + e.across) - origin;
   const engine::Vec2 up = pixel(e.origin->position + e.up) - origin;
-  const float area = std::abs(Cross(across, up));
+  const float area = std::abs(engine::Cross(across, up));
   if (area < 1e-3f) return false;
   // Half a pixel across the sides that run up, in steps across, and across those that run across.
   const float stepAcross = 0.5f * glm::length(up) / area, stepUp = 0.5f * glm::length(across) / area;
@@ -632,12 +627,6 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
   itemFirst_.assign(items.size(), -1);
   const std::vector<engine::PixelRect>& itemBounds = damage_.itemBounds();
   const std::vector<uint8_t>& softSides = damage_.softSides();
-  const engine::Mat4 toPixels =
-      glm::translate(engine::Mat4(1.0f),
-                     engine::Vec3(0.5f * static_cast<float>(width), 0.5f * static_cast<float>(height), 0)) *
-      glm::scale(engine::Mat4(1.0f),
-                 engine::Vec3(0.5f * static_cast<float>(width), 0.5f * static_cast<float>(height), 1)) *
-      viewProjection;
   const auto boundsOf = [&itemBounds, width, height](size_t at, size_t count) {
     engine::PixelRect r;
     for (size_t i = at; i < at + count; ++i)
@@ -703,7 +692,7 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
     if ((s.soft || inside) && Corners(list, item, c) && CutsAlongItsEdges(c, Edges(c))) e.emplace(c);
     engine::Vec2 low{0, 0}, high{1, 1};
     const bool grown =
-        e && s.soft && GrowSoftly(*e, softSides[at], k.screenSpace ? engine::Mat4(1.0f) : toPixels, low, high);
+        e && s.soft && GrowSoftly(*e, softSides[at], engine::ToScreen(k, viewProjection, width, height), low, high);
     const engine::Vec2 grownLow = low, grownHigh = high;
     const Reach reach = e && inside ? InsideMasks(*e, masks, low, high) : Reach::Whole;
     if (reach == Reach::Nothing) continue;
