@@ -392,6 +392,9 @@ void World::ActivateScene(std::unique_ptr<Scene> scene) {
   if (active_) {
     for (Object* root : active_->roots()) Destroy(*root);
     FlushDestroyed();
+    // Its templates too: they hold pictures and sounds that the systems may let go of now,
+    // before the new scene's arrive. The scene itself stays until its listeners have heard.
+    while (!active_->templates_.empty()) active_->templates_.pop_back();
   }
   auto old = std::move(active_);
   active_ = std::move(scene);

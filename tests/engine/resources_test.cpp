@@ -349,18 +349,26 @@ TEST_F(ResourcesTest, FramesHeldAfterASwitchDecodeWhatTheLoadingThreadsHaveNotBe
 TEST_F(ResourcesTest, WhatNoSceneUsesIsFreedAtASceneSwitch) {
   Picture("a", "4 4 1 1 1 255", R"({"size":[1,1]})");
   Picture("b", "4 4 2 2 2 255", R"({"size":[1,1]})");
-  OnePictureScene(1, "a");
+  Picture("copied", "4 4 3 3 3 255", R"({"size":[1,1]})");
+  // Scene one also holds a picture in a template of its own, as the items that a game copies do.
+  world.RegisterScene(1, "a", [](Scene& s) {
+    s.Create("a").Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/a");
+    s.CreateTemplate("copied").Add<SpriteRenderer>().sprite = Resources::LoadSprite("pictures/copied");
+  });
   OnePictureScene(2, "b");
   world.LoadScene(1);
   Frame();
   std::weak_ptr<const Sprite> a = Resources::LoadSprite("pictures/a");
+  std::weak_ptr<const Sprite> copied = Resources::LoadSprite("pictures/copied");
   const uint32_t aId = a.lock()->texture->deviceId;
   ASSERT_NE(aId, 0u);
   world.LoadScene(2);
-  Frame();
+  // Gone at the switch, before the next scene's pictures arrive, not at the switch after it.
   EXPECT_TRUE(a.expired());
-  EXPECT_EQ(device.released, std::vector<uint32_t>{aId});
+  EXPECT_TRUE(copied.expired());
   EXPECT_EQ(Resources::cachedCount(), 1u);
+  Frame();
+  EXPECT_NE(std::find(device.released.begin(), device.released.end(), aId), device.released.end());
 }
 
 TEST_F(ResourcesTest, AMenuKeptWarmIsFoundAgainOnTheDeviceAndLetGoByTheNext) {
