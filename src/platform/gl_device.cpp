@@ -164,23 +164,39 @@ struct State {
   bool operator==(const State&) const = default;
 };
 
-void Apply(const State& s) {
+/// The stencil bit that opens a pixel to the draws of a gated pass (see GlDevice::Draw); masks
+/// count in the bits below it.
+constexpr GLuint kGate = 0x80;
+
+/// Sets the state a batch draws with. With `gate` (0 or kGate), only pixels whose stencil holds
+/// that bit are drawn, and masks count below it; without, the stencil is the masks' alone.
+void Apply(const State& s, GLuint gate = 0) {
+  glStencilMask(gate != 0 ? gate - 1 : 0xff);
   if (s.writesMask) {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glStencilFunc(GL_ALWAYS, 0, 0xff);
+    // An eraser counts down only where a mask counted up, as the stencil's floor at 0 would have it.
+    if (gate == 0)
+      glStencilFunc(GL_ALWAYS, 0, 0xff);
+    else if (s.erasesMask)
+      glStencilFunc(GL_LESS, gate, 0xff);
+    else
+      glStencilFunc(GL_LEQUAL, gate, gate);
     glStencilOp(GL_KEEP, GL_KEEP, s.erasesMask ? GL_DECR : GL_INCR);
   } else {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     switch (s.mask) {
       case engine::MaskInteraction::None:
-        glStencilFunc(GL_ALWAYS, 0, 0xff);
+        if (gate == 0)
+          glStencilFunc(GL_ALWAYS, 0, 0xff);
+        else
+          glStencilFunc(GL_LEQUAL, gate, gate);
         break;
       case engine::MaskInteraction::VisibleInsideMask:
-        glStencilFunc(GL_LESS, 0, 0xff);
+        glStencilFunc(GL_LESS, gate, 0xff);
         break;
       case engine::MaskInteraction::VisibleOutsideMask:
-        glStencilFunc(GL_EQUAL, 0, 0xff);
+        glStencilFunc(GL_EQUAL, gate, 0xff);
         break;
     }
   }
@@ -717,18 +733,42 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
     }
   }
 
-  // A quad a region that starts from the base, in pixels, showing the base texel for pixel.
-  std::vector<GLint> baseQuads;
-  for (const engine::Region& region : redraw.regions) {
-    baseQuads.push_back(static_cast<GLint>(staging_.size() / kFloatsPerVertex));
-    if (region.from == 0) continue;
-    const engine::PixelRect& r = region.rect;
+  // Where the batch's items from `item` on begin in the staged vertices.
+  const auto vertexOf = [this](const Batch& b, uint32_t item) {
+    for (uint32_t i = std::max(item, b.itemBegin); i < b.itemEnd; ++i)
+      if (itemFirst_[i] >= 0) return itemFirst_[i];
+    return b.first + b.count;
+  };
+  // The item a region is drawn from: the first after the base, or the first of all when the base
+  // there is to be made anew.
+  const auto startOf = [](const engine::Region& region) { return region.rebuild ? 0 : region.from; };
+  // The plain regions are drawn a batch at a time rather than a region at a time: a software
+  // rasterizer's cost, in time and in memory, follows the draws more than the pixels, and a busy
+  // frame has dozens of regions. Each region opens its pixels in the stencil when the items it
+  // draws begin (see kGate), and each batch is drawn once over all the regions open by then,
+  // whole, so that its pixels come out as drawn alone. A region's quad, in pixels: the plain ones
+  // in the order they open, with the first of each opening.
+  std::vector<size_t> opening;  // plain regions, by the item each starts from
+  for (size_t i = 0; i < redraw.regions.size(); ++i)
+    if (!redraw.regions[i].multisampled) opening.push_back(i);
+  std::sort(opening.begin(), opening.end(), [&](size_t a, size_t b) {
+    return std::pair(startOf(redraw.regions[a]), a) < std::pair(startOf(redraw.regions[b]), b);
+  });
+  const auto quadOf = [this, width, height](const engine::PixelRect& r) {
     const auto x0 = static_cast<float>(r.x0), y0 = static_cast<float>(r.y0);
     const auto x1 = static_cast<float>(r.x1), y1 = static_cast<float>(r.y1);
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}})
       staging_.insert(staging_.end(), {x, y, 0, x / w, y / h, 1, 1, 1, 1, kNotSoft, kNotSoft, kNotSoft, kNotSoft});
-  }
+  };
+  const auto openingFirst = static_cast<GLint>(staging_.size() / kFloatsPerVertex);
+  for (size_t i : opening) quadOf(redraw.regions[i].rect);
+  // A quad for each plain region that starts from the base, in pixels, showing the base texel for
+  // pixel: all of them one draw.
+  const auto baseFirst = static_cast<GLint>(staging_.size() / kFloatsPerVertex);
+  for (const engine::Region& region : redraw.regions)
+    if (!region.multisampled && startOf(region) > 0) quadOf(region.rect);
+  const GLsizei baseCount = static_cast<GLsizei>(staging_.size() / kFloatsPerVertex) - baseFirst;
   glUseProgram(program_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -773,11 +813,30 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
                          1, GL_FALSE, glm::value_ptr(screenSpace ? overlay : world));
     }
   };
-  // Where in the staged vertices the batch's items from `item` on begin.
-  const auto vertexOf = [this](const Batch& b, uint32_t item) {
-    for (uint32_t i = std::max(item, b.itemBegin); i < b.itemEnd; ++i)
-      if (itemFirst_[i] >= 0) return itemFirst_[i];
-    return b.first + b.count;
+  // Draws the staged vertices [first, last) of a batch.
+  const auto drawBatch = [&](const Batch& b, GLint first, GLint last, GLuint gate = 0) {
+    if (b.copies >= 0) {
+      // Merged masks are world items.
+      if (inUse != maskProgram_) glUseProgram(maskProgram_);
+      inUse = maskProgram_;
+      const MaskCopies& m = copies_[static_cast<size_t>(b.copies)];
+      glUniform1f(mCutoff_, b.state.cutoff);
+      glUniform1i(mCopies_, m.count);
+      glUniform2fv(mShift_, m.count, glm::value_ptr(m.shift[0]));
+      glUniform4fv(mRect_, 1, glm::value_ptr(m.rect));
+    } else if (b.state.soft) {
+      useFor(Use::Soft, b.state.screenSpace);
+    } else if (!b.state.greyscale && b.state.cutoff < 0) {
+      useFor(Use::Plain, b.state.screenSpace);
+    } else {
+      useFor(Use::Full, b.state.screenSpace);
+      glUniform1i(uGreyscale_, b.state.greyscale ? 1 : 0);
+      glUniform1f(uCutoff_, b.state.cutoff);
+    }
+    Apply(b.state, gate);
+    glBindTexture(GL_TEXTURE_2D, b.state.texture);
+    glDrawArrays(GL_TRIANGLES, first, last - first);
+    ++drawCalls_;
   };
   // Draws, of the batches that reach `r`, the items from `begin` up to `end`, in order.
   const auto drawItems = [&](const engine::PixelRect& r, uint32_t begin, uint32_t end) {
@@ -787,29 +846,7 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
       // lies on the side of the split that it belongs to.
       const GLint first = b.copies >= 0 || b.itemBegin >= begin ? b.first : vertexOf(b, begin);
       const GLint last = b.copies >= 0 || b.itemEnd <= end ? b.first + b.count : vertexOf(b, end);
-      if (last <= first) continue;
-      if (b.copies >= 0) {
-        // Merged masks are world items.
-        if (inUse != maskProgram_) glUseProgram(maskProgram_);
-        inUse = maskProgram_;
-        const MaskCopies& m = copies_[static_cast<size_t>(b.copies)];
-        glUniform1f(mCutoff_, b.state.cutoff);
-        glUniform1i(mCopies_, m.count);
-        glUniform2fv(mShift_, m.count, glm::value_ptr(m.shift[0]));
-        glUniform4fv(mRect_, 1, glm::value_ptr(m.rect));
-      } else if (b.state.soft) {
-        useFor(Use::Soft, b.state.screenSpace);
-      } else if (!b.state.greyscale && b.state.cutoff < 0) {
-        useFor(Use::Plain, b.state.screenSpace);
-      } else {
-        useFor(Use::Full, b.state.screenSpace);
-        glUniform1i(uGreyscale_, b.state.greyscale ? 1 : 0);
-        glUniform1f(uCutoff_, b.state.cutoff);
-      }
-      Apply(b.state);
-      glBindTexture(GL_TEXTURE_2D, b.state.texture);
-      glDrawArrays(GL_TRIANGLES, first, last - first);
-      ++drawCalls_;
+      if (last > first) drawBatch(b, first, last);
     }
   };
   // Each region is drawn again with only the batches that reach it: cleared and drawn from the
@@ -822,29 +859,86 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
     glScissor(r.x0, r.y0 - originY, r.x1 - r.x0, r.y1 - r.y0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);  // a mask drawn last may have turned it off
     // A region whose base is to be made anew is drawn whole this time.
-    const uint32_t start = region.rebuild ? 0 : region.from;
-    if (start > 0) {
-      // The base's pixels as they are: a draw like the others, not a copy, which would make the
-      // rasterizer finish the frame so far first.
-      glClear(GL_STENCIL_BUFFER_BIT);
-      useFor(Use::Plain, true);
-      glStencilFunc(GL_ALWAYS, 0, 0xff);
-      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-      glDisable(GL_BLEND);
-      glBindTexture(GL_TEXTURE_2D, base_.texture);
-      glDrawArrays(GL_TRIANGLES, baseQuads[i], 6);
-      glEnable(GL_BLEND);
-      ++drawCalls_;
-    } else {
-      glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    }
-    drawItems(r, start, all);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    drawItems(r, startOf(region), all);
   };
   glEnable(GL_SCISSOR_TEST);
   pass(engine::Mat4(1.0f));
   glBindFramebuffer(GL_FRAMEBUFFER, resolved.framebuffer);
-  for (size_t i = 0; i < redraw.regions.size(); ++i)
-    if (!redraw.regions[i].multisampled) drawRegion(i, redraw.regions[i].rect, 0);
+  // The plain regions: the stencil closed everywhere, each region cleared where it starts from
+  // the first item ...
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilMask(0xff);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  for (const engine::Region& region : redraw.regions) {
+    if (region.multisampled || startOf(region) > 0) continue;
+    const engine::PixelRect& r = region.rect;
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  // ... the base's pixels as they are where it starts later, a draw like the others, not a copy,
+  // which would make the rasterizer finish the frame so far first ...
+  if (baseCount > 0) {
+    glDisable(GL_SCISSOR_TEST);
+    useFor(Use::Plain, true);
+    glStencilFunc(GL_ALWAYS, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, base_.texture);
+    glDrawArrays(GL_TRIANGLES, baseFirst, baseCount);
+    glEnable(GL_BLEND);
+    ++drawCalls_;
+  }
+  // ... and the batches in order, each region opened as the items it draws begin. Regions do not
+  // overlap, so each pixel sees what its region drawn alone would give it, in the same order. A
+  // draw is cut by the scissor to the open regions that its batch reaches.
+  size_t open = 0;  // regions open so far, in `opening`
+  const auto openUpTo = [&](uint32_t item) {
+    const size_t from = open;
+    while (open < opening.size() && startOf(redraw.regions[opening[open]]) <= item) ++open;
+    if (open == from) return;
+    glDisable(GL_SCISSOR_TEST);
+    useFor(Use::Plain, true);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilMask(kGate);
+    glStencilFunc(GL_ALWAYS, kGate, kGate);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glDrawArrays(GL_TRIANGLES, openingFirst + static_cast<GLint>(from * 6), static_cast<GLsizei>((open - from) * 6));
+    ++drawCalls_;
+    glEnable(GL_SCISSOR_TEST);
+  };
+  // Draws vertices [first, last) of `b` over the open regions.
+  const auto drawGated = [&](const Batch& b, GLint first, GLint last) {
+    engine::PixelRect reach;
+    for (size_t k = 0; k < open; ++k) {
+      const engine::PixelRect& r = redraw.regions[opening[k]].rect;
+      if (r.Meets(b.bounds)) reach = reach.Join(r);
+    }
+    if (reach.Empty() || last <= first) return;
+    glScissor(reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0);
+    drawBatch(b, first, last, kGate);
+  };
+  for (const Batch& b : batches) {
+    if (b.copies >= 0) {
+      // A merged mask goes whole, as in drawItems.
+      openUpTo(b.itemEnd - 1);
+      drawGated(b, b.first, b.first + b.count);
+      continue;
+    }
+    for (uint32_t item = b.itemBegin; item < b.itemEnd;) {
+      openUpTo(item);
+      // Up to where the next region opens.
+      uint32_t end = b.itemEnd;
+      if (open < opening.size()) end = std::min(end, startOf(redraw.regions[opening[open]]));
+      drawGated(b, vertexOf(b, item), vertexOf(b, end));
+      item = end;
+    }
+  }
+  glStencilMask(0xff);
+  glEnable(GL_SCISSOR_TEST);
   // The multisampled regions are drawn one cell at a time, into a multisampled target of a cell's
   // size that is resolved into a plain one of the same size (a resolve may not move pixels) and
   // copied from there into place: a multisampled target of the whole screen would hold four colours
