@@ -1,6 +1,7 @@
 #include "engine/resources.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -30,6 +31,8 @@ constexpr const char* kPictureExtensions[] = {".webp", ".png"};
 constexpr int kPlaceholderPixels = 8;
 // Decoding threads at most; the main thread also decodes what a frame needs at once.
 constexpr unsigned kLoadingThreads = 3;
+// Threads that decode a clip batch's sounds, the calling one included.
+constexpr size_t kClipDecodingThreads = 4;
 // A picture decoded for the size it is drawn at keeps this much more, so that it may grow a little
 // (a pop, a pick-up) before it turns soft; its scale goes up in steps, so that scenes share it.
 constexpr float kDrawnSizeMargin = 1.25f;
@@ -287,6 +290,14 @@ struct State {
   std::map<std::string, AudioClipPtr> clips;
   ClipDecoder clipDecoder;
   SceneTracker tracker;
+  // Sounds of the open clip batch waiting to be decoded, and how deep the batches are.
+  struct PendingClip {
+    std::string path;
+    fs::path file;
+    std::shared_ptr<AudioClip> clip;
+  };
+  std::vector<PendingClip> pendingClips;
+  int clipBatches = 0;
   // What KeepWarm holds until its next call.
   std::vector<SpritePtr> warmPictures;
   std::vector<AudioClipPtr> warmClips;
@@ -518,6 +529,13 @@ AudioClipPtr Resources::LoadClip(const std::string& path) {
     log::Error("sound {} cannot be decoded: no sound decoder", path);
     return nullptr;
   }
+  if (s.clipBatches > 0) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = file->stem().string();
+    s.pendingClips.push_back({path, *file, clip});
+    s.clips[path] = clip;
+    return clip;
+  }
   std::string error;
   AudioClipPtr clip = s.clipDecoder(*file, error);
   if (!clip) {
@@ -526,6 +544,41 @@ AudioClipPtr Resources::LoadClip(const std::string& path) {
   }
   s.clips[path] = clip;
   return clip;
+}
+
+void Resources::BeginClipBatch() { ++S().clipBatches; }
+
+void Resources::EndClipBatch() {
+  State& s = S();
+  if (s.clipBatches == 0) return;
+  --s.clipBatches;
+  if (s.clipBatches > 0) return;
+  std::vector<State::PendingClip> pending;
+  std::swap(pending, s.pendingClips);
+  if (pending.empty()) return;
+  // Each thread takes the next sound until none is left; what each gave is filled in after.
+  std::vector<AudioClipPtr> decoded(pending.size());
+  std::vector<std::string> errors(pending.size());
+  std::atomic<size_t> next = 0;
+  const auto work = [&] {
+    for (size_t i; (i = next++) < pending.size();) decoded[i] = s.clipDecoder(pending[i].file, errors[i]);
+  };
+  {
+    const size_t helpers = std::min<size_t>(kClipDecodingThreads, pending.size()) - 1;
+    std::vector<std::jthread> threads;
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+  }
+  for (size_t i = 0; i < pending.size(); ++i) {
+    if (decoded[i]) {
+      *pending[i].clip = *decoded[i];
+      continue;
+    }
+    log::Error("sound {} could not be decoded: {}", pending[i].path, errors[i]);
+    // A later load tries again and says so; this clip plays nothing.
+    if (auto it = s.clips.find(pending[i].path); it != s.clips.end() && it->second == pending[i].clip)
+      s.clips.erase(it);
+  }
 }
 
 void Resources::Pump(const std::function<void(Texture&)>& upload, size_t byteBudget) {
@@ -641,6 +694,8 @@ void Resources::Reset() {
   s.warmClips.clear();
   s.pictures.clear();
   s.clips.clear();
+  s.pendingClips.clear();
+  s.clipBatches = 0;
   s.tracker.asked.clear();
   s.decodePictures = true;
 }

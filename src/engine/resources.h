@@ -76,8 +76,16 @@ class Resources {
   /// A text resource (edition tables, language tables); nullopt when missing. The path may
   /// name the file exactly or leave out `.txt` or `.json`.
   static std::optional<std::string> LoadText(const std::string& path);
-  /// A sound (`.ogg` or `.wav`); nullptr (and a logged error) when missing or damaged.
+  /// A sound (`.ogg` or `.wav`); nullptr (and a logged error) when missing or damaged. Inside a
+  /// clip batch, a sound that is not cached yet is decoded when the batch ends, beside the batch's
+  /// other sounds: the clip is returned at once and has its samples when the batch has ended; one
+  /// that turns out damaged logs its error then and stays empty, playing nothing.
   static AudioClipPtr LoadClip(const std::string& path);
+  /// Sounds loaded from here to the matching EndClipBatch decode side by side when it is called,
+  /// rather than one after the other as they are loaded (a scene that is built loads a dozen
+  /// names). Batches nest: the outermost end decodes.
+  static void BeginClipBatch();
+  static void EndClipBatch();
   /// Absolute path of a content file, such as a font or video.
   static std::filesystem::path PathOf(const std::string& relative);
 

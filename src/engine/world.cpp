@@ -353,11 +353,14 @@ void World::BuildInto(Scene& scene, int buildIndex) {
   Scene* outer = building_;
   building_ = &scene;
   const auto& [name, builder] = builders_.at(buildIndex);
+  // The scene's sounds decode side by side once it is built.
+  Resources::BeginClipBatch();
   try {
     builder(scene);
   } catch (const std::exception& e) {
     log::Error("scene {} ({}) failed to build: {}", buildIndex, name, e.what());
   }
+  Resources::EndClipBatch();
   building_ = outer;
 }
 

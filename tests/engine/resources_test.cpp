@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -550,3 +551,43 @@ TEST(MakeLevelsTest, PremultipliesAndAveragesDownToOnePixel) {
 }
 
 }  // namespace
+
+TEST_F(ResourcesTest, SoundsOfAClipBatchDecodeWhenItEndsAndADamagedOneStaysSilent) {
+  fs::create_directories(root / "voice");
+  for (const char* name : {"cat", "dog", "broken"})
+    std::ofstream(root / "voice" / (std::string(name) + ".ogg")) << name;
+  std::atomic<int> decodes = 0;
+  // One frame of sound a letter of the file; "broken" does not decode.
+  Resources::SetClipDecoder([&decodes](const fs::path& file, std::string& error) -> AudioClipPtr {
+    ++decodes;
+    if (file.stem() == "broken") {
+      error = "damaged";
+      return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = file.stem().string();
+    clip->samples.assign(static_cast<size_t>(fs::file_size(file)), 7);
+    return clip;
+  });
+  AudioClipPtr cat, dog, broken;  // held as the scene's objects would hold them
+  world.RegisterScene(1, "talks", [&](Scene&) {
+    cat = Resources::LoadClip("voice/cat");
+    dog = Resources::LoadClip("voice/dog");
+    broken = Resources::LoadClip("voice/broken");
+    EXPECT_EQ(Resources::LoadClip("voice/cat"), cat) << "loaded once";
+    EXPECT_EQ(decodes, 0) << "nothing decoded while the scene is built";
+  });
+  world.LoadScene(1);
+  EXPECT_EQ(decodes, 3);
+  ASSERT_TRUE(cat && dog && broken);
+  EXPECT_EQ(Resources::LoadClip("voice/cat"), cat);
+  EXPECT_EQ(broken->frames(), 0);
+  EXPECT_EQ(cat->frames(), 3);
+  EXPECT_EQ(dog->frames(), 3);
+  EXPECT_EQ(cat->name, "cat");
+  EXPECT_EQ(log::ErrorCount(), 1u);  // the broken one, once
+  // Outside a batch a sound decodes as it is loaded; the broken one is tried again and refused.
+  EXPECT_EQ(Resources::LoadClip("voice/broken"), nullptr);
+  EXPECT_EQ(decodes, 4);
+  log::ResetErrorCount();
+}
