@@ -45,12 +45,6 @@ size_t ResidentBytes() {
   return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
-/// Whether the scene's "SceneType" object names it a menu ("Menu_<parent>").
-bool IsMenu(engine::World& world) {
-  const auto tagged = world.FindAllWithTag("SceneType");
-  return !tagged.empty() && tagged.back()->name.starts_with("Menu_");
-}
-
 /// The dot-separated parts of an application identifier.
 std::vector<std::string> IdentifierParts(const std::string& identifier) {
   std::vector<std::string> parts;
@@ -148,13 +142,10 @@ Runtime::Runtime(const Options& options) : options_(options) {
   world_ = std::make_unique<engine::World>();
   world_->random.Seed(options.seed);
   world_->SetLoadTracker(&engine::Resources::Tracker());
-  // A menu's pictures and sounds stay while the games started from it run, so that going back
-  // to it builds it without decoding anything again; the next menu lets them go.
-  world_->OnActiveSceneChanged([this](engine::Scene*, engine::Scene&) {
-    if (IsMenu(engine::World::Current())) engine::Resources::KeepWarm();
-    // The scene that went is freed: its pages go back before the new scene's pictures arrive.
-    GiveBackFreeMemory();
-  });
+  // The scene that went is freed: its pages go back before the new scene's pictures arrive. No
+  // scene's pictures are kept for a scene that may come back: a menu and the game started from it
+  // would hold the memory of both, and a menu decodes again well within the time Back may take.
+  world_->OnActiveSceneChanged([this](engine::Scene*, engine::Scene&) { GiveBackFreeMemory(); });
   if (options.drawing) {
     if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
       throw StartError("no display: DISPLAY and WAYLAND_DISPLAY are both unset");

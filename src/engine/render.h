@@ -283,7 +283,7 @@ class RenderSystem final : public WorldSystem {
   /// After a scene switch, the last picture stays up for at most this many frames while pictures
   /// of the new scene are still decoding or waiting for the device: they arrive a little each
   /// frame instead of stalling the first frame that draws them. A scene whose pictures are all on
-  /// the device (a preload, a warm menu) shows at once.
+  /// the device (a preload) shows at once.
   static constexpr int kHoldFramesAtMost = 12;
   /// A held frame draws nothing, so it spends about this long decoding the new scene's waiting
   /// pictures itself, beside the loading threads, and sends this much more to the device.

@@ -298,9 +298,6 @@ struct State {
   };
   std::vector<PendingClip> pendingClips;
   int clipBatches = 0;
-  // What KeepWarm holds until its next call.
-  std::vector<SpritePtr> warmPictures;
-  std::vector<AudioClipPtr> warmClips;
   bool decodePictures = true;
   Loader loader;  // last: joined first on exit
 };
@@ -678,20 +675,9 @@ void Resources::FreeUnused() {
   if (World::Exists()) s.tracker.asked.erase(&World::Current().activeScene());
 }
 
-void Resources::KeepWarm() {
-  State& s = S();
-  s.warmPictures.clear();
-  s.warmClips.clear();
-  FreeUnused();
-  for (const auto& [path, p] : s.pictures) s.warmPictures.push_back(p.sprite);
-  for (const auto& [path, clip] : s.clips) s.warmClips.push_back(clip);
-}
-
 void Resources::Reset() {
   State& s = S();
   s.loader.Stop();
-  s.warmPictures.clear();
-  s.warmClips.clear();
   s.pictures.clear();
   s.clips.clear();
   s.pendingClips.clear();

@@ -105,10 +105,6 @@ class Resources {
   static void Reload(Texture& texture);
   /// Drops every cached resource that nothing else holds.
   static void FreeUnused();
-  /// Lets go of what the last call held, frees what nothing else holds, and holds everything still
-  /// cached until the next call, so that a scene built again from it (a menu that a game goes
-  /// back to) finds its pictures on the device and its sounds decoded.
-  static void KeepWarm();
   /// Drops the whole cache, waits for the loading thread and decodes pictures again; for tests and
   /// shutdown.
   static void Reset();

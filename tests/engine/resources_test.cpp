@@ -372,33 +372,6 @@ TEST_F(ResourcesTest, WhatNoSceneUsesIsFreedAtASceneSwitch) {
   EXPECT_NE(std::find(device.released.begin(), device.released.end(), aId), device.released.end());
 }
 
-TEST_F(ResourcesTest, AMenuKeptWarmIsFoundAgainOnTheDeviceAndLetGoByTheNext) {
-  Picture("menu", "4 4 1 1 1 255", R"({"size":[1,1]})");
-  Picture("game", "4 4 2 2 2 255", R"({"size":[1,1]})");
-  Picture("other", "4 4 3 3 3 255", R"({"size":[1,1]})");
-  OnePictureScene(1, "menu");
-  OnePictureScene(2, "game");
-  OnePictureScene(3, "other");
-  const auto menuTexture = [] { return Resources::LoadSprite("pictures/menu")->texture; };
-  world.LoadScene(1);
-  Frame();
-  Resources::KeepWarm();
-  const uint32_t menuId = menuTexture()->deviceId;
-  ASSERT_NE(menuId, 0u);
-  world.LoadScene(2);
-  ASSERT_TRUE(FramesUntil([&] { return !world.GetSystem<RenderSystem>()->showsEarlierScene(); }));
-  EXPECT_EQ(Resources::cachedCount(), 2u);  // the game's picture and the menu's, held warm
-  world.LoadScene(1);
-  EXPECT_EQ(menuTexture()->deviceId, menuId);  // there at once: nothing to decode or upload
-  EXPECT_EQ(decoder->decoded, 2);
-  // The next menu lets the first go.
-  world.LoadScene(3);
-  Resources::KeepWarm();
-  EXPECT_EQ(Resources::cachedCount(), 1u);
-  EXPECT_NE(std::find(device.released.begin(), device.released.end(), menuId), device.released.end());
-  EXPECT_EQ(log::ErrorCount(), 0u);
-}
-
 // Gives 1 x 2 pixels, red below blue, rows in the order `bottomFirst` says.
 class RowsDecoder final : public ImageDecoder {
  public:
