@@ -286,9 +286,11 @@ class RenderSystem final : public WorldSystem {
   /// the device (a preload) shows at once.
   static constexpr int kHoldFramesAtMost = 12;
   /// A held frame draws nothing, so it spends about this long decoding the new scene's waiting
-  /// pictures itself, beside the loading threads, and sends this much more to the device.
+  /// pictures itself, beside the loading threads, and sends this much more to the device: enough
+  /// that decoded pictures do not pile up in memory beside those on the device while the loading
+  /// threads outrun it.
   static constexpr double kHeldDecodeSeconds = 0.012;
-  static constexpr size_t kUploadBytesHeld = 12u << 20;
+  static constexpr size_t kUploadBytesHeld = 32u << 20;
   /// Whether the screen still shows the picture of the scene before the last switch: the active
   /// scene has not been drawn yet.
   bool showsEarlierScene() const { return earlierScene_; }
