@@ -23,6 +23,8 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 Color Lerp(const Color& a, const Color& b, float t);
+/// Each channel of `a` times that of `b`: a tint over a tint.
+inline Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 /// The z of the cross product of `a` and `b` as vectors in the plane: the signed area of the
 /// parallelogram they span, positive when `b` turns anticlockwise from `a`.

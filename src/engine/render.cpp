@@ -24,8 +24,6 @@ uint64_t& NextSerial() {
   return serial;
 }
 
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
 // -1: a mask that starts here, 0: drawing, 1: a mask that ends here.
 int MaskSlot(const DrawKey& k) {
   if (!k.writesMask) return 0;

@@ -42,10 +42,7 @@ void TextMesh::Collect(DrawList& list) {
   const TextLayout& laid = cache_.layout();
   TexturePtr atlas = f.atlas(laid.sizeClass);
   const DrawKey key = BaseKey(atlas.get());
-  Color tint = color;
-  if (material)
-    tint = {tint.r * material->color.r, tint.g * material->color.g, tint.b * material->color.b,
-            tint.a * material->color.a};
+  const Color tint = material ? Multiply(color, material->color) : color;
   const Mat4 m = transform().LocalToWorld();
   EmitText(list, key, laid, tint, shadow, [&m](Vec2 p) { return Vec3(m * Vec4(p, 0, 1)); }, outline);
 }

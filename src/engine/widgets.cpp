@@ -22,8 +22,6 @@ std::unique_ptr<TextInputPort>& TextInputSlot() {
 constexpr double kCaretBlinkSeconds = 0.5;  // on, then off: one blink a second
 constexpr float kCaretWidth = 3;            // canvas pixels
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
 void PlainQuad(DrawList& list, const DrawKey& key, Vec2 min, Vec2 max, Vec4 uv, Color c) {
   const DrawVertex v[4] = {{{min.x, min.y, 0}, {uv.x, uv.y}, c},
                            {{max.x, min.y, 0}, {uv.z, uv.y}, c},

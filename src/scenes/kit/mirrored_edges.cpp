@@ -35,11 +35,8 @@ void MirroredEdges::Band(const engine::SpriteRenderer& backdrop, bool top, engin
     band.uv = {picture.uv.x, v0 + dv, picture.uv.z, v0};
     band.pivot = {picture.pivot.x, 1 + picture.pivot.y / d};
   }
-  engine::Color tint = backdrop.color;
-  if (backdrop.material) {
-    const engine::Color& m = backdrop.material->color;
-    tint = {tint.r * m.r, tint.g * m.g, tint.b * m.b, tint.a * m.a};
-  }
+  const engine::Color tint =
+      backdrop.material ? engine::Multiply(backdrop.color, backdrop.material->color) : backdrop.color;
   engine::SpriteCorners(band, backdrop.transform(), band.size, backdrop.flipX, backdrop.flipY, tint, out);
 }
 
