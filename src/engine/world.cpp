@@ -20,8 +20,12 @@ Scene::Scene(World& world, int buildIndex, std::string name)
 Scene::~Scene() {
   // Destroy in reverse creation order so later objects may rely on earlier ones while going.
   while (!roots_.empty()) roots_.pop_back();
-  while (!templates_.empty()) templates_.pop_back();
+  DropTemplates();
   if (world_->loadTracker_ != nullptr) world_->loadTracker_->Forget(*this);
+}
+
+void Scene::DropTemplates() {
+  while (!templates_.empty()) templates_.pop_back();
 }
 
 Object& Scene::Create(std::string name, Transform* parent) {
@@ -397,7 +401,7 @@ void World::ActivateScene(std::unique_ptr<Scene> scene) {
     FlushDestroyed();
     // Its templates too: they hold pictures and sounds that the systems may let go of now,
     // before the new scene's arrive. The scene itself stays until its listeners have heard.
-    while (!active_->templates_.empty()) active_->templates_.pop_back();
+    active_->DropTemplates();
   }
   auto old = std::move(active_);
   active_ = std::move(scene);

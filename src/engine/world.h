@@ -61,6 +61,8 @@ class Scene {
   friend class World;
   friend class Transform;
   friend class Object;
+  /// Destroys the templates, the last made first.
+  void DropTemplates();
   World* world_;
   int buildIndex_;
   std::string name_;
