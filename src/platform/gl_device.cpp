@@ -849,18 +849,16 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
       if (last > first) drawBatch(b, first, last);
     }
   };
-  // Each region is drawn again with only the batches that reach it: cleared and drawn from the
-  // first item on, or from the base's pixels with the items after the base drawn over them. Either
-  // way the pixels come out as a whole frame's do. `r` is the part of region `i` to draw, in the
-  // screen's pixels; the bound target's row 0 is the screen's row `originY`.
+  // A piece of a multisampled region is cleared and drawn from the first item on, with only the
+  // batches that reach it (such a region never starts from the base), so that its pixels come out
+  // as a whole frame's do. `r` is the piece, in the screen's pixels; the bound target's row 0 is
+  // the screen's row `originY`.
   const auto all = static_cast<uint32_t>(items.size());
-  const auto drawRegion = [&](size_t i, const engine::PixelRect& r, int originY) {
-    const engine::Region& region = redraw.regions[i];
+  const auto drawPiece = [&](const engine::PixelRect& r, int originY) {
     glScissor(r.x0, r.y0 - originY, r.x1 - r.x0, r.y1 - r.y0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);  // a mask drawn last may have turned it off
-    // A region whose base is to be made anew is drawn whole this time.
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    drawItems(r, startOf(region), all);
+    drawItems(r, 0, all);
   };
   glEnable(GL_SCISSOR_TEST);
   pass(engine::Mat4(1.0f));
@@ -948,31 +946,31 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
   // blocks cut no block and keep each pixel in the 2x2 group (for the mask's derivatives) that it
   // has on the screen.
   const int cellHeight = cellMultisampled_.height;
-  std::vector<std::pair<size_t, engine::PixelRect>> pieces;  // region, and its part in the band
+  std::vector<engine::PixelRect> pieces;  // the multisampled regions' parts in the band
   for (int cellY = 0; cellHeight > 0 && cellY < height; cellY += cellHeight) {
     const engine::PixelRect cell{0, cellY, cellMultisampled_.width, cellY + cellHeight};
     pieces.clear();
-    for (size_t i = 0; i < redraw.regions.size(); ++i) {
-      const engine::PixelRect& r = redraw.regions[i].rect;
+    for (const engine::Region& region : redraw.regions) {
+      const engine::PixelRect& r = region.rect;
       const engine::PixelRect piece{r.x0, std::max(r.y0, cell.y0), r.x1, std::min(r.y1, cell.y1)};
-      if (redraw.regions[i].multisampled && !piece.Empty()) pieces.emplace_back(i, piece);
+      if (region.multisampled && !piece.Empty()) pieces.push_back(piece);
     }
     if (pieces.empty()) continue;
     glBindFramebuffer(GL_FRAMEBUFFER, cellMultisampled_.framebuffer);
     glViewport(0, 0, cellMultisampled_.width, cellHeight);
     pass(OntoCell(width, height, cell));
-    for (const auto& [i, piece] : pieces) drawRegion(i, piece, cellY);
+    for (const engine::PixelRect& piece : pieces) drawPiece(piece, cellY);
     // Blits are cut by the scissor too.
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cellMultisampled_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cellResolved_.framebuffer);
-    for (const auto& [i, p] : pieces)
+    for (const engine::PixelRect& p : pieces)
       glBlitFramebuffer(p.x0, p.y0 - cellY, p.x1, p.y1 - cellY, p.x0, p.y0 - cellY, p.x1, p.y1 - cellY,
                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cellResolved_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.framebuffer);
-    for (const auto& [i, p] : pieces)
+    for (const engine::PixelRect& p : pieces)
       glBlitFramebuffer(p.x0, p.y0 - cellY, p.x1, p.y1 - cellY, p.x0, p.y0, p.x1, p.y1, GL_COLOR_BUFFER_BIT,
                         GL_NEAREST);
     glEnable(GL_SCISSOR_TEST);
