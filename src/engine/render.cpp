@@ -499,11 +499,13 @@ void RenderSystem::ReportDrawnSizes(const Mat4& viewProjection) {
 }
 
 void RenderSystem::AfterFrame(World&) {
+  if (heldThisFrame_) device_.LetGoOfReleased();
   Resources::Pump([this](Texture& t) { Prepare(t); }, heldThisFrame_ ? kUploadBytesHeld : kUploadBytesPerFrame);
 }
 
 void RenderSystem::SceneSwitched(World&) {
   Resources::FreeUnused();
+  device_.LetGoOfReleased();
   holdFrames_ = presented_ ? kHoldFramesAtMost : 0;
   earlierScene_ = presented_;
 }

@@ -238,6 +238,9 @@ class GraphicsDevice {
   /// Sends the texture's levels (built before the call); re-uses `deviceId` when set. Returns the device id.
   virtual uint32_t Upload(const Texture& texture) = 0;
   virtual void Release(uint32_t deviceId) = 0;
+  /// Frees the memory of released textures now where the device would keep some until it next
+  /// draws: between scenes frames are held undrawn while the next scene's pictures arrive.
+  virtual void LetGoOfReleased() {}
   virtual Vec2 DrawableSize() const = 0;
   /// Draws a sorted list; world items with `viewProjection`, screen-space items in pixels.
   /// `antialias` asks for 4x multisampling.

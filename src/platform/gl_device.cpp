@@ -519,6 +519,37 @@ void GlDevice::Release(uint32_t deviceId) {
   const GLuint id = deviceId;
   shapes_.erase(id);
   glDeleteTextures(1, &id);
+  released_ = true;
+}
+
+void GlDevice::LetGoOfReleased() {
+  if (!released_) return;
+  released_ = false;
+  // A driver may keep the textures that its last frames drew from, deleted or not, until it draws
+  // again; a software one keeps two frames' worth. Two flushed draws from none of them, rasterizing
+  // nothing, let it free them now. The triangle is a small one in a corner of the screen: a draw
+  // that would meet no pixel is dropped before the driver gets so far.
+  std::array<float, size_t{3} * kFloatsPerVertex> triangle{};
+  const float corners[3][2] = {{-1, -1}, {-0.99f, -1}, {-1, -0.99f}};
+  for (size_t v = 0; v < 3; ++v) {
+    triangle[v * kFloatsPerVertex] = corners[v][0];
+    triangle[v * kFloatsPerVertex + 1] = corners[v][1];
+  }
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(triangle), triangle.data(), GL_STREAM_DRAW);
+  glUseProgram(program_);
+  const engine::Mat4 clipSpace(1.0f);
+  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, &clipSpace[0][0]);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glEnable(GL_RASTERIZER_DISCARD);
+  for (int frame = 0; frame < 2; ++frame) {
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glFlush();
+  }
+  glDisable(GL_RASTERIZER_DISCARD);
+  glBindVertexArray(0);
 }
 
 void GlDevice::FreeTarget(Target& t) {

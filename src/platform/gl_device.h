@@ -42,6 +42,7 @@ class GlDevice final : public engine::GraphicsDevice {
 
   uint32_t Upload(const engine::Texture& texture) override;
   void Release(uint32_t deviceId) override;
+  void LetGoOfReleased() override;
   engine::Vec2 DrawableSize() const override { return drawableSize_(); }
   void Render(const engine::DrawList& list, const engine::Mat4& viewProjection, engine::Color clear,
               bool antialias) override;
@@ -128,6 +129,7 @@ class GlDevice final : public engine::GraphicsDevice {
   bool unsentWhole_ = true;
   std::vector<Patch> patches_;  // kept for their buffers
   bool checking_ = false;
+  bool released_ = false;  // textures were deleted since LetGoOfReleased
   Redraws redraws_;
   Check check_;
   std::vector<float> staging_;

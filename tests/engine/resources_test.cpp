@@ -81,6 +81,7 @@ class FakeDevice final : public GraphicsDevice {
     return t.deviceId ? t.deviceId : next++;
   }
   void Release(uint32_t id) override { released.push_back(id); }
+  void LetGoOfReleased() override { releasedWhenLetGo = released; }
   Vec2 DrawableSize() const override { return {64, 64}; }
   void Render(const DrawList& list, const Mat4&, Color, bool) override { drawn = list.items().size(); }
   void Present() override {}
@@ -90,6 +91,7 @@ class FakeDevice final : public GraphicsDevice {
   size_t levels = 0;  // of the last upload
   size_t drawn = 0;
   std::vector<uint32_t> released;
+  std::vector<uint32_t> releasedWhenLetGo;  // at the last LetGoOfReleased
 };
 
 class ResourcesTest : public ::testing::Test {
@@ -370,6 +372,9 @@ TEST_F(ResourcesTest, WhatNoSceneUsesIsFreedAtASceneSwitch) {
   EXPECT_EQ(Resources::cachedCount(), 1u);
   Frame();
   EXPECT_NE(std::find(device.released.begin(), device.released.end(), aId), device.released.end());
+  // The device was told to let go of it while the frames were held for the next scene's pictures.
+  EXPECT_NE(std::find(device.releasedWhenLetGo.begin(), device.releasedWhenLetGo.end(), aId),
+            device.releasedWhenLetGo.end());
 }
 
 // Gives 1 x 2 pixels, red below blue, rows in the order `bottomFirst` says.
