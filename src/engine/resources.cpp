@@ -33,6 +33,8 @@ constexpr int kPlaceholderPixels = 8;
 constexpr unsigned kLoadingThreads = 3;
 // Threads that decode a clip batch's sounds, the calling one included.
 constexpr size_t kClipDecodingThreads = 4;
+/// How loaded a scene counts at most while its sounds decode.
+constexpr float kSoundsDueProgress = 0.99f;
 // A picture decoded for the size it is drawn at keeps this much more, so that it may grow a little
 // (a pop, a pick-up) before it turns soft; its scale goes up in steps, so that scenes share it.
 constexpr float kDrawnSizeMargin = 1.25f;
@@ -298,6 +300,16 @@ struct State {
   };
   std::vector<PendingClip> pendingClips;
   int clipBatches = 0;
+  // The sounds of an ended batch on threads of their own: each takes the next sound until none is
+  // left, and what each gave is filled in on this thread once all are done (see FinishClips).
+  struct ClipWork {
+    std::vector<PendingClip> pending;
+    std::vector<AudioClipPtr> decoded;
+    std::vector<std::string> errors;
+    std::atomic<size_t> next = 0, done = 0;
+    std::vector<std::jthread> threads;  // last: joined first
+  };
+  std::unique_ptr<ClipWork> clipWork;  // decoding while frames go on (a preloaded scene's sounds)
   bool decodePictures = true;
   Loader loader;  // last: joined first on exit
 };
@@ -392,15 +404,20 @@ SpritePtr Placeholder(const std::string& path) {
 
 float SceneTracker::Progress(const Scene& scene) {
   Resources::Pump(nullptr, 0);  // takes what the loading thread finished
+  // Sounds still decoding keep the scene from being quite loaded; finished ones are filled in.
+  const State::ClipWork* clips = S().clipWork.get();
+  const bool soundsDue = clips != nullptr && clips->done < clips->pending.size();
+  if (clips != nullptr && !soundsDue) Resources::FinishClips();
+  const float most = soundsDue ? kSoundsDueProgress : 1.0f;
   auto it = asked.find(&scene);
-  if (it == asked.end() || it->second.empty()) return 1.0f;
+  if (it == asked.end() || it->second.empty()) return most;
   size_t done = 0;
   for (const auto& weak : it->second) {
     auto texture = weak.lock();
     const Picture* p = texture ? FindByTexture(*texture) : nullptr;
     if (!p || ArrivedOnDevice(*p)) ++done;
   }
-  return static_cast<float>(done) / static_cast<float>(it->second.size());
+  return std::min(most, static_cast<float>(done) / static_cast<float>(it->second.size()));
 }
 
 void Resources::SetRoot(fs::path root) {
@@ -510,7 +527,15 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
 
 AudioClipPtr Resources::LoadClip(const std::string& path) {
   State& s = S();
-  if (auto it = s.clips.find(path); it != s.clips.end()) return it->second;
+  if (auto it = s.clips.find(path); it != s.clips.end()) {
+    // One that is decoding on the batch's threads is asked for now: it is waited for.
+    if (s.clipWork && std::any_of(s.clipWork->pending.begin(), s.clipWork->pending.end(),
+                                  [&](const State::PendingClip& c) { return c.clip == it->second; })) {
+      FinishClips();
+      return LoadClip(path);  // a damaged one left the cache and is tried again
+    }
+    return it->second;
+  }
   std::optional<fs::path> file;
   std::error_code ec;
   for (const char* ext : {".ogg", ".wav", ""})
@@ -543,38 +568,50 @@ AudioClipPtr Resources::LoadClip(const std::string& path) {
   return clip;
 }
 
-void Resources::BeginClipBatch() { ++S().clipBatches; }
+void Resources::BeginClipBatch() {
+  FinishClips();
+  ++S().clipBatches;
+}
 
-void Resources::EndClipBatch() {
+void Resources::EndClipBatch(bool inBackground) {
   State& s = S();
   if (s.clipBatches == 0) return;
   --s.clipBatches;
-  if (s.clipBatches > 0) return;
-  std::vector<State::PendingClip> pending;
-  std::swap(pending, s.pendingClips);
-  if (pending.empty()) return;
-  // Each thread takes the next sound until none is left; what each gave is filled in after.
-  std::vector<AudioClipPtr> decoded(pending.size());
-  std::vector<std::string> errors(pending.size());
-  std::atomic<size_t> next = 0;
-  const auto work = [&] {
-    for (size_t i; (i = next++) < pending.size();) decoded[i] = s.clipDecoder(pending[i].file, errors[i]);
+  if (s.clipBatches > 0 || s.pendingClips.empty()) return;
+  auto work = std::make_unique<State::ClipWork>();
+  work->pending = std::exchange(s.pendingClips, {});
+  work->decoded.resize(work->pending.size());
+  work->errors.resize(work->pending.size());
+  const auto run = [w = work.get(), decoder = s.clipDecoder] {
+    for (size_t i; (i = w->next++) < w->pending.size(); ++w->done)
+      w->decoded[i] = decoder(w->pending[i].file, w->errors[i]);
   };
-  {
-    const size_t helpers = std::min<size_t>(kClipDecodingThreads, pending.size()) - 1;
-    std::vector<std::jthread> threads;
-    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
-    work();
+  const size_t threads = std::min(kClipDecodingThreads, work->pending.size());
+  if (inBackground) {
+    for (size_t t = 0; t < threads; ++t) work->threads.emplace_back(run);
+    s.clipWork = std::move(work);
+    return;
   }
-  for (size_t i = 0; i < pending.size(); ++i) {
-    if (decoded[i]) {
-      *pending[i].clip = *decoded[i];
+  for (size_t t = 1; t < threads; ++t) work->threads.emplace_back(run);
+  run();
+  s.clipWork = std::move(work);
+  FinishClips();
+}
+
+void Resources::FinishClips() {
+  State& s = S();
+  if (!s.clipWork) return;
+  const std::unique_ptr<State::ClipWork> work = std::move(s.clipWork);
+  work->threads.clear();
+  for (size_t i = 0; i < work->pending.size(); ++i) {
+    const State::PendingClip& pending = work->pending[i];
+    if (work->decoded[i]) {
+      *pending.clip = *work->decoded[i];
       continue;
     }
-    log::Error("sound {} could not be decoded: {}", pending[i].path, errors[i]);
+    log::Error("sound {} could not be decoded: {}", pending.path, work->errors[i]);
     // A later load tries again and says so; this clip plays nothing.
-    if (auto it = s.clips.find(pending[i].path); it != s.clips.end() && it->second == pending[i].clip)
-      s.clips.erase(it);
+    if (auto it = s.clips.find(pending.path); it != s.clips.end() && it->second == pending.clip) s.clips.erase(it);
   }
 }
 
@@ -677,6 +714,8 @@ void Resources::FreeUnused() {
 
 void Resources::Reset() {
   State& s = S();
+  if (s.clipWork) s.clipWork->threads.clear();
+  s.clipWork.reset();
   s.loader.Stop();
   s.pictures.clear();
   s.clips.clear();

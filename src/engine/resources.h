@@ -83,9 +83,14 @@ class Resources {
   static AudioClipPtr LoadClip(const std::string& path);
   /// Sounds loaded from here to the matching EndClipBatch decode side by side when it is called,
   /// rather than one after the other as they are loaded (a scene that is built loads a dozen
-  /// names). Batches nest: the outermost end decodes.
+  /// names). Batches nest: the outermost end decodes. `inBackground` returns at once and leaves
+  /// them decoding while frames go on (a scene built ahead of its showing): the load tracker counts
+  /// the scene loaded only once they are done, and loading one of them waits for them.
   static void BeginClipBatch();
-  static void EndClipBatch();
+  static void EndClipBatch(bool inBackground = false);
+  /// Waits for the sounds of a batch still decoding in the background and gives them their
+  /// samples; a scene is woken only after this.
+  static void FinishClips();
   /// Absolute path of a content file, such as a font or video.
   static std::filesystem::path PathOf(const std::string& relative);
 

@@ -353,18 +353,19 @@ void World::LoadScene(int buildIndex) {
   if (!inFrame_) SwitchPending();
 }
 
-void World::BuildInto(Scene& scene, int buildIndex) {
+void World::BuildInto(Scene& scene, int buildIndex, bool ahead) {
   Scene* outer = building_;
   building_ = &scene;
   const auto& [name, builder] = builders_.at(buildIndex);
-  // The scene's sounds decode side by side once it is built.
+  // The scene's sounds decode side by side once it is built, and while frames go on when it is
+  // built ahead of its showing.
   Resources::BeginClipBatch();
   try {
     builder(scene);
   } catch (const std::exception& e) {
     log::Error("scene {} ({}) failed to build: {}", buildIndex, name, e.what());
   }
-  Resources::EndClipBatch();
+  Resources::EndClipBatch(ahead);
   building_ = outer;
 }
 
@@ -381,7 +382,7 @@ std::shared_ptr<AsyncLoad> World::LoadSceneAsync(int buildIndex, int priority) {
   for (auto& p : preloads_) p.load->dropped = true;
   preloads_.clear();
   auto scene = std::make_unique<Scene>(*this, buildIndex, builders_.at(buildIndex).first);
-  BuildInto(*scene, buildIndex);
+  BuildInto(*scene, buildIndex, true);
   preloads_.push_back({load, std::move(scene)});
   return load;
 }
@@ -394,6 +395,7 @@ void World::StepAsyncLoads() {
 }
 
 void World::ActivateScene(std::unique_ptr<Scene> scene) {
+  Resources::FinishClips();  // its sounds have their samples before anything of it wakes
   Scene* previous = active_.get();
   // Old scene: its objects go, with their callbacks, before the new scene wakes.
   if (active_) {

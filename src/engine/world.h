@@ -204,7 +204,8 @@ class World {
   friend class Component;
   friend class Transform;
 
-  void BuildInto(Scene& scene, int buildIndex);
+  /// `ahead`: built before it is shown, so its sounds decode while frames go on.
+  void BuildInto(Scene& scene, int buildIndex, bool ahead = false);
   void WakeTree(Object& object);
   void ActivateScene(std::unique_ptr<Scene> scene);
   void SwitchPending();

@@ -569,3 +569,60 @@ TEST_F(ResourcesTest, SoundsOfAClipBatchDecodeWhenItEndsAndADamagedOneStaysSilen
   EXPECT_EQ(decodes, 4);
   log::ResetErrorCount();
 }
+
+// Calls `onAwake` as it wakes.
+class Probe : public Behaviour<Probe> {
+ public:
+  std::function<void()> onAwake;
+  void Awake() override {
+    if (onAwake) onAwake();
+  }
+};
+
+TEST_F(ResourcesTest, APreloadedScenesSoundsDecodeWhileFramesGoOnAndAreInBeforeItWakes) {
+  fs::create_directories(root / "voice");
+  for (const char* name : {"cat", "dog"}) std::ofstream(root / "voice" / (std::string(name) + ".ogg")) << name;
+  // The decoder waits until the test opens it, and notes a decode on the test's own thread.
+  std::mutex gate;
+  std::condition_variable opened;
+  bool open = false;
+  std::atomic<int> onTestThread = 0;
+  const std::thread::id testThread = std::this_thread::get_id();
+  Resources::SetClipDecoder([&](const fs::path& file, std::string&) -> AudioClipPtr {
+    if (std::this_thread::get_id() == testThread) ++onTestThread;
+    std::unique_lock lock(gate);
+    opened.wait(lock, [&] { return open; });
+    auto clip = std::make_shared<AudioClip>();
+    clip->samples.assign(static_cast<size_t>(fs::file_size(file)), 7);
+    return clip;
+  });
+  AudioClipPtr cat;
+  int heardWhenAwake = -1;
+  world.RegisterScene(1, "first", [](Scene& s) { s.Create("nothing"); });
+  world.RegisterScene(2, "talks", [&](Scene& s) {
+    cat = Resources::LoadClip("voice/cat");
+    Resources::LoadClip("voice/dog");
+    s.Create("listener").Add<Probe>().onAwake = [&] { heardWhenAwake = cat ? cat->frames() : -1; };
+  });
+  world.LoadScene(1);
+  auto load = world.LoadSceneAsync(2);  // back at once, its sounds held in the decoder
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(world.activeScene().buildIndex(), 1) << "not shown before its sounds are in";
+  EXPECT_LT(load->progress, 0.9f);
+  // Asking for one of them now waits for them.
+  std::jthread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::lock_guard lock(gate);
+    open = true;
+    opened.notify_all();
+  });
+  const AudioClipPtr again = Resources::LoadClip("voice/cat");
+  EXPECT_EQ(again, cat);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->frames(), 3);
+  ASSERT_TRUE(FramesUntil([&] { return load->isDone; }));
+  EXPECT_EQ(world.activeScene().buildIndex(), 2);
+  EXPECT_EQ(heardWhenAwake, 3);
+  EXPECT_EQ(onTestThread, 0) << "none decoded on the frames' thread";
+  EXPECT_EQ(log::ErrorCount(), 0u);
+}
