@@ -869,15 +869,14 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
     glDrawArrays(GL_TRIANGLES, first, last - first);
     ++drawCalls_;
   };
-  // Draws, of the batches that reach `r`, the items from `begin` up to `end`, in order.
-  const auto drawItems = [&](const engine::PixelRect& r, uint32_t begin, uint32_t end) {
+  // Draws, of the batches that reach `r`, the items before `end`, in order.
+  const auto drawItems = [&](const engine::PixelRect& r, uint32_t end) {
     for (const Batch& b : batches) {
-      if (!b.bounds.Meets(r) || b.itemEnd <= begin || b.itemBegin >= end) continue;
+      if (!b.bounds.Meets(r) || b.itemBegin >= end) continue;
       // A merged mask goes whole: its masks draw no colour, and any of them that reaches `r`
       // lies on the side of the split that it belongs to.
-      const GLint first = b.copies >= 0 || b.itemBegin >= begin ? b.first : vertexOf(b, begin);
       const GLint last = b.copies >= 0 || b.itemEnd <= end ? b.first + b.count : vertexOf(b, end);
-      if (last > first) drawBatch(b, first, last);
+      if (last > b.first) drawBatch(b, b.first, last);
     }
   };
   // A piece of a multisampled region is cleared and drawn from the first item on, with only the
@@ -889,7 +888,7 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
     glScissor(r.x0, r.y0 - originY, r.x1 - r.x0, r.y1 - r.y0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);  // a mask drawn last may have turned it off
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    drawItems(r, 0, all);
+    drawItems(r, all);
   };
   glEnable(GL_SCISSOR_TEST);
   pass(engine::Mat4(1.0f));
@@ -1017,7 +1016,7 @@ void GlDevice::Draw(const engine::DrawList& list, const engine::Mat4& viewProjec
     glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    drawItems(r, 0, region.from);
+    drawItems(r, region.from);
   }
   glUseProgram(program_);
   glBindVertexArray(0);
