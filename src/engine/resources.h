@@ -78,8 +78,9 @@ class Resources {
   static std::optional<std::string> LoadText(const std::string& path);
   /// A sound (`.ogg` or `.wav`); nullptr (and a logged error) when missing or damaged. Inside a
   /// clip batch, a sound that is not cached yet is decoded when the batch ends, beside the batch's
-  /// other sounds: the clip is returned at once and has its samples when the batch has ended; one
-  /// that turns out damaged logs its error then and stays empty, playing nothing.
+  /// other sounds: the clip is returned at once and has its samples once the batch is finished (at
+  /// its end, or by FinishClips for one ended in the background); one that turns out damaged logs
+  /// its error then and stays empty, playing nothing.
   static AudioClipPtr LoadClip(const std::string& path);
   /// Sounds loaded from here to the matching EndClipBatch decode side by side when it is called,
   /// rather than one after the other as they are loaded (a scene that is built loads a dozen
